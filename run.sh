@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# ./run.sh            build and play (a window when a display is there, else a headless run)
+# ./run.sh test       build and run every test
+# ./run.sh bench      build and run the benchmarks
+# ./run.sh ARGS...    build and run the game with these arguments
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+build() {
+  local preset=$1
+  ./scripts/setup.sh
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+}
+
+case "${1:-}" in
+  test)
+    shift
+    build default
+    ctest --preset default -j "$jobs" "$@"
+    ;;
+  bench)
+    shift
+    build default
+    ./build/default/bench/orbalune_bench "$@"
+    ;;
+  "")
+    build default
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      exec ./build/default/orbalune
+    else
+      echo "No display found: running 60 seconds of headless play instead." >&2
+      exec ./build/default/orbalune --headless --seconds 60 --autostart
+    fi
+    ;;
+  *)
+    build default
+    exec ./build/default/orbalune "$@"
+    ;;
+esac

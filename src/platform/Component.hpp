@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Collider;
+
+// A part of an object: a sprite, a body, a collider, a UI widget, a behaviour...
+// Components are copied with their object when a template is copied (Clone), by their copy
+// constructor; every Ref/ObjectHandle member is remapped into the copy automatically.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) : owner_(nullptr) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Scene& scene() const;
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  // The class name, as used by "Type.Method" actions ("GMMove", "SmokeMove").
+  virtual std::string_view TypeName() const = 0;
+
+ private:
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+};
+
+// Implements Clone and TypeName for a component class that declares
+//   static constexpr std::string_view kTypeName = "Name";
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  std::string_view TypeName() const override { return Derived::kTypeName; }
+};
+
+// Game code. The engine calls the hooks of behaviours whose object is active in the hierarchy:
+//  - OnCreate: once, when the object is created or copied from a template while active, or else at
+//    its first activation. Runs at once (inside Instantiate / Scene::Awake / SetActive(true)).
+//  - OnStart: once, before the first fixed step or frame in which the behaviour is active.
+//  - OnFrame: every frame, after the frame's fixed steps; step time = frame time × time scale.
+//  - OnFixedStep: every fixed step of 0.02 s (none while the time scale is 0).
+//  - OnTriggerEnter / Stay / Exit: after each fixed step's physics, with the other collider.
+//    Enter comes on the first overlapping step, Stay on every overlapping step including the first
+//    (after Enter), Exit when the overlap ends or the other side is deactivated or destroyed.
+// Order: objects in creation order, then components in the order they were added.
+class Behaviour : public Component {
+ public:
+  virtual void OnCreate() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnFixedStep() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  // Runs a public action or animation event by its method name ("MainStart"). Returns false when
+  // the class has no such action. Classes list their actions with eng::Dispatch (Actions.hpp).
+  virtual bool Invoke(std::string_view /*method*/) { return false; }
+
+ private:
+  friend class Scene;
+  bool created_ = false;
+  bool started_ = false;
+};
+
+template <class Derived>
+using BehaviourOf = ComponentOf<Derived, Behaviour>;
+
+}  // namespace eng

@@ -1,0 +1,80 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// The game-services client: sign-in, leaderboards, achievements and one saved game.
+// Every completion runs once, on the main thread, in a later frame than the request (from Pump).
+
+enum class RequestStatus {
+  Success,
+  TimeoutError,
+  InternalError,
+  AuthenticationError,
+  BadInputError,
+};
+const char* ToString(RequestStatus status);
+
+enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
+enum class ConflictStrategy { UseLongestPlaytime, UseMostRecentlySaved };
+
+struct ClientConfiguration {
+  bool savedGamesEnabled = false;
+};
+
+// Handle of an opened saved game.
+struct SavedGame {
+  std::string name;
+  std::string description;
+  std::chrono::milliseconds totalPlaytime{0};
+  bool isOpen = false;
+};
+
+struct SavedGameUpdate {
+  std::chrono::milliseconds playedTime{0};
+  std::string description;
+};
+
+class GameServices {
+ public:
+  virtual ~GameServices() = default;
+
+  virtual void Initialize(const ClientConfiguration& config) = 0;
+  virtual void SetDebugLog(bool on) = 0;
+  // Makes this client the platform's social service (sign-in, scores, achievements, their screens).
+  virtual void Activate() = 0;
+
+  virtual bool IsAuthenticated() const = 0;
+  virtual void Authenticate(std::function<void(bool)> done) = 0;
+  virtual void SignOut() = 0;
+  virtual std::optional<std::string> PlayerName() const = 0;
+  // The player's picture as a sprite name, or none.
+  virtual std::optional<std::string> PlayerImage() const = 0;
+
+  virtual void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) = 0;
+  virtual void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> done) = 0;
+  virtual void ShowLeaderboards() = 0;
+  virtual void ShowAchievements() = 0;
+
+  virtual void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source,
+                                                   ConflictStrategy strategy,
+                                                   std::function<void(RequestStatus, SavedGame)> done) = 0;
+  virtual SavedGameUpdate BuildUpdate(std::chrono::milliseconds playedTime, std::string description) const {
+    return SavedGameUpdate{playedTime, std::move(description)};
+  }
+  virtual void CommitUpdate(const SavedGame& game, const SavedGameUpdate& update, std::vector<uint8_t> data,
+                            std::function<void(RequestStatus, SavedGame)> done) = 0;
+  virtual void ReadBinaryData(const SavedGame& game,
+                              std::function<void(RequestStatus, std::vector<uint8_t>)> done) = 0;
+
+  // Engine, once per frame with the real time that passed: delivers the completions that are due.
+  virtual void Pump(double realSeconds) = 0;
+};
+
+}  // namespace eng

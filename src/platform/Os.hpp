@@ -1,0 +1,44 @@
+#pragma once
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Operating-system services the game asks for.
+class Os {
+ public:
+  virtual ~Os() = default;
+  virtual void KeepScreenAwake() = 0;
+  // Opens a web address in the browser (started with an argument vector, never through a shell).
+  virtual void OpenUrl(const std::string& url) = 0;
+  // Asks the application to quit at the end of the frame.
+  virtual void Quit() { quitRequested = true; }
+  bool quitRequested = false;
+
+  // Local wall-clock time, for the date text of saved games.
+  virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
+};
+
+// Records every request instead of acting: headless runs and tests.
+class RecordingOs : public Os {
+ public:
+  void KeepScreenAwake() override { screenAwake = true; }
+  void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+  bool screenAwake = false;
+  std::vector<std::string> openedUrls;
+};
+
+// The desktop: xdg-open for addresses, SDL's screen saver switch.
+class DesktopOs : public Os {
+ public:
+  void KeepScreenAwake() override;
+  void OpenUrl(const std::string& url) override;
+};
+
+// Local date and time of day in the general date-and-time form ("2026-12-23 14:05:09").
+std::string LocalDateTimeText(std::chrono::system_clock::time_point when);
+// Seconds since local midnight.
+double LocalTimeOfDaySeconds(std::chrono::system_clock::time_point when);
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace eng {
+
+// The durable key/value preference store: int, float and text values, each read with a default.
+//
+// Durability: Set* only marks the store dirty; Flush (the engine calls it at the end of every frame)
+// writes a new file next to the store, flushes it to disk, keeps the current file as the backup, renames
+// the new file over the store and flushes the directory. A crash at any moment therefore leaves the old
+// or the new state whole; a stray temporary file from a crash is ignored and replaced.
+// Floats are stored bit-exactly. A damaged store file (empty, cut short, garbage, a value of the wrong
+// type) does not stop the game: it is kept aside under another name, a line on stderr says so, and the
+// backup's values come back (the defaults when the backup is damaged too).
+// A store built without a path keeps its values in memory only (tests).
+class PrefStore {
+ public:
+  using Value = std::variant<int32_t, float, std::string>;
+
+  PrefStore() = default;
+  explicit PrefStore(std::filesystem::path file);
+
+  int32_t GetInt(std::string_view key, int32_t fallback) const;
+  float GetFloat(std::string_view key, float fallback) const;
+  std::string GetString(std::string_view key, std::string_view fallback) const;
+  bool HasKey(std::string_view key) const;
+  std::optional<Value> Get(std::string_view key) const;
+
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+
+  bool Dirty() const { return dirty_; }
+  // Writes the file if anything changed; throws std::runtime_error when the disk refuses.
+  void Flush();
+
+  const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
+  const std::filesystem::path& File() const { return file_; }
+
+  // The file format, for the parser's own tests and fuzzing: parses text into values or gives the
+  // reason it is refused.
+  static std::variant<std::map<std::string, Value, std::less<>>, std::string> Parse(std::string_view text);
+  static std::string Serialize(const std::map<std::string, Value, std::less<>>& values);
+
+ private:
+  std::filesystem::path file_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace eng

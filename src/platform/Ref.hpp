@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class Component;
+
+// Weak handle to a scene object. It reads as empty once the object has been destroyed (at the end of
+// the frame in which Destroy was called), never as a dangling pointer.
+//
+// Copying a handle while a template is being copied (Scene::Instantiate) remaps it: a handle that
+// pointed at an object inside the template points at the matching object inside the copy. That is how
+// a component's references into its own hierarchy follow the copy without any per-class code.
+class ObjectHandle {
+ public:
+  ObjectHandle() = default;
+  ObjectHandle(GameObject* object);  // NOLINT: implicit, handles stand in for pointers
+  ObjectHandle(const ObjectHandle& other);
+  ObjectHandle& operator=(const ObjectHandle& other);
+
+  GameObject* Get() const;
+  bool Empty() const { return scene_ == nullptr; }
+  void Reset() { *this = ObjectHandle(); }
+  bool operator==(const ObjectHandle& o) const {
+    return scene_ == o.scene_ && slot_ == o.slot_ && generation_ == o.generation_;
+  }
+
+ private:
+  friend class Scene;
+  void RemapIfCloning();
+  Scene* scene_ = nullptr;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+};
+
+// Helpers that let Ref<T> work with incomplete types.
+Component* ComponentAtIndex(GameObject* object, uint32_t index);
+GameObject* OwnerOf(const Component& component);
+uint32_t IndexOfComponent(const Component& component);
+
+// Reference to an object (T = GameObject) or to one component of an object (T derived from Component).
+// Resolves through the object's handle, so it is null once the object is gone. A component reference
+// remembers the component's index on its object; copies of a template have their components in the
+// same order, so the reference follows the copy too.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(T* target);         // NOLINT: implicit, refs stand in for pointers
+
+  T* Get() const;
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const { return handle_ == o.handle_ && index_ == o.index_; }
+  // True when the reference was never set or was reset (not: the target was destroyed).
+  bool Unset() const { return handle_.Empty(); }
+  void Reset() { handle_.Reset(); index_ = 0; }
+  const ObjectHandle& Handle() const { return handle_; }
+
+ private:
+  ObjectHandle handle_;
+  uint32_t index_ = 0;  // component index on the object; unused for GameObject
+};
+
+template <class T>
+Ref<T>::Ref(T* target) {
+  if (target == nullptr) return;
+  if constexpr (std::is_same_v<T, GameObject>) {
+    handle_ = ObjectHandle(target);
+  } else {
+    handle_ = ObjectHandle(OwnerOf(*target));
+    index_ = IndexOfComponent(*target);
+  }
+}
+
+template <class T>
+T* Ref<T>::Get() const {
+  GameObject* object = handle_.Get();
+  if constexpr (std::is_same_v<T, GameObject>) {
+    return object;
+  } else {
+    if (object == nullptr) return nullptr;
+    return static_cast<T*>(ComponentAtIndex(object, index_));
+  }
+}
+
+}  // namespace eng

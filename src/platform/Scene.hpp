@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Vec3.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Physics.hpp"
+#include "platform/Services.hpp"
+
+namespace eng {
+
+class TriggerWorld;
+
+// The scene: owns the objects, runs the hooks, the physics and the frame.
+//
+// Frame(realSeconds), in this order:
+//   1. pending OnStart of behaviours active now;
+//   2. the fixed steps that are due: the accumulator grows by realSeconds × time scale, and each step of
+//      kFixedStep runs while it holds one, at most kMaxFixedStepsPerFrame per frame (the rest of a long
+//      stall is dropped). One fixed step = pending OnStart, OnFixedStep of every active behaviour, the
+//      bodies' motion, the trigger pass, then the trigger callbacks of that step in a stable order;
+//   3. OnFrame of every active behaviour, step time = realSeconds × time scale (0 at time scale 0);
+//   4. animators advance by the same time and fire their end events;
+//   5. game-services completions that are due (Services::gameServices->Pump);
+//   6. destroys requested during the frame take effect (handles read as empty from here on);
+//   7. the preference store is flushed when anything changed;
+//   8. the frame's input events are cleared.
+// Drawing is the backend's, after Frame.
+class Scene {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr int kMaxFixedStepsPerFrame = 8;
+
+  explicit Scene(Services& services);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Services& services() const { return *services_; }
+
+  // A new object in play, active, at the world origin. Its behaviours run OnCreate at the next Awake
+  // (AddComponent never runs hooks by itself).
+  GameObject& CreateObject(std::string name, std::string tag = "", GameObject* parent = nullptr);
+  // A template root (or, with a template parent, a template child): never in play.
+  GameObject& CreateTemplate(std::string name, std::string tag = "", GameObject* parent = nullptr);
+  // Runs OnCreate of every behaviour of the active objects built so far that has not run it, in
+  // creation order. Call when the scene has been built (again after building more, in tests); copies
+  // run OnCreate inside Instantiate, and inactive objects at their first activation.
+  void Awake();
+  // Copies an object (template or not) with its whole hierarchy and components, places the copy's root
+  // at a world position and rotation (under `parent` if given) and runs the copy's OnCreate at once
+  // (for its active objects). References inside the original point inside the copy.
+  GameObject& Instantiate(const GameObject& original, core::Vec3 position, float rotationDegrees,
+                          GameObject* parent = nullptr);
+  // Removes the object and its children at the end of the frame. Until then it stays as it is
+  // (deactivate it too if it must stop at once).
+  void Destroy(GameObject& object);
+
+  // First active object with the tag, in creation order; null when none.
+  GameObject* FindWithTag(std::string_view tag) const;
+  // Every active object with the tag, in creation order. Costs O(result).
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+  // The first active object carrying a behaviour of type T, and that behaviour.
+  template <class T>
+  T* FindObjectOfType() const {
+    for (GameObject* object : ObjectsInCreationOrder())
+      if (!object->isTemplate() && object->activeInHierarchy())
+        if (auto* t = object->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  // First object (active or not, not a template) with this name; for the scene builder and tools.
+  GameObject* FindByName(std::string_view name) const;
+
+  // Step time of the current call: kFixedStep in a fixed step, the frame's scaled time in a frame,
+  // 0 while the time scale is 0.
+  float DeltaTime() const { return deltaTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale);
+  // Game time that has run (sum of fixed steps) and number of fixed steps so far.
+  double GameTime() const { return fixedSteps_ * static_cast<double>(kFixedStep); }
+  uint64_t FixedStepCount() const { return fixedSteps_; }
+  uint64_t FrameCount() const { return frames_; }
+
+  void Frame(double realSeconds);
+  // One fixed step by itself, as inside Frame (pending starts, hooks, motion, triggers); the time scale
+  // is not consulted. For tests.
+  void FixedStep();
+
+  // Which layers' colliders are paired by the trigger pass (symmetric).
+  void SetLayersInteract(Layer a, Layer b, bool interact);
+
+  // Every object in creation order (templates included), for tools and summaries.
+  std::vector<GameObject*> ObjectsInCreationOrder() const;
+  size_t ObjectCount() const;
+
+  // Handle resolution (ObjectHandle).
+  GameObject* Resolve(uint32_t slot, uint32_t generation) const;
+
+ private:
+  friend class GameObject;
+  friend class ObjectHandle;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Services* services_;
+  float deltaTime_ = 0;
+  float timeScale_ = 1;
+  uint64_t fixedSteps_ = 0;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/Color.hpp"
+#include "core/Vec3.hpp"
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Render.hpp"
+
+namespace eng {
+
+// Interface widgets live on objects under an object carrying UiCanvas. Layout is in reference pixels
+// of the canvas (540 × 960, portrait, origin top-left, y down); a window scales the whole canvas.
+
+class UiCanvas : public ComponentOf<UiCanvas> {
+ public:
+  static constexpr std::string_view kTypeName = "UiCanvas";
+  float referenceWidth = 540;
+  float referenceHeight = 960;
+};
+
+// Anchored rectangle inside the parent's rectangle: the anchors (0..1 of the parent, from its top-left)
+// span a region, the offsets (reference pixels) move its top-left and bottom-right corners.
+// Anchors equal → a fixed-size box; anchors 0 and 1 → stretch with the parent.
+class UiRect : public ComponentOf<UiRect> {
+ public:
+  static constexpr std::string_view kTypeName = "UiRect";
+  core::Vec2 anchorMin{0.5f, 0.5f};
+  core::Vec2 anchorMax{0.5f, 0.5f};
+  core::Vec2 offsetMin;  // top-left corner offset
+  core::Vec2 offsetMax;  // bottom-right corner offset
+
+  // A box of the given size whose centre sits at `center` pixels from the anchor point.
+  void SetBox(core::Vec2 anchor, core::Vec2 center, core::Vec2 size);
+  // Stretch over the parent with margins (left, top, right, bottom).
+  void SetStretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
+};
+
+struct PixelRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+// The rectangle of an object in canvas reference pixels, composing the UiRect chain up to the canvas.
+PixelRect ComputeRect(const GameObject& object);
+
+enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
+
+class UiImage : public ComponentOf<UiImage> {
+ public:
+  static constexpr std::string_view kTypeName = "UiImage";
+  SpriteId sprite = kNoSprite;  // kNoSprite: a plain rectangle of `color`
+  core::Color color;
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;  // 0..1, for the fill methods
+  float cornerRadius = 0;  // reference pixels, for plain rectangles
+};
+
+enum class TextAlign : uint8_t { Left, Center, Right };
+
+class UiLabel : public ComponentOf<UiLabel> {
+ public:
+  static constexpr std::string_view kTypeName = "UiLabel";
+  std::string text;  // UTF-8, "\n" breaks lines
+  core::Color color;
+  float fontSize = 22;  // reference pixels
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+};
+
+// A clickable widget. A click on an interactable button that is active in the hierarchy runs its
+// action ("Type.Method") on its target object. The topmost such button under the pointer takes it.
+class UiButton : public ComponentOf<UiButton> {
+ public:
+  static constexpr std::string_view kTypeName = "UiButton";
+  std::string action;           // "GMMove.MainStart"
+  Ref<GameObject> target;       // object whose behaviour runs the action
+  bool interactable = true;
+  // Runs the action when interactable and active; returns whether it ran.
+  bool Click();
+};
+
+// The one editable text field: what a player types goes to the focused field. When `decimalOnly` is
+// set it admits only a leading minus, digits and one point, as typed keys would. After every change
+// its `onChange` action ("Type.Method") runs on `target`, if set.
+class UiTextField : public ComponentOf<UiTextField> {
+ public:
+  static constexpr std::string_view kTypeName = "UiTextField";
+  std::string text;
+  std::string placeholder;
+  bool decimalOnly = true;
+  size_t maxLength = 12;
+  std::string onChange;
+  Ref<GameObject> target;
+  // Typing: appends what the filter admits, character by character; returns whether anything changed.
+  bool Type(std::string_view typed);
+  bool Backspace();
+  void SetText(std::string value);  // programmatic, unfiltered; runs onChange
+};
+
+}  // namespace eng
