@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -41,6 +42,13 @@ struct SavedGameUpdate {
   std::string description;
 };
 
+// A screen drawn by the services themselves (leaderboards, achievements): a title and rows of
+// (left, right) texts. The window draws it over the game; a click or the back key closes it.
+struct ServicesOverlay {
+  std::string title;
+  std::vector<std::pair<std::string, std::string>> rows;
+};
+
 class GameServices {
  public:
   virtual ~GameServices() = default;
@@ -72,6 +80,10 @@ class GameServices {
                             std::function<void(RequestStatus, SavedGame)> done) = 0;
   virtual void ReadBinaryData(const SavedGame& game,
                               std::function<void(RequestStatus, std::vector<uint8_t>)> done) = 0;
+
+  // The screen the services show now, or null; closing it hides it.
+  virtual const ServicesOverlay* Overlay() const { return nullptr; }
+  virtual void CloseOverlay() {}
 
   // Engine, once per frame with the real time that passed: delivers the completions that are due.
   virtual void Pump(double realSeconds) = 0;
