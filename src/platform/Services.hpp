@@ -1,4 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
 #include "platform/Audio.hpp"
 #include "platform/GameServices.hpp"
 #include "platform/Input.hpp"
@@ -18,6 +23,14 @@ struct Services {
   GameServices* gameServices = nullptr;
   Os* os = nullptr;
   AudioDevice* audio = nullptr;
+
+  // Counters for summaries and balance reports ("kills.laser", "robot.shots"); never read by the game.
+  std::map<std::string, int64_t, std::less<>> stats;
+  void Count(std::string_view name, int64_t by = 1) {
+    auto it = stats.find(name);
+    if (it == stats.end()) it = stats.emplace(std::string(name), 0).first;
+    it->second += by;
+  }
 };
 
 }  // namespace eng

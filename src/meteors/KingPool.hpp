@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/Color.hpp"
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Render.hpp"
+
+// Pool of the planet quests' giant meteors on the "GM" object (no level growth).
+class KingPool : public eng::BehaviourOf<KingPool> {
+ public:
+  static constexpr std::string_view kTypeName = "KingPool";
+  eng::Ref<eng::GameObject> Mob;
+  eng::Ref<eng::GameObject> Pool;
+  std::vector<eng::Ref<eng::GameObject>> Mobs;
+  std::vector<eng::SpriteId> Mob_Img;  // by kind
+  std::vector<core::Color> Mob_Clr;    // by level
+  std::vector<double> Mob_HPa;
+  std::vector<float> Mob_Spa, Mob_Mya, Mob_Dfa, Mob_Max;
+
+  void OnCreate() override;
+  void MakeMob(int32_t Num, int32_t Lev);
+  // The copy handed out by the last MakeMob, or empty when that request found no free copy.
+  const eng::Ref<eng::GameObject>& LastMade() const { return lastMade_; }
+
+ private:
+  int MobFind() const;
+  eng::Ref<eng::GameObject> lastMade_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+#include <string_view>
+
+#include "platform/Audio.hpp"
+#include "platform/Component.hpp"
+#include "platform/Physics.hpp"
+#include "platform/Ref.hpp"
+
+class GMMove;
+
+// Every hostile object: ordinary and giant meteors, rock-carrying meteors, UFOs, pirates, UFO bullets.
+class MobMove : public eng::BehaviourOf<MobMove> {
+ public:
+  static constexpr std::string_view kTypeName = "MobMove";
+  eng::Ref<GMMove> GM;
+  eng::Ref<eng::GameObject> UFOBullet;
+  eng::Ref<eng::GameObject> Ice;
+  eng::Ref<eng::AudioSource> BoomSound;
+  float Speed = 0;
+  float LifeTime = 0;
+  float FarAway = 50;
+  double HPPoint = 0;
+  float Size = 1;
+  float MoneyAdd = 0;
+  float Slow = 0;
+  float IceTime = 0;
+  float UFOMax = 0;
+  float UFOCur = 0;
+  float Defense = 1;
+  float MaxLY = 0;
+  bool Using = false;
+  bool Killed = false;
+  bool Boss = false;
+  bool UFO = false;
+  bool Pirate = false;
+  bool Bullet = false;
+  bool King = false;
+  // Which weapon group hit last ("basic", "laser", ...): counted as the killer in the run's stats.
+  std::string_view LastHitBy;
+
+  void OnCreate() override;
+  void OnFixedStep() override;
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerStay(eng::Collider& other) override;
+
+  void MobSetting();
+  void DestoryMob();
+
+ private:
+  void Contact(eng::Collider& other);
+  void Death();
+  void UFOMove();
+  void PirateMove();
+  void Fire();
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "core/Color.hpp"
+#include "core/Vec3.hpp"
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Render.hpp"
+
+// Pool of smoke puffs on the "GM" object.
+class SmokePooling : public eng::BehaviourOf<SmokePooling> {
+ public:
+  static constexpr std::string_view kTypeName = "SmokePooling";
+  eng::Ref<eng::GameObject> Smoke;
+  eng::Ref<eng::GameObject> Pool;
+  std::vector<eng::Ref<eng::GameObject>> Smokes;
+  std::vector<eng::SpriteId> Smokes_Img;  // by effect kind
+  std::vector<core::Color> Smokes_Clr;    // by colour index
+
+  void OnCreate() override;
+  void SmokeMob(int32_t Num, int32_t Lev, float Size, core::Vec3 Area);
+
+ private:
+  int SmokeFind() const;
+};

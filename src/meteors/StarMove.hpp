@@ -1,0 +1,35 @@
+#pragma once
+#include <string_view>
+
+#include "platform/Audio.hpp"
+#include "platform/Component.hpp"
+#include "platform/Physics.hpp"
+#include "platform/Ref.hpp"
+
+class GMMove;
+
+// A falling star of a star shower.
+class StarMove : public eng::BehaviourOf<StarMove> {
+ public:
+  static constexpr std::string_view kTypeName = "StarMove";
+  eng::Ref<GMMove> GM;
+  eng::Ref<eng::AudioSource> BoomSound;
+  float Speed = 0;
+  float LifeTime = 0;
+  float FarAway = 50;
+  float Size = 1;
+  float MoneyAdd = 0;
+  float MaxLY = 0;
+  bool Using = false;
+
+  void OnCreate() override;
+  void OnFixedStep() override;
+  void OnTriggerEnter(eng::Collider& other) override;
+  void OnTriggerStay(eng::Collider& other) override;
+
+  void StarSetting();
+  void DestoryStar();
+
+ private:
+  void Contact(eng::Collider& other);
+};

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Color.hpp"
+#include "core/Vec3.hpp"
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+
+// Pool of floating texts on the "GM" object.
+class TextPooling : public eng::BehaviourOf<TextPooling> {
+ public:
+  static constexpr std::string_view kTypeName = "TextPooling";
+  eng::Ref<eng::GameObject> Text;
+  eng::Ref<eng::GameObject> Pool;
+  std::vector<eng::Ref<eng::GameObject>> Texts;
+
+  void OnCreate() override;
+  void MakeText(core::Color Clr, const std::string& Txt, core::Vec3 Area);
+
+ private:
+  int TextFind() const;
+};

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/Animator.hpp"
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Render.hpp"
+#include "platform/Ui.hpp"
+
+class CloudSaving;
+
+// The run controller on the "GM" object: distance, spawn schedule, movement, planets, the exit dialog,
+// the warp to Earth, planet quests, leaderboards and sharing, and the local save of the run.
+// Bodies: GMMove.cpp (start-up, frame, step, save, buttons), GMMoveSpawns.cpp (spawn schedule),
+// GMMoveQuests.cpp (planet quests), GMMoveServices.cpp (leaderboards, achievements, sharing).
+class GMMove : public eng::BehaviourOf<GMMove> {
+ public:
+  static constexpr std::string_view kTypeName = "GMMove";
+
+  // References set by the scene.
+  eng::Ref<CloudSaving> Cloud;
+  eng::Ref<eng::GameObject> Space_0, Space_1;
+  std::vector<eng::Ref<eng::GameObject>> Boss;     // ≥ 4 templates
+  std::vector<eng::Ref<eng::GameObject>> UFOs;     // ≥ 7 templates
+  std::vector<eng::Ref<eng::GameObject>> Pirates;  // ≥ 7 templates
+  eng::Ref<eng::GameObject> Player;
+  eng::Ref<eng::GameObject> UI_Exit;
+  eng::Ref<eng::GameObject> Earth, Marse, Moons, Jupit, Satur, Uranu;
+  eng::Ref<eng::GameObject> MainImage, Cartoon;
+  eng::Ref<eng::UiLabel> Txt_LightYear;
+  eng::Ref<eng::UiImage> EarthWarp;
+  eng::Ref<eng::UiButton> FBSharingButton;
+  eng::Ref<eng::Animator> StarAni;
+  eng::Ref<eng::UiImage> But_MovUp, But_MovSp, But_MovDw, Img_MovQt;
+  std::vector<eng::SpriteId> Img_MovUp, Img_MovDw;  // [0] unlit, [1] lit
+  std::vector<eng::SpriteId> Img_MovSp;             // [0] outside the windows, [k] planet area k
+  eng::Ref<eng::UiLabel> Txt_QuestTime;             // its object is shown and hidden
+  eng::Ref<eng::GameObject> UI_QuestBf, UI_QuestAf;
+  eng::Ref<eng::UiLabel> Txt_QuestInf, Txt_QuestEnd, Txt_QuestGet;
+  std::vector<eng::Ref<eng::UiButton>> Buttons;  // switched by ButtonOff / ButtonOn
+
+  // Tuning values of the scene.
+  int32_t Version = 154;
+  float EarthCoolMax = 60;
+  float CoolMax = 2;
+  float StarMax = 60, BossMax = 30, UFOMax = 40, PirateMax = 50;
+  std::vector<float> QuestCoolMax;  // 5 entries, each > 0
+
+  // Persistent state.
+  float LightYear = 0;
+  float BestLightYear = 0;
+  float EarthCoolCur = 0;
+  float StarCur = 0;
+  int32_t NewPlayer = 0;
+  int32_t FBShare = 0;
+  std::vector<float> QuestCoolCur;  // same length as QuestCoolMax
+
+  // Run-time state.
+  bool GameStart = false;
+  int32_t MoveCode = 0;
+  float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
+  float StarStr = 0;
+  float SaveTime = 0;
+  int32_t QuestArea = 0;
+
+  void OnStart() override;
+  void OnFrame() override;
+  void OnFixedStep() override;
+  bool Invoke(std::string_view method) override;
+
+  void Load();
+  void Save();
+  void MoveUp();
+  void MoveDown();
+  void MoveStop();
+  void ButtonOff();
+  void ButtonOn();
+  void MainStart();
+  void CartoonStart();
+  void ExitYes();
+  void ExitNo();
+  void WarpEarth();
+
+  // Planet quests.
+  void GoMarse();
+  void DoMarse();
+  void QuestNo();
+  void ClearMarse();
+  void ClearMoons();
+  void ClearJupit();
+  void ClearSatur();
+  void ClearUranu();
+  void FailMarse();
+  void QuestEnd();
+  void ShowRewardedAd();
+
+  // Leaderboards, achievements and sharing.
+  void ShowLeaderBoard();
+  void ShowAchievements();
+  void FaceBookSharing();
+
+ private:
+  void SpawnMeteors();
+  void QuestOffer();
+  void QuestResult(int area, bool success);
+  // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
+  eng::Ref<eng::GameObject> questBoss_;
+  bool questFight_ = false;
+};
