@@ -24,6 +24,20 @@ TEST_F(FrameTest, HooksRunInCreationThenComponentOrder) {
       << "inactive objects run no hook";
 }
 
+TEST_F(FrameTest, ObjectDeactivatedByAnEarlierHookSkipsTheRestOfThePass) {
+  eng::GameObject* later = nullptr;
+  scene.CreateObject("Earlier").AddComponent<Probe>(&log, [&](Probe&, std::string_view hook, eng::Collider*) {
+    if (hook == "Fixed") later->SetActive(false);
+  });
+  later = &scene.CreateObject("Later");
+  later->AddComponent<Probe>(&log);
+  later->AddComponent<Probe>(&log);
+  scene.Awake();
+  log.clear();
+  scene.Frame(0.02);
+  EXPECT_EQ(log, (Lines{"Earlier.Start", "Later.Start", "Later.Start", "Earlier.Fixed", "Earlier.Frame"}));
+}
+
 TEST_F(FrameTest, TimeScaleZeroRunsNoFixedStepButFramesWithZeroStepTime) {
   auto& probe = scene.CreateObject("P").AddComponent<Probe>(&log);
   scene.Awake();

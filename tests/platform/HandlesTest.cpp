@@ -28,10 +28,13 @@ TEST_F(HandlesTest, DestroyedObjectReadsAsGoneAfterTheFrameNotBefore) {
   EXPECT_EQ(gunRef.Get(), nullptr) << "children go with their parent, components with their object";
   EXPECT_FALSE(shipRef.Unset());
   EXPECT_EQ(scene.ObjectCount(), 1u);
-  // A new object in the freed slot is not reached through the old handle.
-  eng::GameObject& next = scene.CreateObject("Next");
+  // New objects in the freed slots are not reached through the old handles.
+  eng::GameObject& first = scene.CreateObject("First");
+  eng::GameObject& second = scene.CreateObject("Second");
   EXPECT_EQ(shipRef.Get(), nullptr);
-  EXPECT_EQ(eng::Ref<eng::GameObject>(&next).Get(), &next);
+  EXPECT_EQ(gunRef.Get(), nullptr);
+  EXPECT_EQ(eng::Ref<eng::GameObject>(&first).Get(), &first);
+  EXPECT_EQ(eng::Ref<eng::GameObject>(&second).Get(), &second);
 }
 
 TEST_F(HandlesTest, DestroyPendingObjectStaysAsItIsUntilTheEndOfTheFrame) {

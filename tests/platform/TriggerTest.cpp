@@ -102,13 +102,15 @@ TEST_F(TriggerTest, CallbackThatSpendsTheOtherSideSkipsItsRemainingCallbacks) {
   Circle("M1", Layer::Mob, {-0.5f, 0, 0}, 1);
   Circle("M2", Layer::Mob, {0.5f, 0, 0}, 1);
   eng::GameObject& projectile = Circle("P", Layer::Projectile, {}, 1);
-  scene.FindByName("M1")->GetComponent<Probe>()->react = [&](Probe&, std::string_view hook, Collider*) {
+  eng::GameObject& first = *scene.FindByName("M1");
+  first.GetComponent<Probe>()->react = [&](Probe&, std::string_view hook, Collider*) {
     if (hook == "Enter") projectile.SetActive(false);  // the projectile is spent on its first hit
   };
+  first.AddComponent<Probe>(&log);  // a second behaviour on the same object
   scene.Awake();
 
-  EXPECT_EQ(TriggerStep(), Lines{"M1.Enter(P)"});
-  EXPECT_EQ(TriggerStep(), Lines{"M1.Exit(P)"}) << "M2 never met the spent projectile, so it hears no exit";
+  EXPECT_EQ(TriggerStep(), Lines{"M1.Enter(P)"}) << "nobody else hears about the spent projectile";
+  EXPECT_EQ(TriggerStep(), (Lines{"M1.Exit(P)", "M1.Exit(P)"})) << "M2 never met the spent projectile: no exit";
 }
 
 struct ShapeSpec {
