@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 target=${1:-SaveRecordFuzz}
 seconds=${2:-600}
 case "$target" in
-  SaveRecordFuzz) seeds=fuzz/corpus/save_record ;;
+  SaveRecordFuzz) seeds=fuzz/corpus/save_record dict=fuzz/save_record.dict ;;
   *) echo "fuzz.sh: unknown target '$target'" >&2; exit 2 ;;
 esac
 
@@ -19,5 +19,5 @@ cmake --build --preset fuzz -j"${JOBS:-8}" --target "$target"
 corpus=build/fuzz/corpus/$target
 artifacts=build/fuzz/artifacts/
 mkdir -p "$corpus" "$artifacts"
-exec "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+exec "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -dict="$dict" \
   -artifact_prefix="$artifacts" "$corpus" "$seeds"
