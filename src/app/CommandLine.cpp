@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <functional>
 #include <ostream>
 
-#include "app/ServicesMode.hpp"
+#include "platform/ServicesMode.hpp"
+
 
 namespace app {
 
@@ -17,46 +19,65 @@ constexpr int kMaxSide = 8192;
 
 const char* DefaultSceneFile() { return ORBALUNE_SOURCE_DATA_DIR "/scene.toml"; }
 
+// A check whose text the help leaves out (the option's own description says what is expected).
+CLI::Validator Quiet(CLI::Validator validator) { return validator.description(""); }
+
+CLI::Validator Check(std::function<std::string(const std::string&)> why) {
+  return CLI::Validator([why](std::string& text) { return why(text); }, "");
+}
+
 void AddDataDir(CLI::App& command, Options& options) {
   command.add_option("--data-dir", options.dataDir,
-                     "Data directory (default: $XDG_DATA_HOME/orbalune, else ~/.local/share/orbalune)");
+                     "Data directory (default: $XDG_DATA_HOME/orbalune, else ~/.local/share/orbalune)")
+      ->type_name("DIR");
 }
 
 void AddPlayOptions(CLI::App& app, Options& options) {
   PlayOptions& play = options.play;
   play.sceneFile = DefaultSceneFile();
   app.add_flag("--headless", play.headless, "Run without a window or audio device");
-  app.add_option("--seconds", play.seconds, "Run for S seconds of the device clock, then stop")
-      ->check(CLI::Range(0.0, kMaxSeconds))
-      ->check(CLI::Validator(
-          [](std::string& text) { return std::stod(text) > 0 ? std::string() : "must be above 0"; },
-          "> 0", "positive"));
-  app.add_option("--speed", play.speed, "Headless pace: as fast as the CPU allows (max) or real time")
-      ->transform(CLI::CheckedTransformer(std::map<std::string, Speed>{{"max", Speed::Max}, {"real", Speed::Real}}));
-  app.add_option("--seed", play.seed, "Seed of the random numbers (same seed and input, same run)");
-  AddDataDir(app, options);
-  app.add_option("--scene", play.sceneFile, "Scene data file")->check(CLI::ExistingFile);
-  app.add_option("--script", play.script, "Scripted input: one 'TIME VERB ARGS' a line")->check(CLI::ExistingFile);
-  app.add_option("--summary", play.summary, "Write the final state as JSON to FILE");
-  app.add_flag("--autostart", play.autostart, "Pass the title screen and the intro comic as a player would");
-  app.add_option("--services", play.services, std::string("Game services: ") + kServicesModeHelp)
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            std::string why;
-            return ParseServicesMode(text, why) ? std::string() : why;
-          },
-          "MODE", "services mode"));
-  app.add_option("--screenshot", play.screenshot, "Headless: render the last frame to FILE.png");
+  app.add_option("--seconds", play.seconds, "Stop after S seconds of the device clock (headless default: 60)")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
+      }));
   app.add_option_function<std::string>(
-         "--size",
-         [&play](const std::string& text) { play.size = ParsePixelSize(text); },
-         "Window or screenshot size in pixels")
+         "--speed", [&play](const std::string& text) { play.speed = text == "real" ? Speed::Real : Speed::Max; },
+         "Headless pace: as fast as the CPU allows (max, the default) or real time")
+      ->type_name("max|real")
+      ->check(Quiet(CLI::IsMember({"max", "real"})));
+  app.add_option("--seed", play.seed, "Seed of the random numbers: the same seed and input give the same run")
+      ->type_name("N");
+  AddDataDir(app, options);
+  app.add_option("--scene", play.sceneFile, "Scene data file (default: the game's data/scene.toml)")
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
+  app.add_option("--script", play.script, "Scripted input, one 'TIME VERB ARGS' a line (see README)")
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
+  app.add_option("--summary", play.summary, "Write the final state as JSON to FILE")->type_name("FILE");
+  app.add_flag("--autostart", play.autostart, "Pass the title screen and the intro comic as a player would");
+  app.add_option("--services", play.services,
+                 "Local game services: normal (default), or items joined by ',': signed-out, slow, "
+                 "latency=S, fail-open|fail-commit|fail-read[=timeout|internal|auth|bad-input]")
+      ->type_name("MODE")
+      ->check(Check([](const std::string& text) {
+        auto mode = eng::ParseServicesMode(text);
+        auto* why = std::get_if<std::string>(&mode);
+        return why != nullptr ? *why : std::string();
+      }));
+  app.add_option("--screenshot", play.screenshot, "Headless: render the last frame to FILE.png")
+      ->type_name("FILE.png");
+  app.add_option_function<std::string>(
+         "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
+         "Window or screenshot size in pixels (default 540x960)")
       ->type_name("WxH")
-      ->check(CLI::Validator(
-          [](std::string& text) {
-            return ParsePixelSize(text) ? std::string() : "expected WxH, for example 540x960 (16 to 8192 each)";
-          },
-          "WxH", "pixel size"));
+      ->check(Check([](const std::string& text) {
+        return ParsePixelSize(text) ? std::string() : "expected WxH, for example 540x960 (16 to 8192 each)";
+      }));
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
@@ -95,9 +116,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
   AddDataDir(*prefsShow, options);
   CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (the game must not be running)");
   prefsSet->add_option("key", options.prefKey, "Key, for example SMoney")->required();
-  prefsSet->add_option("type", options.prefType, "Type of the value")
+  prefsSet->add_option("type", options.prefType, "Type of the value: int, float or text")
       ->required()
-      ->check(CLI::IsMember({"int", "float", "text"}));
+      ->check(Quiet(CLI::IsMember({"int", "float", "text"})));
   prefsSet->add_option("value", options.prefValue, "Value (use -- before a value that starts with -)")
       ->required();
   AddDataDir(*prefsSet, options);
@@ -106,13 +127,13 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
   save->require_subcommand(1);
   CLI::App* saveShow = save->add_subcommand("show", "Decode the saved game (or FILE) to JSON");
   saveShow->add_option("file", options.saveFile, "A saved-game file instead of the data directory's")
-      ->check(CLI::ExistingFile);
+      ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveShow, options);
   CLI::App* saveExport = save->add_subcommand("export", "Write the saved game's bytes to FILE");
   saveExport->add_option("file", options.saveFile, "Destination file")->required();
   AddDataDir(*saveExport, options);
   CLI::App* saveImport = save->add_subcommand("import", "Check FILE and store it as the saved game");
-  saveImport->add_option("file", options.saveFile, "Source file")->required()->check(CLI::ExistingFile);
+  saveImport->add_option("file", options.saveFile, "Source file")->required()->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
 
   try {

@@ -26,7 +26,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<PixelSize> size;
   bool autostart = false;
-  std::string services = "local";
+  std::string services = "normal";
   std::filesystem::path sceneFile;
 };
 

@@ -1,0 +1,51 @@
+#include "app/Game.hpp"
+
+#include "app/DataDirectory.hpp"
+#include "run/GMMove.hpp"
+#include "services/GameServiceIds.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace app {
+
+namespace {
+
+GameServiceIds IdsOf(const scene::ServiceSettings& s) {
+  return {s.leaderboard_best_distance, s.leaderboard_meteors_destroyed, s.achievement_first_basic_upgrade,
+          s.achievement_addon_a, s.achievement_addon_b, s.achievement_addon_c, s.achievement_addon_d};
+}
+
+eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, const GameConfig& config) {
+  GameServiceIds ids = IdsOf(data.services);
+  ApplyGameServiceIds(ids);
+  eng::LocalGameServicesOptions options;
+  options.dataDir = config.dataDir;
+  options.mode = config.servicesMode;
+  options.leaderboards = LeaderboardEntries(ids);
+  options.achievements = AchievementEntries(ids);
+  return options;
+}
+
+}  // namespace
+
+Game::Game(const scene::SceneData& data, const GameConfig& config)
+    : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+  services_.prefs = &prefs_;
+  services_.gameServices = &gameServices_;
+  services_.os = config.os;
+  services_.audio = config.audio;
+  services_.random.Seed(config.seed);
+  services_.camera.halfHeight = data.cameraHalfHeight;
+  scene_ = std::make_unique<eng::Scene>(services_);
+  built_ = scene::BuildScene(*scene_, data);
+}
+
+// The scene goes first: its behaviours may still reach the services while they are torn down.
+Game::~Game() { scene_.reset(); }
+
+void Game::SaveAndFlush() {
+  if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
+  if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
+  prefs_.Flush();
+}
+
+}  // namespace app
