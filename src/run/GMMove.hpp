@@ -102,8 +102,12 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   void FaceBookSharing();
 
  private:
-  void SpawnMeteors();
+  // The spawn timers of a live step: ordinary meteors, boss, UFO, pirate, star-shower check and shower.
+  void SpawnStep();
+  void SpawnMeteors();  // the requests of one ordinary-meteor spawn, by distance band
   void QuestOffer();
+  // Ends a fight as lost when its giant meteor is gone from play without a result.
+  void WatchQuestBoss();
   void QuestResult(int area, bool success);
   // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
   eng::Ref<eng::GameObject> questBoss_;

@@ -1,0 +1,137 @@
+// The menu tabs and the rock-breaking panel: one rock per hammer blow, or up to 1000 at once.
+#include "rocks/StoneMove.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/NumberText.hpp"
+#include "core/Rules.hpp"
+#include "platform/Actions.hpp"
+#include "platform/Animator.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "rocks/RockRewards.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace {
+
+constexpr int32_t kMassBreakMax = 1000;
+
+PlayerMove* ShipOf(const StoneMove& stones) {
+  return stones.Player ? stones.Player->GetComponent<PlayerMove>() : nullptr;
+}
+
+void SetButtons(const std::vector<eng::Ref<eng::UiButton>>& buttons, bool interactable) {
+  for (const auto& button : buttons)
+    if (button) button->interactable = interactable;
+}
+
+void ShowPicture(StoneMove& stones, size_t index) {
+  if (stones.Stone && index < stones.Stones.size()) stones.Stone->sprite = stones.Stones[index];
+}
+
+void ShowMenu(StoneMove& stones, size_t index) {
+  for (const auto& menu : stones.Menus)
+    if (menu) menu->SetActive(false);
+  if (index < stones.Menus.size() && stones.Menus[index]) stones.Menus[index]->SetActive(true);
+}
+
+void Grant(PlayerMove& ship, const rocks::RockReward& reward) {
+  if (reward.find == rocks::RockFind::PowerStones)
+    ship.PowerStone = core::AddClamped(ship.PowerStone, reward.powerStones, core::kPowerStoneCap);
+  else
+    core::AddMoney(ship.Money, reward.money);
+}
+
+}  // namespace
+
+void StoneMove::OnFixedStep() {
+  if (auto* ship = ShipOf(*this); ship && Txt_StoneNum)
+    Txt_StoneNum->text = "남은 암석 : " + core::Digits(ship->Stone) + "개";
+}
+
+void StoneMove::StartHammer() {
+  PlayerMove* ship = ShipOf(*this);
+  if (ship == nullptr || ship->Stone < 1) return;
+  ship->Stone -= 1;
+  SetButtons(Buttons, false);  // until EndHammer, the reward of this blow
+  if (Txt_Result) Txt_Result->text = "까는 중...";
+  ShowPicture(*this, 0);
+  if (auto* animator = Hammer ? Hammer->GetComponent<eng::Animator>() : nullptr) {
+    animator->Rebind();
+    animator->Play("Hammering");
+  }
+}
+
+void StoneMove::EndHammer() {
+  if (PlayerMove* ship = ShipOf(*this)) {
+    const rocks::RockReward reward =
+        rocks::BreakRock(scene().services().random, static_cast<double>(ship->KillStones));
+    if (Txt_Result) Txt_Result->text = rocks::RewardText(reward);
+    ShowPicture(*this, rocks::PictureOf(reward.find));
+    Grant(*ship, reward);
+  }
+  SetButtons(Buttons, true);
+}
+
+void StoneMove::ShowRewardedAd() { OneShotting(); }
+
+void StoneMove::OneShotting() {
+  PlayerMove* ship = ShipOf(*this);
+  if (ship == nullptr) return;
+  const int32_t count = std::clamp(ship->Stone, 0, kMassBreakMax);
+  const auto killStones = static_cast<double>(ship->KillStones);
+  double money = 0;
+  float powerStones = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const rocks::RockReward reward = rocks::BreakRock(scene().services().random, killStones);
+    money += reward.money;
+    powerStones += static_cast<float>(reward.powerStones);
+  }
+  ship->Stone = static_cast<int32_t>(std::max<int64_t>(int64_t{ship->Stone} - kMassBreakMax, 0));
+
+  if (UI_OneShot) UI_OneShot->SetActive(true);
+  if (Txt_Get)
+    Txt_Get->text = "- 추가자금 : " + core::FormatPattern(money, "#,##0") + "원\n- 파워스톤 : " +
+                    core::FormatPattern(powerStones, "#,##0") + "개";
+  core::AddMoney(ship->Money, money);
+  const float stones = core::Clampf(powerStones + static_cast<float>(ship->PowerStone), 0,
+                                    static_cast<float>(core::kPowerStoneCap));
+  ship->PowerStone = static_cast<int32_t>(stones);
+  SetButtons(Buttons, false);  // until OKOneShot closes the summary
+}
+
+void StoneMove::OKOneShot() {
+  if (UI_OneShot) UI_OneShot->SetActive(false);
+  SetButtons(Buttons, true);
+}
+
+void StoneMove::UpgradeShop() { ShowMenu(*this, 0); }
+
+void StoneMove::StoneShop() {
+  ShowMenu(*this, 1);
+  if (Txt_Result) Txt_Result->text = "암석을 까려면 망치를 클릭!!";
+  ShowPicture(*this, 0);
+}
+
+void StoneMove::BurnTimeShop() { ShowMenu(*this, 2); }
+void StoneMove::HelpShop() { ShowMenu(*this, 3); }
+void StoneMove::SuperShop() { ShowMenu(*this, 4); }
+
+bool StoneMove::Invoke(std::string_view method) {
+  return eng::Dispatch(this, method,
+                       {
+                           {"StartHammer", &StoneMove::StartHammer},
+                           {"EndHammer", &StoneMove::EndHammer},
+                           {"ShowRewardedAd", &StoneMove::ShowRewardedAd},
+                           {"OneShotting", &StoneMove::OneShotting},
+                           {"OKOneShot", &StoneMove::OKOneShot},
+                           {"UpgradeShop", &StoneMove::UpgradeShop},
+                           {"StoneShop", &StoneMove::StoneShop},
+                           {"BurnTimeShop", &StoneMove::BurnTimeShop},
+                           {"HelpShop", &StoneMove::HelpShop},
+                           {"SuperShop", &StoneMove::SuperShop},
+                       });
+}

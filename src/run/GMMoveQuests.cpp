@@ -1,0 +1,167 @@
+// Planet quests: the windows around five planets, the offer, the fight against a giant meteor, the result.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/NumberText.hpp"
+#include "core/Rules.hpp"
+#include "meteors/KingPool.hpp"
+#include "meteors/MobMove.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace {
+
+struct Quest {
+  float from, to;  // window of LightYear, both ends included
+  double money;
+  int32_t rocks;
+  std::string_view offer;
+  std::string_view reward;
+};
+// Area k is entry k − 1; its cooldown is QuestCoolCur[k − 1] and its giant meteor KingPool kind k − 1.
+constexpr std::array<Quest, 5> kQuests{{
+    {69.85f, 70.15f, 250'000'000, 50, "거대 운석을 파괴하라!\n(체력 : 650만 ~ 750만, 데미지 감소 50%)",
+     "- 자금 : 250,000,000원\n- 암석 : 50개"},
+    {39.85f, 40.15f, 125'000'000, 30, "거대 운석을 파괴하라!\n(체력 : 260만 ~ 300만, 데미지 감소 20%)",
+     "- 자금 : 125,000,000원\n- 암석 : 30개"},
+    {119.75f, 120.25f, 425'000'000, 70, "거대 운석을 파괴하라!\n(체력 : 910만 ~ 1050만, 데미지 감소 70%)",
+     "- 자금 : 425,000,000원\n- 암석 : 70개"},
+    {224.8f, 225.2f, 825'000'000, 95, "거대 운석을 파괴하라!\n(체력 : 1950만 ~ 2550만, 데미지 감소 80%)",
+     "- 자금 : 825,000,000원\n- 암석 : 95개"},
+    {399.8f, 400.2f, 1'555'000'000, 120, "거대 운석을 파괴하라!\n(체력 : 6500만 ~ 7500만, 데미지 감소 90%)",
+     "- 자금 : 1555,000,000원\n- 암석 : 120개"},
+}};
+constexpr std::string_view kWon = "★ 퀘스트 성공 ★";
+constexpr std::string_view kLost = "★ 퀘스트 실패 ★";
+constexpr std::string_view kLostReward = "다음 기회에…";
+
+bool IsArea(int32_t area) { return area >= 1 && area <= static_cast<int32_t>(kQuests.size()); }
+
+int32_t AreaAt(float lightYear) {
+  for (size_t i = 0; i < kQuests.size(); ++i)
+    if (lightYear >= kQuests[i].from && lightYear <= kQuests[i].to) return static_cast<int32_t>(i + 1);
+  return 0;
+}
+
+void SetActive(const eng::Ref<eng::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void SetText(const eng::Ref<eng::UiLabel>& label, std::string_view text) {
+  if (label) label->text = text;
+}
+
+}  // namespace
+
+void GMMove::GoMarse() {
+  const int32_t area = AreaAt(LightYear);
+  if (area != QuestArea) {
+    QuestArea = area;
+    const auto sprite = static_cast<size_t>(area);
+    if (sprite < Img_MovSp.size()) {
+      if (But_MovSp) But_MovSp->sprite = Img_MovSp[sprite];
+      if (Img_MovQt) Img_MovQt->sprite = Img_MovSp[sprite];
+    }
+  }
+
+  eng::GameObject* timer = Txt_QuestTime ? &Txt_QuestTime->gameObject() : nullptr;
+  if (area != 0) {
+    const auto i = static_cast<size_t>(area - 1);
+    const float left = QuestCoolCur[i];
+    if (timer != nullptr) {
+      if (left > 0 && !timer->activeSelf()) timer->SetActive(true);
+      else if (left <= 0 && timer->activeSelf()) timer->SetActive(false);
+      if (timer->activeSelf()) Txt_QuestTime->text = core::FormatPattern(left, "000");
+    }
+    if (But_MovSp) But_MovSp->fillAmount = (QuestCoolMax[i] - left) / QuestCoolMax[i];
+  } else {
+    if (timer != nullptr && timer->activeSelf()) timer->SetActive(false);
+    if (But_MovSp) But_MovSp->fillAmount = 1;
+  }
+
+  // Every cooldown runs in every live step, wherever the ship is.
+  const float dt = scene().DeltaTime();
+  for (float& left : QuestCoolCur)
+    if (left > 0) left -= dt;
+
+  WatchQuestBoss();
+}
+
+void GMMove::QuestOffer() {
+  if (!IsArea(QuestArea) || QuestCoolCur[static_cast<size_t>(QuestArea - 1)] > 0) return;
+  GameStart = false;
+  ButtonOff();
+  SetActive(UI_QuestBf, true);
+  SetText(Txt_QuestInf, kQuests[static_cast<size_t>(QuestArea - 1)].offer);
+}
+
+void GMMove::DoMarse() {
+  if (!IsArea(QuestArea)) return;
+  const auto i = static_cast<size_t>(QuestArea - 1);
+  QuestCoolCur[i] = QuestCoolMax[i];
+  GameStart = true;
+  SetActive(UI_QuestBf, false);
+  questBoss_.Reset();
+  if (auto* pool = gameObject().GetComponent<KingPool>()) {
+    pool->MakeMob(QuestArea - 1, QuestArea - 1);
+    questBoss_ = pool->LastMade();
+  }
+  questFight_ = true;
+  // With the control buttons off, a fight without its giant meteor would strand the player.
+  WatchQuestBoss();
+}
+
+void GMMove::QuestNo() {
+  GameStart = true;
+  SetActive(UI_QuestBf, false);
+  ButtonOn();
+}
+
+void GMMove::ClearMarse() { QuestResult(1, true); }
+void GMMove::ClearMoons() { QuestResult(2, true); }
+void GMMove::ClearJupit() { QuestResult(3, true); }
+void GMMove::ClearSatur() { QuestResult(4, true); }
+void GMMove::ClearUranu() { QuestResult(5, true); }
+void GMMove::FailMarse() { QuestResult(0, false); }
+
+void GMMove::QuestResult(int area, bool success) {
+  questFight_ = false;
+  questBoss_.Reset();
+  GameStart = false;
+  ButtonOff();
+  SetActive(UI_QuestAf, true);
+  SetText(Txt_QuestEnd, success ? kWon : kLost);
+  scene().services().Count(success ? "quests.won" : "quests.lost");
+  if (!success) {
+    SetText(Txt_QuestGet, kLostReward);
+    return;
+  }
+  const Quest& quest = kQuests[static_cast<size_t>(area - 1)];
+  SetText(Txt_QuestGet, quest.reward);
+  if (auto* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr) {
+    core::AddMoney(ship->Money, quest.money);
+    ship->Stone = core::AddClamped(ship->Stone, quest.rocks, core::kStoneCap);
+  }
+}
+
+void GMMove::QuestEnd() {
+  GameStart = true;
+  SetActive(UI_QuestAf, false);
+  ButtonOn();
+}
+
+void GMMove::ShowRewardedAd() {
+  constexpr float kBoosterSeconds = 120;
+  if (auto* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr) ship->BurnTime = kBoosterSeconds;
+}
+
+void GMMove::WatchQuestBoss() {
+  if (!questFight_) return;
+  const eng::GameObject* boss = questBoss_.Get();
+  const MobMove* move = boss != nullptr ? boss->GetComponent<MobMove>() : nullptr;
+  const bool inPlay = move != nullptr && boss->activeInHierarchy() && move->Using;
+  if (!inPlay) FailMarse();
+}
