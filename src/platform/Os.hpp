@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -30,11 +31,20 @@ class RecordingOs : public Os {
 };
 
 // The desktop: xdg-open for addresses, SDL's screen saver switch.
+// OpenUrl refuses anything but an http(s) address with a line on stderr, and never waits for the
+// browser: finished launchers are reaped on later calls.
 class DesktopOs : public Os {
  public:
   void KeepScreenAwake() override;
   void OpenUrl(const std::string& url) override;
+
+ private:
+  void ReapFinishedLaunchers();
+  std::vector<int> launchers_;  // process ids of xdg-open runs not yet reaped
 };
+
+// True for an http:// or https:// address with a host and no spaces or control characters.
+bool IsWebAddress(std::string_view url);
 
 // Local date and time of day in the general date-and-time form ("2026-12-23 14:05:09").
 std::string LocalDateTimeText(std::chrono::system_clock::time_point when);

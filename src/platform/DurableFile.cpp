@@ -1,0 +1,152 @@
+#include "platform/DurableFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace eng {
+namespace {
+
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kDirectoryMode = 0700;
+
+[[noreturn]] void Fail(std::string_view step, const std::filesystem::path& path, std::string_view reason) {
+  throw std::runtime_error(std::string(step) + " " + path.string() + " failed: " + std::string(reason) +
+                           " (check that the data directory is writable and the disk is not full)");
+}
+[[noreturn]] void Fail(std::string_view step, const std::filesystem::path& path, int error) {
+  Fail(step, path, std::strerror(error));
+}
+
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now, so that a failing close (a late write error) is seen.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result;
+  }
+
+ private:
+  int fd_;
+};
+
+void CreatePrivateDirectories(const std::filesystem::path& directory) {
+  std::filesystem::path partial;
+  for (const auto& part : directory) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), kDirectoryMode) != 0 && errno != EEXIST)
+      Fail("creating the directory", partial, errno);
+  }
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("writing", path, errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// Writes a new owner-only file with bytes and flushes it to disk; a stale file of that name is replaced.
+void WriteSyncedFile(const std::filesystem::path& path, std::string_view bytes) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("removing the stale", path, errno);
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
+  if (fd.get() < 0) Fail("creating", path, errno);
+  WriteAll(fd.get(), bytes, path);
+  if (::fsync(fd.get()) != 0) Fail("flushing", path, errno);
+  if (fd.Close() != 0) Fail("closing", path, errno);
+}
+
+// A hard link costs nothing; file systems without them get a flushed copy.
+void KeepAsBackup(const std::filesystem::path& file, const std::filesystem::path& backup) {
+  if (::unlink(backup.c_str()) != 0 && errno != ENOENT) Fail("removing the old backup", backup, errno);
+  if (::link(file.c_str(), backup.c_str()) == 0) return;
+  const FileContents current = ReadWholeFile(file);
+  if (current.status != FileContents::Status::kRead) Fail("reading for the backup", file, current.error);
+  const std::filesystem::path temporary = WithSuffix(backup, ".tmp");
+  WriteSyncedFile(temporary, current.bytes);
+  if (::rename(temporary.c_str(), backup.c_str()) != 0) Fail("renaming the backup", temporary, errno);
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+  Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) Fail("opening the directory", directory, errno);
+  // Some file systems cannot flush a directory; the rename is then as durable as they make it.
+  if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+    Fail("flushing the directory", directory, errno);
+}
+
+bool Exists(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+  return std::filesystem::path(file.string() + std::string(suffix));
+}
+
+FileContents ReadWholeFile(const std::filesystem::path& file) {
+  FileContents contents;
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
+    contents.status = missing ? FileContents::Status::kMissing : FileContents::Status::kUnreadable;
+    contents.error = std::strerror(errno);
+    return contents;
+  }
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      contents.status = FileContents::Status::kUnreadable;
+      contents.error = std::strerror(errno);
+      return contents;
+    }
+    contents.bytes.append(buffer, static_cast<size_t>(n));
+  }
+  contents.status = FileContents::Status::kRead;
+  return contents;
+}
+
+void ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes,
+                        const std::filesystem::path& backup) {
+  const std::filesystem::path directory =
+      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  CreatePrivateDirectories(directory);
+  const std::filesystem::path temporary = WithSuffix(file, ".tmp");
+  WriteSyncedFile(temporary, bytes);
+  if (Exists(file)) KeepAsBackup(file, backup);
+  if (::rename(temporary.c_str(), file.c_str()) != 0) Fail("renaming the new file over", file, errno);
+  SyncDirectory(directory);
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+  for (int n = 1;; ++n) {
+    const std::filesystem::path aside = WithSuffix(file, ".damaged-" + std::to_string(n));
+    if (Exists(aside)) continue;
+    if (::rename(file.c_str(), aside.c_str()) != 0) Fail("keeping aside", file, errno);
+    return aside;
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,153 @@
+#include "platform/PrefStore.hpp"
+
+#include <bit>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/DurableFile.hpp"
+
+namespace eng {
+namespace {
+
+using ValueMap = std::map<std::string, PrefStore::Value, std::less<>>;
+
+std::filesystem::path BackupOf(const std::filesystem::path& file) {
+  return WithSuffix(file, ".bak");
+}
+
+// The values of one file, or why there are none. A damaged file is renamed aside first, so that the
+// next write cannot lose it; the problem says where it went.
+struct Loaded {
+  std::optional<ValueMap> values;
+  bool missing = false;
+  std::string problem;
+};
+
+Loaded LoadFile(const std::filesystem::path& file) {
+  Loaded loaded;
+  const FileContents contents = ReadWholeFile(file);
+  if (contents.status == FileContents::Status::kMissing) {
+    loaded.missing = true;
+    return loaded;
+  }
+  if (contents.status == FileContents::Status::kRead) {
+    auto parsed = PrefStore::Parse(contents.bytes);
+    if (auto* values = std::get_if<ValueMap>(&parsed)) {
+      loaded.values = std::move(*values);
+      return loaded;
+    }
+    loaded.problem = file.string() + " is damaged (" + std::get<std::string>(parsed) + ")";
+  } else {
+    loaded.problem = file.string() + " cannot be read (" + contents.error + ")";
+  }
+  try {
+    loaded.problem += "; kept it as " + MoveAside(file).string();
+  } catch (const std::runtime_error& e) {
+    loaded.problem += std::string("; ") + e.what();
+  }
+  return loaded;
+}
+
+// The store's values at start-up: the file's, else the backup's, else none. Says on stderr whatever
+// went wrong; `restored` is set when the backup's values were taken, so that they are written back.
+ValueMap LoadStore(const std::filesystem::path& file, bool& restored) {
+  Loaded main = LoadFile(file);
+  if (main.values) return std::move(*main.values);
+  Loaded backup = LoadFile(BackupOf(file));
+  if (main.missing && backup.missing) return {};
+
+  std::string line =
+      "orbalune: preference store " + (main.missing ? file.string() + " is missing" : main.problem);
+  if (backup.values) {
+    line += "; restored the values of the backup " + BackupOf(file).string();
+  } else {
+    line += backup.missing ? "; there is no backup" : "; the backup " + backup.problem;
+    line += "; starting from the default values";
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  restored = backup.values.has_value();
+  return backup.values ? std::move(*backup.values) : ValueMap{};
+}
+
+bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
+  const auto* fa = std::get_if<float>(&a);
+  const auto* fb = std::get_if<float>(&b);
+  if (fa && fb) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+  return a == b;
+}
+
+// Stores value under key; true when that changed anything.
+bool Assign(ValueMap& values, std::string_view key, PrefStore::Value value) {
+  const auto found = values.find(key);
+  if (found == values.end()) {
+    values.emplace(std::string(key), std::move(value));
+    return true;
+  }
+  if (SameValue(found->second, value)) return false;
+  found->second = std::move(value);
+  return true;
+}
+
+template <typename T>
+const T* Find(const ValueMap& values, std::string_view key) {
+  const auto found = values.find(key);
+  return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
+  values_ = LoadStore(file_, dirty_);
+}
+
+// A value stored with another type reads as the fallback.
+int32_t PrefStore::GetInt(std::string_view key, int32_t fallback) const {
+  const auto* value = Find<int32_t>(values_, key);
+  return value ? *value : fallback;
+}
+
+float PrefStore::GetFloat(std::string_view key, float fallback) const {
+  const auto* value = Find<float>(values_, key);
+  return value ? *value : fallback;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const {
+  const auto* value = Find<std::string>(values_, key);
+  return value ? *value : std::string(fallback);
+}
+
+bool PrefStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+std::optional<PrefStore::Value> PrefStore::Get(std::string_view key) const {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return std::nullopt;
+  return found->second;
+}
+
+// Writing an unchanged value leaves the store clean, so the once-a-second saves cost no disk writes.
+void PrefStore::SetInt(std::string_view key, int32_t value) {
+  dirty_ |= Assign(values_, key, value);
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+  dirty_ |= Assign(values_, key, value);
+}
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  dirty_ |= Assign(values_, key, std::string(value));
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+  const auto found = values_.find(key);
+  if (found == values_.end()) return;
+  values_.erase(found);
+  dirty_ = true;
+}
+
+void PrefStore::Flush() {
+  if (!dirty_) return;
+  if (!file_.empty()) ReplaceFileDurably(file_, Serialize(values_), BackupOf(file_));
+  dirty_ = false;
+}
+
+}  // namespace eng
