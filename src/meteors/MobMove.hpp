@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "core/Vec3.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
@@ -49,7 +50,9 @@ class MobMove : public eng::BehaviourOf<MobMove> {
  private:
   void Contact(eng::Collider& other);
   void Death();
+  void PayKill(core::Vec3 where);
   void UFOMove();
   void PirateMove();
   void Fire();
+  void ShowIce(bool shown);
 };

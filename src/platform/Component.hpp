@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -27,7 +28,10 @@ class Component {
 
  private:
   friend class GameObject;
+  friend class Scene;
+  friend GameObject* OwnerOf(const Component& component);
   GameObject* owner_ = nullptr;
+  uint8_t kind_ = 0;  // which of the scene's per-kind indexes lists it; set when attached
 };
 
 // Implements Clone and TypeName for a component class that declares
@@ -43,8 +47,10 @@ class ComponentOf : public Base {
 
 // Game code. The engine calls the hooks of behaviours whose object is active in the hierarchy:
 //  - OnCreate: once, when the object is created or copied from a template while active, or else at
-//    its first activation. Runs at once (inside Instantiate / Scene::Awake / SetActive(true)).
-//  - OnStart: once, before the first fixed step or frame in which the behaviour is active.
+//    its first activation. Runs at once (inside Instantiate / Scene::Awake / SetActive(true)); an
+//    activation before the scene's first Awake leaves it to that Awake.
+//  - OnStart: once, before the first fixed step, frame or trigger callback in which the behaviour is
+//    active.
 //  - OnFrame: every frame, after the frame's fixed steps; step time = frame time × time scale.
 //  - OnFixedStep: every fixed step of 0.02 s (none while the time scale is 0).
 //  - OnTriggerEnter / Stay / Exit: after each fixed step's physics, with the other collider.

@@ -41,7 +41,8 @@ class GameObject {
 
   GameObject* parent() const { return parent_; }
   const std::vector<GameObject*>& children() const { return children_; }
-  // Re-parents; world position, rotation and scale stay when keepWorld is true.
+  // Re-parents; world position, rotation and scale stay when keepWorld is true. Throws
+  // std::logic_error for a cycle, another scene's object, or a move into or out of a template.
   void SetParent(GameObject* parent, bool keepWorld = true);
   // First direct child with this name, or null.
   GameObject* FindChild(std::string_view name) const;
@@ -80,6 +81,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class TriggerWorld;
   GameObject(Scene& scene, std::string name, std::string tag, uint64_t serial, bool isTemplate);
   void Attach(std::unique_ptr<Component> component);
 
@@ -90,7 +92,9 @@ class GameObject {
   bool template_;
   bool active_ = true;
   bool destroyPending_ = false;
-  uint32_t slot_ = 0;  // handle slot in the scene
+  bool inPlay_ = false;     // active in the hierarchy and not part of a template
+  uint32_t playEpoch_ = 0;  // entries into play: a trigger pair does not outlive a deactivation
+  uint32_t slot_ = 0;       // handle slot in the scene
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -20,13 +20,17 @@ class TriggerWorld;
 //   1. pending OnStart of behaviours active now;
 //   2. the fixed steps that are due: the accumulator grows by realSeconds × time scale, and each step of
 //      kFixedStep runs while it holds one, at most kMaxFixedStepsPerFrame per frame (the rest of a long
-//      stall is dropped). One fixed step = pending OnStart, OnFixedStep of every active behaviour, the
-//      bodies' motion, the trigger pass, then the trigger callbacks of that step in a stable order;
+//      stall is dropped; a hook that sets the time scale to 0 stops the remaining steps). One fixed
+//      step = pending OnStart, OnFixedStep of every active behaviour, the bodies' motion, the trigger
+//      pass, OnStart of behaviours activated during the step, then the trigger callbacks of that step
+//      in a stable order;
 //   3. OnFrame of every active behaviour, step time = realSeconds × time scale (0 at time scale 0);
 //   4. animators advance by the same time and fire their end events;
 //   5. game-services completions that are due (Services::gameServices->Pump);
-//   6. destroys requested during the frame take effect (handles read as empty from here on);
-//   7. the preference store is flushed when anything changed;
+//   6. destroys requested during the frame take effect (handles read as empty from here on); trigger
+//      pairs with a destroyed object first deliver their exit to the other side;
+//   7. the preference store is flushed when anything changed (a failing disk is reported once on
+//      stderr and retried every frame, so nothing is lost while the game runs);
 //   8. the frame's input events are cleared.
 // Drawing is the backend's, after Frame.
 class Scene {
@@ -41,8 +45,9 @@ class Scene {
 
   Services& services() const { return *services_; }
 
-  // A new object in play, active, at the world origin. Its behaviours run OnCreate at the next Awake
-  // (AddComponent never runs hooks by itself).
+  // A new object in play, active, at its parent's origin (the world origin for a root). Its behaviours
+  // run OnCreate at the next Awake (AddComponent never runs hooks by itself). Under a template parent
+  // the object is part of that template.
   GameObject& CreateObject(std::string name, std::string tag = "", GameObject* parent = nullptr);
   // A template root (or, with a template parent, a template child): never in play.
   GameObject& CreateTemplate(std::string name, std::string tag = "", GameObject* parent = nullptr);
@@ -52,7 +57,8 @@ class Scene {
   void Awake();
   // Copies an object (template or not) with its whole hierarchy and components, places the copy's root
   // at a world position and rotation (under `parent` if given) and runs the copy's OnCreate at once
-  // (for its active objects). References inside the original point inside the copy.
+  // (for its active objects). References inside the original point inside the copy. The copy keeps
+  // each object's active flag; it is not a template (unless placed under a template parent).
   GameObject& Instantiate(const GameObject& original, core::Vec3 position, float rotationDegrees,
                           GameObject* parent = nullptr);
   // Removes the object and its children at the end of the frame. Until then it stays as it is
@@ -63,6 +69,7 @@ class Scene {
   GameObject* FindWithTag(std::string_view tag) const;
   // Every active object with the tag, in creation order. Costs O(result).
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // The same into `out`, replacing its contents (no allocation once `out` has grown).
   void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   // The first active object carrying a behaviour of type T, and that behaviour.
   template <class T>
@@ -79,22 +86,26 @@ class Scene {
   // 0 while the time scale is 0.
   float DeltaTime() const { return deltaTime_; }
   float TimeScale() const { return timeScale_; }
+  // Negative or not-a-number scales count as 0.
   void SetTimeScale(float scale);
   // Game time that has run (sum of fixed steps) and number of fixed steps so far.
   double GameTime() const { return fixedSteps_ * static_cast<double>(kFixedStep); }
   uint64_t FixedStepCount() const { return fixedSteps_; }
   uint64_t FrameCount() const { return frames_; }
 
+  // A negative or not-a-number realSeconds counts as 0. Not reentrant: a hook calling Frame or
+  // FixedStep gets std::logic_error.
   void Frame(double realSeconds);
   // One fixed step by itself, as inside Frame (pending starts, hooks, motion, triggers); the time scale
   // is not consulted. For tests.
   void FixedStep();
 
-  // Which layers' colliders are paired by the trigger pass (symmetric).
+  // Which layers' colliders are paired by the trigger pass (symmetric). Initially no layer pairs with
+  // any other, nor with itself.
   void SetLayersInteract(Layer a, Layer b, bool interact);
 
   // Every object in creation order (templates included), for tools and summaries.
-  std::vector<GameObject*> ObjectsInCreationOrder() const;
+  const std::vector<GameObject*>& ObjectsInCreationOrder() const;
   size_t ObjectCount() const;
 
   // Handle resolution (ObjectHandle).

@@ -41,8 +41,11 @@ struct PixelRect {
   float x = 0, y = 0, w = 0, h = 0;
   bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
-// The rectangle of an object in canvas reference pixels, composing the UiRect chain up to the canvas.
+// The rectangle of an object in canvas reference pixels, composing the UiRect chain up to the canvas
+// (an object without UiRect takes its parent's rectangle; a chain without a canvas ends in a default
+// 540 × 960 one).
 PixelRect ComputeRect(const GameObject& object);
+
 
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 
@@ -74,15 +77,23 @@ class UiButton : public ComponentOf<UiButton> {
  public:
   static constexpr std::string_view kTypeName = "UiButton";
   std::string action;           // "GMMove.MainStart"
-  Ref<GameObject> target;       // object whose behaviour runs the action
+  Ref<GameObject> target;       // object whose behaviour runs the action; unset: the button's own
   bool interactable = true;
   // Runs the action when interactable and active; returns whether it ran.
   bool Click();
 };
 
+// The topmost interactable button, active in the hierarchy under a canvas, whose rectangle holds the
+// canvas point; null when none. Draw order is depth-first hierarchy order (roots in creation order),
+// later on top.
+UiButton* ButtonAt(Scene& scene, float x, float y);
+// The button bound to an action ("GMMove.MainStart"): the first active one in creation order, else the
+// first inactive one (so a caller can tell it is hidden: its Click refuses); null when none.
+UiButton* FindButtonByAction(Scene& scene, std::string_view action);
+
 // The one editable text field: what a player types goes to the focused field. When `decimalOnly` is
 // set it admits only a leading minus, digits and one point, as typed keys would. After every change
-// its `onChange` action ("Type.Method") runs on `target`, if set.
+// its `onChange` action ("Type.Method"), if set, runs on `target` (unset: the field's own object).
 class UiTextField : public ComponentOf<UiTextField> {
  public:
   static constexpr std::string_view kTypeName = "UiTextField";
@@ -92,10 +103,14 @@ class UiTextField : public ComponentOf<UiTextField> {
   size_t maxLength = 12;
   std::string onChange;
   Ref<GameObject> target;
-  // Typing: appends what the filter admits, character by character; returns whether anything changed.
+  // Typing: appends what the filter admits, character by character (UTF-8; maxLength counts
+  // characters); returns whether anything changed.
   bool Type(std::string_view typed);
   bool Backspace();
-  void SetText(std::string value);  // programmatic, unfiltered; runs onChange
+  void SetText(std::string value);  // programmatic, unfiltered; runs onChange when the text changed
+
+ private:
+  void RunOnChange();
 };
 
 }  // namespace eng

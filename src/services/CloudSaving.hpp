@@ -1,9 +1,17 @@
 #pragma once
-// Interface of the cloud save component as the rest of the game uses it; the services code owns it.
+// The cloud save: pauses the game behind the loading panel, writes or reads the saved game "Orbalune"
+// through the game services, and resumes (or quits, on the way out) when they answer.
+#include <chrono>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/GameServices.hpp"
 #include "platform/Ref.hpp"
+#include "services/AliveGuard.hpp"
+#include "services/SaveEntry.hpp"
 
 class GMMove;
 class PlayerMove;
@@ -11,18 +19,47 @@ class PlayerMove;
 class CloudSaving : public eng::BehaviourOf<CloudSaving> {
  public:
   static constexpr std::string_view kTypeName = "CloudSaving";
+  using SaveEntry = ::SaveEntry;
+  static constexpr std::string_view kSavedGameName = "Orbalune";
+  static constexpr std::string_view kDescriptionPrefix = "Saved game at ";
+
   eng::Ref<GMMove> GM;
   eng::Ref<PlayerMove> Player;
-  eng::Ref<eng::GameObject> UI_CloudLoad;
-  eng::Ref<eng::GameObject> Loading;
-  bool LoadUsing = false;
-  bool AfterQuit = false;
+  eng::Ref<eng::GameObject> UI_CloudLoad;  // the confirmation before a load
+  eng::Ref<eng::GameObject> Loading;       // shown while a cloud operation runs
+  bool LoadUsing = false;                  // an operation runs: no second one, the back key is ignored
+  bool AfterQuit = false;                  // quit when the current save ends (set by GMMove.ExitYes)
+  SaveEntry SaveFile;                      // the record last built for saving
+  SaveEntry LoadFile;                      // the record last read
 
   bool Invoke(std::string_view method) override;
+
   bool CheckLogin();
   void SaveToCloud();
   void BeforeLoad();
   void CancleLoad();
   void LoadFromCloud();
   void Cancling();
+
+  // The record of the current state, as bytes for the saved game.
+  std::vector<uint8_t> SaveToByte();
+  // Applies a saved game's bytes to GM and Player. No bytes: nothing. Bytes the strict reader refuses
+  // change nothing either (the reason goes to stderr).
+  void LoadFromByte(const std::vector<uint8_t>& bytes);
+
+ private:
+  void AddData();
+  void OpenSavedGame(const std::string& filename, bool bSave);
+  void OnSavedGameOpenedToSave(eng::RequestStatus status, eng::SavedGame game);
+  void SaveGame(const eng::SavedGame& game, std::vector<uint8_t> savedData, std::chrono::milliseconds totalPlaytime);
+  void OnSavedGameWritten(eng::RequestStatus status, eng::SavedGame game);
+  void OnSavedGameOpenedToRead(eng::RequestStatus status, eng::SavedGame game);
+  void LoadGameData(const eng::SavedGame& game);
+  void OnSavedGameDataRead(eng::RequestStatus status, std::vector<uint8_t> data);
+  // Ends the pause of the operation in progress, if one still is; a save may then quit.
+  void EndOperation(bool quitIfAsked);
+  void StartOperation();
+  eng::GameServices& Client() const;
+
+  AliveGuard guard_;
 };

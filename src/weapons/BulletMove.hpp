@@ -40,4 +40,5 @@ class BulletMove : public eng::BehaviourOf<BulletMove> {
 
  private:
   void FindTarget();
+  void Explode();
 };

@@ -17,6 +17,7 @@ class RoboMove : public eng::BehaviourOf<RoboMove> {
   float CoolMax = 0.5f;
   float CoolCur = 0;
   float FaceAngle = 360;
+  std::string_view Group = "J";  // add-on letter, for the kill statistics
 
   void OnFrame() override;
 

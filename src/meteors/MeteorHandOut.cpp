@@ -1,0 +1,30 @@
+#include "meteors/MeteorHandOut.hpp"
+
+#include "meteors/MobMove.hpp"
+
+namespace meteors {
+
+eng::GameObject& HandOutMeteor(const Slots& slots, int index, eng::SpriteId sprite, core::Color tint,
+                               const MeteorStats& stats) {
+  MobMove& mob = Activate<MobMove>(slots, index);
+  eng::GameObject& copy = mob.gameObject();
+  if (auto* renderer = copy.GetComponent<eng::SpriteRenderer>()) {
+    renderer->sprite = sprite;
+    renderer->tint = tint;
+  }
+  mob.HPPoint = stats.hitPoints;
+  mob.Speed = stats.speed;
+  mob.MoneyAdd = stats.moneyAdd;
+  mob.Defense = stats.defense;
+  mob.MaxLY = stats.maxLY;
+  mob.LifeTime = stats.lifeTime;
+  mob.IceTime = 0;
+  mob.Slow = 0;
+  mob.Killed = false;
+  mob.Using = true;
+  mob.LastHitBy = {};
+  mob.MobSetting();
+  return copy;
+}
+
+}  // namespace meteors

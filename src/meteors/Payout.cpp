@@ -1,0 +1,49 @@
+#include "meteors/Payout.hpp"
+
+#include <algorithm>
+
+#include "core/NumberText.hpp"
+#include "core/Rules.hpp"
+#include "core/Tags.hpp"
+#include "meteors/TextPooling.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace meteors {
+namespace {
+
+std::string Amount(float amount) {
+  return core::FormatPattern(amount, "#,##0") + "원";
+}
+
+}  // namespace
+
+float Reward(float moneyAdd, float base, float lightYear, float maxLY) {
+  return moneyAdd * base * std::min(lightYear, maxLY) + base;
+}
+
+float Penalty(float moneyAdd, float factor, float lightYear) {
+  return moneyAdd * factor * lightYear;
+}
+
+PlayerMove* FindPlayer(const eng::Scene& scene) {
+  const eng::GameObject* player = scene.FindWithTag(core::kTagPlayer);
+  return player != nullptr ? player->GetComponent<PlayerMove>() : nullptr;
+}
+
+void ShowText(GMMove& gm, core::Color colour, const std::string& text, core::Vec3 where) {
+  if (auto* texts = gm.gameObject().GetComponent<TextPooling>()) texts->MakeText(colour, text, where);
+}
+
+void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
+  ShowText(gm, core::kTextYellow, Amount(amount), where);
+  core::AddMoney(player.Money, core::RoundHalfEven(amount));
+}
+
+void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
+  ShowText(gm, core::kTextRed, "-" + Amount(amount), where);
+  core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
+}
+
+}  // namespace meteors

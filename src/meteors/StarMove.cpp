@@ -1,0 +1,85 @@
+#include "meteors/StarMove.hpp"
+
+#include "core/Angles.hpp"
+#include "core/Rules.hpp"
+#include "core/Tags.hpp"
+#include "meteors/Motion.hpp"
+#include "meteors/Payout.hpp"
+#include "meteors/SmokePooling.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace {
+
+constexpr float kPenaltyFactor = 70;
+constexpr float kBarrierBase = 20;
+constexpr float kBoostedBarrierBase = 60;
+
+}  // namespace
+
+void StarMove::OnCreate() {
+  StarSetting();
+  if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) GM = gm->GetComponent<GMMove>();
+  if (eng::GameObject* sound = scene().FindWithTag(core::kTagStarSound)) {
+    BoomSound = sound->GetComponent<eng::AudioSource>();
+  }
+}
+
+void StarMove::StarSetting() {
+  eng::Random& random = scene().services().random;
+  eng::GameObject& object = gameObject();
+  const float angle = core::DegToRad(random.RangeFloat(0, 360));
+  object.transform().SetPosition({core::Cosf(angle) * FarAway, core::Sinf(angle) * FarAway, 0});
+  Size = random.RangeFloat(2, 4);
+  object.transform().localScale = {Size, Size, 1};
+  meteors::SetSpin(object, random.RangeFloat(100, 250));
+}
+
+void StarMove::OnFixedStep() {
+  eng::GameObject& object = gameObject();
+  if (!GM || !GM->GameStart) {
+    meteors::SetVelocity(object, {});
+    return;
+  }
+  if (LifeTime <= 0) {
+    DestoryStar();
+    return;
+  }
+  LifeTime -= scene().DeltaTime();
+  if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
+    meteors::SetVelocity(object, meteors::TowardCentre(object.transform().Position()) * Speed);
+  }
+}
+
+void StarMove::OnTriggerEnter(eng::Collider& other) { Contact(other); }
+void StarMove::OnTriggerStay(eng::Collider& other) { Contact(other); }
+
+void StarMove::Contact(eng::Collider& other) {
+  if (other.gameObject().tag() != core::kTagShip) return;
+  if (!GM || !GM->GameStart || LifeTime <= 0) return;
+  LifeTime = 0;
+  scene().services().Count("stars.met");
+  PlayerMove* player = meteors::FindPlayer(scene());
+  if (player == nullptr) return;
+  const core::Vec3 where = gameObject().transform().Position();
+  if (player->Barrier_Power > 0) {
+    const float base = player->BurnTime > 0 ? kBoostedBarrierBase : kBarrierBase;
+    meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->LightYear, MaxLY), where);
+  } else if (player->BurnTime <= 0) {
+    meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kPenaltyFactor, GM->LightYear), where);
+  }
+}
+
+void StarMove::DestoryStar() {
+  if (!Using) return;
+  Using = false;
+  eng::GameObject& object = gameObject();
+  if (GM) {
+    if (auto* smoke = GM->gameObject().GetComponent<SmokePooling>()) {
+      smoke->SmokeMob(1, 4, core::EffectSize(Size), object.transform().Position());
+    }
+  }
+  if (BoomSound) BoomSound->Play();
+  object.SetActive(false);
+}

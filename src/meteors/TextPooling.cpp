@@ -1,0 +1,32 @@
+#include "meteors/TextPooling.hpp"
+
+#include "meteors/PoolSlots.hpp"
+#include "meteors/TextMove.hpp"
+
+namespace {
+
+constexpr float kLifeTime = 1;
+
+}  // namespace
+
+void TextPooling::OnCreate() {
+  meteors::FillPool(gameObject(), Text, Pool, Texts, "TextPooling");
+}
+
+int TextPooling::TextFind() const {
+  return meteors::FindFree<TextMove>(Texts);
+}
+
+void TextPooling::MakeText(core::Color Clr, const std::string& Txt, core::Vec3 Area) {
+  const int index = TextFind();
+  if (index < 0) return;
+  TextMove& text = meteors::Activate<TextMove>(Texts, index);
+  eng::GameObject& copy = text.gameObject();
+  copy.transform().SetPosition(Area);
+  if (auto* label = copy.GetComponentInChildren<eng::WorldText>()) {
+    label->color = Clr;
+    label->text = Txt;
+  }
+  text.LifeTime = kLifeTime;
+  text.Using = true;
+}

@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/Scene.hpp"
+#include "platform/SceneImpl.hpp"
+
+namespace eng {
+
+namespace {
+
+// Frame and FixedStep are not reentrant: their passes walk the scene's indexes.
+class RunningGuard {
+ public:
+  RunningGuard(bool& running, const char* what) : running_(running) {
+    if (running_) throw std::logic_error(std::string(what) + " was called from inside a hook; call it from the main loop");
+    running_ = true;
+  }
+  ~RunningGuard() { running_ = false; }
+  RunningGuard(const RunningGuard&) = delete;
+  RunningGuard& operator=(const RunningGuard&) = delete;
+
+ private:
+  bool& running_;
+};
+
+}  // namespace
+
+void Scene::Frame(double realSeconds) {
+  RunningGuard guard(impl_->running, "Scene::Frame");
+  if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;
+  deltaTime_ = static_cast<float>(realSeconds * timeScale_);
+  impl_->RunPendingStarts();
+
+  impl_->accumulator += realSeconds * timeScale_;
+  int steps = 0;
+  while (impl_->accumulator >= kFixedStep && steps < kMaxFixedStepsPerFrame && timeScale_ > 0) {
+    impl_->accumulator -= kFixedStep;
+    impl_->RunFixedStep();
+    ++steps;
+  }
+  // The rest of a long stall is dropped; so is what was due when a step paused the game.
+  if (impl_->accumulator >= kFixedStep || timeScale_ == 0) impl_->accumulator = 0;
+
+  deltaTime_ = static_cast<float>(realSeconds * timeScale_);
+  impl_->RunHooks(&Behaviour::OnFrame);
+  impl_->AdvanceAnimators(deltaTime_);
+  if (services_->gameServices != nullptr) services_->gameServices->Pump(realSeconds);
+  impl_->ProcessDestroys();
+  impl_->FlushPrefs();
+  services_->input.EndFrame();
+  ++frames_;
+}
+
+void Scene::FixedStep() {
+  RunningGuard guard(impl_->running, "Scene::FixedStep");
+  impl_->RunFixedStep();
+}
+
+void Scene::Impl::RunFixedStep() {
+  scene.deltaTime_ = kFixedStep;
+  RunPendingStarts();
+  RunHooks(&Behaviour::OnFixedStep);
+  MoveBodies(kFixedStep);
+  triggers.Step(colliders.Entries());
+  RunPendingStarts();
+  DeliverTriggerEvents();
+  ++scene.fixedSteps_;
+}
+
+void Scene::Impl::RunPendingStarts() {
+  // An OnStart may bring more objects into play: they start in the next round.
+  while (!pendingStart.empty()) {
+    startBatch.clear();
+    for (const SlotRef& ref : pendingStart)
+      if (GameObject* object = Resolve(ref.slot, ref.generation)) startBatch.push_back(object);
+    pendingStart.clear();
+    std::sort(startBatch.begin(), startBatch.end(),
+              [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    startBatch.erase(std::unique(startBatch.begin(), startBatch.end()), startBatch.end());
+    for (GameObject* object : startBatch) {
+      for (size_t i = 0; i < object->components_.size() && object->inPlay_; ++i) {
+        Component* component = object->components_[i].get();
+        if (!IsBehaviour(*component)) continue;
+        auto* behaviour = static_cast<Behaviour*>(component);
+        if (!behaviour->created_ || behaviour->started_) continue;
+        behaviour->started_ = true;
+        behaviour->OnStart();
+      }
+    }
+  }
+}
+
+void Scene::Impl::RunHooks(void (Behaviour::*hook)()) {
+  // A snapshot: hooks activate, deactivate and create objects while the pass runs. Objects stay alive
+  // until the end of the frame, so every entry's behaviour is still there; its object may have left play.
+  const auto& entries = behaviours.Entries();
+  hookSnapshot.assign(entries.begin(), entries.end());
+  for (const auto& entry : hookSnapshot) {
+    Behaviour* behaviour = entry.item;
+    if (behaviour->started_ && behaviour->gameObject().inPlay_) (behaviour->*hook)();
+  }
+}
+
+void Scene::Impl::MoveBodies(float dt) {
+  for (const auto& entry : bodies.Entries()) {
+    const Body& body = *entry.item;
+    Transform& transform = body.gameObject().transform_;
+    if (body.velocity != core::Vec3{}) transform.SetPosition(transform.Position() + body.velocity * dt);
+    if (body.angularVelocity != 0) {
+      // Kept within one turn so that a long spin does not eat the float's precision.
+      transform.SetRotation(std::fmod(transform.Rotation() + body.angularVelocity * dt, 360.0f));
+    }
+  }
+}
+
+void Scene::Impl::DeliverTriggerEvents() {
+  using Kind = TriggerWorld::EventKind;
+  // Delivers to every started behaviour of the receiver while both sides stay in play (an exit needs
+  // only the receiver); an earlier callback may have deactivated or destroyed either.
+  auto deliver = [](GameObject& receiver, Collider& other, Kind kind) {
+    for (size_t i = 0; i < receiver.components_.size(); ++i) {
+      if (!LiveInPlay(receiver) || (kind != Kind::Exit && !LiveInPlay(other.gameObject()))) return;
+      Component* component = receiver.components_[i].get();
+      if (!IsBehaviour(*component)) continue;
+      auto* behaviour = static_cast<Behaviour*>(component);
+      if (!behaviour->started_) continue;
+      switch (kind) {
+        case Kind::Enter: behaviour->OnTriggerEnter(other); break;
+        case Kind::Stay: behaviour->OnTriggerStay(other); break;
+        case Kind::Exit: behaviour->OnTriggerExit(other); break;
+      }
+    }
+  };
+  for (const TriggerWorld::Event& event : triggers.Events()) {
+    GameObject& a = event.a->gameObject();
+    GameObject& b = event.b->gameObject();
+    if (event.kind != Kind::Exit) {
+      if (!LiveInPlay(a) || !LiveInPlay(b)) continue;
+      if (event.kind == Kind::Enter) triggers.MarkHeard(event.pair);
+      else if (!triggers.Heard(event.pair)) continue;
+    }
+    deliver(a, *event.b, event.kind);
+    deliver(b, *event.a, event.kind);
+  }
+  triggers.ForgetUnheard();
+}
+
+void Scene::Impl::AdvanceAnimators(float dt) {
+  // A snapshot: end events run game code.
+  const auto& entries = animators.Entries();
+  animatorSnapshot.assign(entries.begin(), entries.end());
+  for (const auto& entry : animatorSnapshot)
+    if (entry.item->gameObject().inPlay_) entry.item->Advance(dt);
+}
+
+void Scene::Impl::FlushPrefs() {
+  PrefStore* prefs = scene.services_->prefs;
+  if (prefs == nullptr || !prefs->Dirty()) return;
+  try {
+    prefs->Flush();
+    if (prefsFailing) std::fprintf(stderr, "orbalune: the preferences are saved again\n");
+    prefsFailing = false;
+  } catch (const std::exception& error) {
+    // The values stay in memory and dirty, so the next frame tries again; say so once, not every frame.
+    if (!prefsFailing)
+      std::fprintf(stderr,
+                   "orbalune: could not save the preferences (%s); check the free space and permissions of the "
+                   "data directory; retrying every frame\n",
+                   error.what());
+    prefsFailing = true;
+  }
+}
+
+}  // namespace eng

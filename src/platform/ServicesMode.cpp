@@ -1,0 +1,95 @@
+#include "platform/ServicesMode.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace eng {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, RequestStatus>, 4> kStatuses = {{
+    {"timeout", RequestStatus::TimeoutError},
+    {"internal", RequestStatus::InternalError},
+    {"auth", RequestStatus::AuthenticationError},
+    {"bad-input", RequestStatus::BadInputError},
+}};
+
+constexpr std::string_view kUsage =
+    "use 'normal' or a comma-separated list of: signed-out, slow, latency=SECONDS, "
+    "fail-open[=STATUS], fail-commit[=STATUS], fail-read[=STATUS] (STATUS: timeout, internal, auth, bad-input)";
+
+std::optional<RequestStatus> StatusNamed(std::string_view name) {
+  if (name.empty()) return RequestStatus::InternalError;
+  for (const auto& [text, status] : kStatuses)
+    if (text == name) return status;
+  return std::nullopt;
+}
+
+std::optional<double> Seconds(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+    return std::nullopt;
+  return value;
+}
+
+// Applies one item to the mode; false when it is not one.
+bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
+  const size_t equals = item.find('=');
+  const std::string_view name = item.substr(0, equals);
+  const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
+  if (equals != std::string_view::npos && value.empty()) {
+    problem = "'" + std::string(item) + "' has nothing after '='";
+    return false;
+  }
+  if (name == "signed-out" || name == "slow") {
+    if (!value.empty()) {
+      problem = "'" + std::string(name) + "' takes no value";
+      return false;
+    }
+    if (name == "signed-out") mode.signedOut = true;
+    else mode.latencySeconds = kSlowServicesLatency;
+    return true;
+  }
+  if (name == "latency") {
+    mode.latencySeconds = Seconds(value);
+    if (!mode.latencySeconds) problem = "latency needs a number of seconds ≥ 0, not '" + std::string(value) + "'";
+    return mode.latencySeconds.has_value();
+  }
+  const std::pair<std::string_view, std::optional<RequestStatus> ServicesMode::*> failures[] = {
+      {"fail-open", &ServicesMode::failOpen},
+      {"fail-commit", &ServicesMode::failCommit},
+      {"fail-read", &ServicesMode::failRead},
+  };
+  for (const auto& [failName, field] : failures) {
+    if (name != failName) continue;
+    mode.*field = StatusNamed(value);
+    if (!(mode.*field)) problem = "unknown status '" + std::string(value) + "'";
+    return (mode.*field).has_value();
+  }
+  problem = "unknown item '" + std::string(item) + "'";
+  return false;
+}
+
+}  // namespace
+
+std::variant<ServicesMode, std::string> ParseServicesMode(std::string_view text) {
+  ServicesMode mode;
+  if (text == "normal") return mode;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+    std::string problem;
+    if (item.empty()) problem = "an empty item";
+    if (problem.empty() && Apply(item, mode, problem)) {
+      if (comma == std::string_view::npos) return mode;
+      start = comma + 1;
+      continue;
+    }
+    return "services mode '" + std::string(text) + "': " + problem + "; " + std::string(kUsage);
+  }
+}
+
+}  // namespace eng

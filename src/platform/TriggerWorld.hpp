@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/OrderedIndex.hpp"
+#include "platform/Physics.hpp"
+
+namespace eng {
+
+class GameObject;
+
+// Engine-internal: the trigger pass. Each fixed step it places the in-play colliders at their world
+// transforms, finds the overlapping pairs of interacting layers through a uniform hash grid, and turns
+// the change from the last step's pairs into enter / stay / exit events in a stable order (pairs sorted
+// by the creation serials of their colliders' objects). The scene delivers the events.
+class TriggerWorld {
+ public:
+  enum class EventKind : uint8_t { Enter, Stay, Exit };
+  struct Event {
+    EventKind kind;
+    Collider* a;
+    Collider* b;
+    uint32_t pair;  // index into the kept pairs (enter and stay), for MarkHeard
+  };
+
+  TriggerWorld();
+
+  void SetLayersInteract(Layer a, Layer b, bool interact);
+
+  // Finds this step's pairs and fills Events(). Colliders of objects pending destruction take no part.
+  void Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
+  const std::vector<Event>& Events() const { return events_; }
+  // An enter that reached both sides keeps its pair; ForgetUnheard drops the rest after the
+  // callbacks, so that no side later hears an exit for an enter it never heard.
+  void MarkHeard(uint32_t pair) { pairs_[pair].heard = true; }
+  bool Heard(uint32_t pair) const { return pairs_[pair].heard; }
+  void ForgetUnheard();
+  // Drops the pairs that involve an object pending destruction; their exits become Events().
+  void TakeExitsOfDestroyed();
+
+ private:
+  struct Key {
+    uint64_t serial;
+    uint32_t epoch;
+    uint32_t index;
+    friend auto operator<=>(const Key&, const Key&) = default;
+  };
+  struct Proxy {
+    float minX, minY, maxX, maxY;  // world bounding box
+    float cx, cy;                  // world centre
+    float axisX, axisY;            // box: its local x axis in the world (cos, sin of its rotation)
+    float halfX, halfY;            // box: world half extents; circle: radius in halfX
+    int32_t cellX0, cellY0;        // grid cell of the box's lower corner
+    Key key;
+    Collider* collider;
+    const GameObject* object;
+    Collider::Shape shape;
+    uint8_t layer;
+    bool large;  // too big for the grid: tested against every proxy
+  };
+  struct GridEntry {
+    uint32_t proxy;
+    int32_t x, y;
+    uint32_t bucket;
+    uint8_t layer;
+  };
+  struct Pair {
+    Key a, b;
+    Collider* ca;
+    Collider* cb;
+    bool heard;
+  };
+
+  void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
+  void ChooseCellSize();
+  void FillGrid();
+  void FindGridPairs();
+  void FindLargePairs();
+  void TestPair(const Proxy& p, const Proxy& q);
+  void DiffWithLastStep();
+  int32_t CellOf(float coordinate) const;
+  uint32_t BucketOf(int32_t x, int32_t y, uint8_t layer) const;
+  bool Interact(uint8_t a, uint8_t b) const { return (mask_[a] >> b) & 1u; }
+
+  uint8_t mask_[static_cast<int>(Layer::Count)] = {};
+  float invCell_ = 1;
+  uint32_t bucketMask_ = 0;
+  // Reused from step to step: no allocation once they have grown.
+  std::vector<Proxy> proxies_;
+  std::vector<float> sizes_;
+  std::vector<GridEntry> entries_;
+  std::vector<GridEntry> sorted_;
+  std::vector<uint32_t> bucketStart_;
+  std::vector<uint32_t> cursor_;
+  std::vector<uint32_t> large_;
+  std::vector<Pair> current_;
+  std::vector<Pair> pairs_;  // the pairs kept from the last step, sorted
+  std::vector<Event> events_;
+};
+
+}  // namespace eng

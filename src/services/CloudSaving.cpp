@@ -1,0 +1,125 @@
+// The cloud save and load flow. Completions are not matched to the request that caused them: a late
+// completion of a cancelled request ends whatever operation runs then.
+#include "services/CloudSaving.hpp"
+
+#include "platform/Actions.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Os.hpp"
+#include "platform/Scene.hpp"
+
+namespace {
+
+void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
+  if (eng::GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+std::chrono::milliseconds TimeOfDay(std::chrono::system_clock::time_point now) {
+  return std::chrono::milliseconds(static_cast<int64_t>(eng::LocalTimeOfDaySeconds(now) * 1000.0));
+}
+
+}  // namespace
+
+bool CloudSaving::Invoke(std::string_view method) {
+  return eng::Dispatch(this, method,
+                       {{"SaveToCloud", &CloudSaving::SaveToCloud},
+                        {"BeforeLoad", &CloudSaving::BeforeLoad},
+                        {"CancleLoad", &CloudSaving::CancleLoad},
+                        {"LoadFromCloud", &CloudSaving::LoadFromCloud},
+                        {"Cancling", &CloudSaving::Cancling}});
+}
+
+eng::GameServices& CloudSaving::Client() const { return *scene().services().gameServices; }
+
+bool CloudSaving::CheckLogin() { return Client().IsAuthenticated(); }
+
+void CloudSaving::StartOperation() {
+  LoadUsing = true;
+  SetShown(Loading, true);
+  scene().SetTimeScale(0);
+}
+
+void CloudSaving::EndOperation(bool quitIfAsked) {
+  if (!LoadUsing) return;
+  LoadUsing = false;
+  SetShown(Loading, false);
+  scene().SetTimeScale(1);
+  if (quitIfAsked && AfterQuit) scene().services().os->Quit();
+}
+
+void CloudSaving::SaveToCloud() {
+  if (!CheckLogin()) {
+    if (AfterQuit) scene().services().os->Quit();
+    return;
+  }
+  if (LoadUsing) return;
+  StartOperation();
+  OpenSavedGame(std::string(kSavedGameName), true);
+}
+
+void CloudSaving::BeforeLoad() { SetShown(UI_CloudLoad, true); }
+
+void CloudSaving::CancleLoad() { SetShown(UI_CloudLoad, false); }
+
+void CloudSaving::LoadFromCloud() {
+  SetShown(UI_CloudLoad, false);
+  if (!CheckLogin() || LoadUsing) return;
+  StartOperation();
+  OpenSavedGame(std::string(kSavedGameName), false);
+}
+
+void CloudSaving::Cancling() {
+  if (!LoadUsing) return;
+  LoadUsing = false;
+  SetShown(Loading, false);
+  if (AfterQuit) {
+    AfterQuit = false;  // the exit dialog stays open and paused; its "no" resumes the game
+  } else {
+    scene().SetTimeScale(1);
+  }
+}
+
+void CloudSaving::OpenSavedGame(const std::string& filename, bool bSave) {
+  Client().OpenWithAutomaticConflictResolution(
+      filename, eng::DataSource::ReadCacheOrNetwork, eng::ConflictStrategy::UseLongestPlaytime,
+      guard_.Guarded(this, bSave ? &CloudSaving::OnSavedGameOpenedToSave : &CloudSaving::OnSavedGameOpenedToRead));
+}
+
+void CloudSaving::OnSavedGameOpenedToSave(eng::RequestStatus status, eng::SavedGame game) {
+  if (status != eng::RequestStatus::Success) {
+    EndOperation(true);
+    return;
+  }
+  // Written even after a cancel: the request was already on its way.
+  SaveGame(game, SaveToByte(), TimeOfDay(scene().services().os->Now()));
+}
+
+void CloudSaving::SaveGame(const eng::SavedGame& game, std::vector<uint8_t> savedData,
+                           std::chrono::milliseconds totalPlaytime) {
+  const std::string description =
+      std::string(kDescriptionPrefix) + eng::LocalDateTimeText(scene().services().os->Now());
+  Client().CommitUpdate(game, Client().BuildUpdate(totalPlaytime, description), std::move(savedData),
+                        guard_.Guarded(this, &CloudSaving::OnSavedGameWritten));
+}
+
+void CloudSaving::OnSavedGameWritten(eng::RequestStatus /*status*/, eng::SavedGame /*game*/) {
+  // A failed write ends like a successful one: the pause ends, and the way out still quits.
+  EndOperation(true);
+}
+
+void CloudSaving::OnSavedGameOpenedToRead(eng::RequestStatus status, eng::SavedGame game) {
+  if (status != eng::RequestStatus::Success) {
+    EndOperation(false);
+    return;
+  }
+  LoadGameData(game);
+}
+
+void CloudSaving::LoadGameData(const eng::SavedGame& game) {
+  Client().ReadBinaryData(game, guard_.Guarded(this, &CloudSaving::OnSavedGameDataRead));
+}
+
+void CloudSaving::OnSavedGameDataRead(eng::RequestStatus status, std::vector<uint8_t> data) {
+  // Applied even after a cancel; a refused stream changes nothing, and the pause ends either way.
+  if (status == eng::RequestStatus::Success) LoadFromByte(data);
+  EndOperation(false);
+}

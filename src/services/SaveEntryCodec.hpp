@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "services/SaveEntry.hpp"
+
+// The byte form of a SaveEntry: one MS-NRBF stream of the class "CloudSaving+SaveEntry".
+
+inline constexpr std::string_view kSaveEntryClassName = "CloudSaving+SaveEntry";
+// Name of the code module in the binary library record; readers ignore it.
+inline constexpr std::string_view kSaveEntryLibraryName =
+    "Orbalune.Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+// The stream (header, library, the class with its 19 members and types, the values, one array record
+// per present array, message end), followed by zeros up to the capacity of the growing buffer it was
+// written into (256 bytes, doubling).
+std::vector<uint8_t> EncodeSaveEntry(const SaveEntry& entry);
+
+struct SaveEntryRefused {
+  std::string reason;
+};
+using SaveEntryDecoded = std::variant<SaveEntry, SaveEntryRefused>;
+
+// Strict reader for untrusted bytes. It builds nothing but a SaveEntry and accepts only a stream this
+// record can be: a header of version 1.0, binary libraries, the root class record named
+// "CloudSaving+SaveEntry" with every one of the 19 members present once with its own type (a number
+// that is not finite is refused), primitive-array records each referenced by a member and of the
+// member's element type, and the message end. A member of another name is skipped when its type is a
+// fixed-size primitive, a primitive array or a string; any other member type is refused. Object ids
+// are unique and every reference resolves. Lengths are checked against the bytes that remain, the
+// stream is read in one flat pass, and bytes after the message end are ignored.
+SaveEntryDecoded DecodeSaveEntry(std::span<const uint8_t> bytes);

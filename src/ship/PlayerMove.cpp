@@ -1,0 +1,211 @@
+// The ship: start-up, the fixed step, aim, the basic shot, the local save and the shop panel.
+#include "ship/PlayerMove.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Angles.hpp"
+#include "core/NumberText.hpp"
+#include "core/Rules.hpp"
+#include "platform/Actions.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "ship/ShipUi.hpp"
+#include "weapons/BulletPooling.hpp"
+
+namespace {
+
+constexpr float kSaveInterval = 1;
+constexpr float kBasicSpeed = 50;
+constexpr float kCriticalSize = 2;
+constexpr float kFreezeExtraSize = 0.25f;
+constexpr int kAddonL = 11;  // freezing shots
+constexpr int kAddonM = 12;  // critical hits
+
+std::string IndexedKey(std::string_view name, size_t index) {
+  return std::string(name) + core::Digits(static_cast<long long>(index));
+}
+
+std::string Grouped(double value) { return core::FormatPattern(value, "#,##0"); }
+
+}  // namespace
+
+void PlayerMove::OnStart() {
+  Load();
+  AddonShopSet();
+  SuperSet();
+}
+
+void PlayerMove::OnFixedStep() {
+  const float dt = scene().DeltaTime();
+
+  ship::SetText(Txt_Money, "- 자금 : " + Grouped(Money) + "원");
+  ship::SetText(Txt_InMoney, "▣ 자금 : " + Grouped(Money) + "원\n▣ 파워스톤: " +
+                                 Grouped(static_cast<double>(PowerStone)) + "개");
+  ship::SetText(Txt_KillStone, "파괴한 운석 : " + Grouped(static_cast<double>(KillStones)) + "개");
+
+  if (GM && GM->GameStart) {
+    SetTargetArea();
+    if (core::CountDown(CoolCur, CoolMax, dt)) {
+      BasicShot();
+      if (BasicSound) BasicSound->Play();
+    }
+    AddonSet();
+    if (BurnTime > 0) {
+      BurnTime -= dt;
+      ship::SetShown(UI_BurnTime, true);
+      ship::SetText(Txt_BurnTime, core::FormatPattern(BurnTime, "00") + "초");
+    } else {
+      ship::SetShown(UI_BurnTime, false);
+    }
+    BigBangSet();
+    BarrierSet();
+  }
+
+  // The save runs in menus and pauses too, so a purchase reaches the store within a second.
+  if (SaveTime <= 0) {
+    SaveTime = kSaveInterval;
+    Save();
+  } else {
+    SaveTime -= dt;
+  }
+}
+
+void PlayerMove::SetTargetArea() {
+  const eng::Services& services = scene().services();
+  const core::Vec3 n = services.camera.ScreenToWorld(services.input.pointerScreen).Normalized();
+  LookAngle = core::FacingOf(core::Vec3(n.x, n.y, 0));
+  if (Ship) Ship->transform().localRotation = LookAngle;
+}
+
+void PlayerMove::BasicShot() {
+  eng::Random& random = scene().services().random;
+  double pow = Power;
+  float size = 1;
+  if (AddonLev.size() > kAddonM && AddonLev[kAddonM] >= 1 && random.RangeFloat(0, 100) <= PersentM) {
+    pow = pow * PowerM;
+    size = kCriticalSize;
+  }
+  const bool freezing =
+      AddonLev.size() > kAddonL && AddonLev[kAddonL] >= 1 && random.RangeFloat(0, 100) <= PersentL;
+
+  BulletPooling* pool = GM ? GM->gameObject().GetComponent<BulletPooling>() : nullptr;
+  if (pool == nullptr) return;
+  const core::Vec3 muzzle = ShootArea ? ShootArea->transform().Position() : gameObject().transform().Position();
+  const float face = Ship ? Ship->transform().localRotation : LookAngle;
+  if (freezing) {
+    pool->MakeBullet(4, size + kFreezeExtraSize, pow, kBasicSpeed, LookAngle, PowerL, 0, 1, 2, muzzle, face,
+                     SuperPowerA, "basic");
+  } else {
+    pool->MakeBullet(0, size, pow, kBasicSpeed, LookAngle, 0, 0, 0, 0, muzzle, face, SuperPowerA, "basic");
+  }
+}
+
+void PlayerMove::Load() {
+  eng::PrefStore& prefs = *scene().services().prefs;
+  BurnTime = prefs.GetFloat("BurnTime", 0);
+  BigBang_CoolCur = prefs.GetFloat("BigBang_CoolCur", 0);
+  Barrier_CoolCur = prefs.GetFloat("Barrier_CoolCur", 0);
+  // The game writes this text itself; anything unreadable counts as no money rather than stopping.
+  Money = std::clamp(core::ParseNumber(prefs.GetString("SMoney", "0")).value_or(0.0), 0.0, core::kMoneyCap);
+  // The older integer form of the money store: folded in once, then zeroed so a second load adds nothing.
+  const int32_t legacyMoney = prefs.GetInt("Money", 0);
+  Money = std::clamp(Money + legacyMoney, 0.0, core::kMoneyCap);
+  prefs.SetInt("Money", 0);
+  PowerStone = prefs.GetInt("PowerStone", 0);
+  Stone = prefs.GetInt("Stone", 0);
+  BasicLevel = prefs.GetInt("BasicLevel", 0);
+  KillStones = prefs.GetInt("KillStones", 0);
+  for (size_t i = 0; i < AddonLev.size(); ++i) AddonLev[i] = prefs.GetInt(IndexedKey("AddonLev", i), 0);
+  for (size_t i = 0; i < SuperLevels.size(); ++i) SuperLevels[i] = prefs.GetInt(IndexedKey("SuperLevels", i), 0);
+}
+
+void PlayerMove::Save() {
+  eng::PrefStore& prefs = *scene().services().prefs;
+  prefs.SetFloat("BurnTime", BurnTime);
+  prefs.SetFloat("BigBang_CoolCur", BigBang_CoolCur);
+  prefs.SetFloat("Barrier_CoolCur", Barrier_CoolCur);
+  prefs.SetString("SMoney", core::GeneralText(Money));
+  prefs.SetInt("PowerStone", PowerStone);
+  prefs.SetInt("Stone", Stone);
+  prefs.SetInt("BasicLevel", BasicLevel);
+  prefs.SetInt("KillStones", KillStones);
+  for (size_t i = 0; i < AddonLev.size(); ++i) prefs.SetInt(IndexedKey("AddonLev", i), AddonLev[i]);
+  for (size_t i = 0; i < SuperLevels.size(); ++i) prefs.SetInt(IndexedKey("SuperLevels", i), SuperLevels[i]);
+}
+
+void PlayerMove::ShopOpen() {
+  ship::SetShown(UI_Shop, true);
+  if (GM) GM->GameStart = false;
+  AddonShopSet();
+  SuperSet();
+}
+
+void PlayerMove::ShopClose() {
+  ship::SetShown(UI_Shop, false);
+  if (GM) GM->GameStart = true;
+  AddonShopSet();
+  SuperSet();
+}
+
+bool PlayerMove::Invoke(std::string_view method) {
+  return eng::Dispatch(this, method,
+                       {
+                           {"Load", &PlayerMove::Load},
+                           {"Save", &PlayerMove::Save},
+                           {"ShopOpen", &PlayerMove::ShopOpen},
+                           {"ShopClose", &PlayerMove::ShopClose},
+                           {"AddonSet", &PlayerMove::AddonSet},
+                           {"AddonShopSet", &PlayerMove::AddonShopSet},
+                           {"BasicUp", &PlayerMove::BasicUp},
+                           {"BasicUp100", &PlayerMove::BasicUp100},
+                           {"AddAUp", &PlayerMove::AddAUp},
+                           {"AddAUp100", &PlayerMove::AddAUp100},
+                           {"AddBUp", &PlayerMove::AddBUp},
+                           {"AddBUp100", &PlayerMove::AddBUp100},
+                           {"AddCUp", &PlayerMove::AddCUp},
+                           {"AddCUp100", &PlayerMove::AddCUp100},
+                           {"AddDUp", &PlayerMove::AddDUp},
+                           {"AddDUp100", &PlayerMove::AddDUp100},
+                           {"AddEUp", &PlayerMove::AddEUp},
+                           {"AddEUp100", &PlayerMove::AddEUp100},
+                           {"AddFUp", &PlayerMove::AddFUp},
+                           {"AddFUp100", &PlayerMove::AddFUp100},
+                           {"AddGUp", &PlayerMove::AddGUp},
+                           {"AddGUp100", &PlayerMove::AddGUp100},
+                           {"AddHUp", &PlayerMove::AddHUp},
+                           {"AddHUp100", &PlayerMove::AddHUp100},
+                           {"AddIUp", &PlayerMove::AddIUp},
+                           {"AddIUp100", &PlayerMove::AddIUp100},
+                           {"AddJUp", &PlayerMove::AddJUp},
+                           {"AddJUp100", &PlayerMove::AddJUp100},
+                           {"AddKUp", &PlayerMove::AddKUp},
+                           {"AddKUp100", &PlayerMove::AddKUp100},
+                           {"AddLUp", &PlayerMove::AddLUp},
+                           {"AddLUp100", &PlayerMove::AddLUp100},
+                           {"AddMUp", &PlayerMove::AddMUp},
+                           {"AddMUp100", &PlayerMove::AddMUp100},
+                           {"AddNUp", &PlayerMove::AddNUp},
+                           {"AddNUp100", &PlayerMove::AddNUp100},
+                           {"AddOUp", &PlayerMove::AddOUp},
+                           {"AddOUp100", &PlayerMove::AddOUp100},
+                           {"AddPUp", &PlayerMove::AddPUp},
+                           {"AddPUp100", &PlayerMove::AddPUp100},
+                           {"SuperSet", &PlayerMove::SuperSet},
+                           {"SupAUp", &PlayerMove::SupAUp},
+                           {"SupBUp", &PlayerMove::SupBUp},
+                           {"SupCUp", &PlayerMove::SupCUp},
+                           {"SupDUp", &PlayerMove::SupDUp},
+                           {"SupEUp", &PlayerMove::SupEUp},
+                           {"BigBangSet", &PlayerMove::BigBangSet},
+                           {"BarrierSet", &PlayerMove::BarrierSet},
+                           {"BigBangAct", &PlayerMove::BigBangAct},
+                           {"BarrierAct", &PlayerMove::BarrierAct},
+                           {"OpenWarp", &PlayerMove::OpenWarp},
+                           {"CloseWarp", &PlayerMove::CloseWarp},
+                           {"WarnWarp", &PlayerMove::WarnWarp},
+                           {"WarpAct", &PlayerMove::WarpAct},
+                           {"GoCafe", &PlayerMove::GoCafe},
+                       });
+}

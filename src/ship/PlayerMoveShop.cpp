@@ -1,0 +1,227 @@
+// The upgrade shop: every derived stat and shop label rebuilt from the levels, and the purchases.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/Angles.hpp"
+#include "core/NumberText.hpp"
+#include "core/Rules.hpp"
+#include "platform/GameObject.hpp"
+#include "ship/PlayerMove.hpp"
+#include "ship/ShipUi.hpp"
+#include "weapons/LaserMove.hpp"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kHundredFold = 100;
+
+// Money prices: ⌊base^level × multiplier⌋ in double, capped. Three bases are the single-precision
+// numbers widened, which is what makes add-on E's level 1 cost 194 and not 195.
+template <double Base, double Multiplier, double Cap>
+double Growth(int32_t level) {
+  return std::min(std::floor(std::pow(Base, static_cast<double>(level)) * Multiplier), Cap);
+}
+constexpr double kB12 = static_cast<double>(1.2f);
+constexpr double kB125 = 1.25;
+constexpr double kB13 = static_cast<double>(1.3f);
+constexpr double kB135 = static_cast<double>(1.35f);
+constexpr double kPriceCap = 300'000'000;
+
+// Add-on P's price, in single precision; every value it takes is a whole number a float holds.
+double BarrierBoosterPrice(int32_t level) {
+  return static_cast<double>(std::min(15'000'000.0f * static_cast<float>(level) + 10'000'000.0f, 500'000'000.0f));
+}
+
+// A derived stat: clamp(start + step × level, lo, hi), in single precision with the level as a float.
+struct Stat {
+  float PlayerMove::*field = nullptr;  // null: the row has no such stat
+  float start = 0;
+  float step = 0;
+  float lo = -kInf;
+  float hi = kInf;
+  float At(float level) const { return core::Clampf(start + step * level, lo, hi); }
+};
+
+enum class About { AttackRate, Laser, Field, Freeze, Critical, BigBang, Barrier };
+
+struct AddonRow {
+  std::string_view name;    // how the locked labels of the rows it opens name it; empty for M … P
+  int prerequisite;         // the add-on index whose level opens this row, or kBasic
+  int32_t unlockLevel;
+  int32_t maxLevel;
+  double (*price)(int32_t level);
+  int32_t stones;           // power stones per level
+  Stat first, second;
+  About about;
+};
+
+constexpr int kBasic = -1;
+constexpr std::string_view kBasicName = "기본 무기";
+using PM = PlayerMove;
+
+// clang-format off
+const std::array<AddonRow, PlayerMove::kAddons> kRows{{
+  {"보조 무기",        kBasic, 10, 5000, Growth<kB125, 70.0, kPriceCap>,  0,
+   {&PM::PowerA, 1, 0.1f},   {&PM::CoolMaxA, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"GPS 추적 미사일",   kBasic, 30, 5000, Growth<kB125, 90.0, kPriceCap>,  0,
+   {&PM::PowerB, 1, 0.2f},   {&PM::CoolMaxB, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"기폭 미사일",       kBasic, 40, 5000, Growth<kB125, 110.0, kPriceCap>, 0,
+   {&PM::PowerC, 1, 0.3f},   {&PM::CoolMaxC, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
+  {"플라즈마 레이저",   kBasic, 50, 5000, Growth<kB125, 130.0, kPriceCap>, 0,
+   {&PM::PowerD, 0.2f, 0.1f}, {},                                       About::Laser},
+  {"후방 무기",         0, 35, 5000, Growth<kB13, 150.0, kPriceCap>, 0,
+   {&PM::PowerE, 1, 0.2f},   {&PM::CoolMaxE, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"소형 인공위성",     1, 35, 5000, Growth<kB13, 170.0, kPriceCap>, 0,
+   {&PM::PowerF, 1, 0.3f},   {&PM::CoolMaxF, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"EMP 충격파",        2, 35, 5000, Growth<kB13, 190.0, kPriceCap>, 0,
+   {&PM::PowerG, 1, 0.35f},  {&PM::CoolMaxG, 3.5f, -0.05f, 1, 3.5f},     About::AttackRate},
+  // PowerH is not linear: the refresh computes it (Field).
+  {"자기장 방출기",     3, 35, 5000, Growth<kB13, 210.0, kPriceCap>, 0,
+   {},                       {&PM::RangeH, 6.15f, 0.35f, 6.5f, 25},      About::Field},
+  {"측방 무기",         4, 30, 5000, Growth<kB13, 230.0, kPriceCap>, 0,
+   {&PM::PowerI, 1, 0.2f},   {&PM::CoolMaxI, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"미니 로봇",         5, 30, 5000, Growth<kB13, 250.0, kPriceCap>, 0,
+   {&PM::PowerJ, 1, 0.4f},   {&PM::CoolMaxJ, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
+  {"파워 샷건",         6, 40, 5000, Growth<kB13, 270.0, kPriceCap>, 0,
+   {&PM::PowerK, 1, 1.25f},  {&PM::CoolMaxK, 2, -0.02f, 1, 2},           About::AttackRate},
+  {"냉동탄",            7, 50, 5000, Growth<kB13, 290.0, kPriceCap>, 0,
+   {&PM::PowerL, 0.5f, 0.05f}, {&PM::PersentL, 0, 2, 0, 90},             About::Freeze},
+  {"",                  8, 60, 500,  Growth<kB135, 300.0, 600'000'000.0>, 1,
+   {&PM::PowerM, 1, 0.05f},  {&PM::PersentM, 0, 1.5f, 0, 90},            About::Critical},
+  {"",                  9, 60, 5000, Growth<kB135, 300.0, kPriceCap>, 1,
+   {&PM::PowerN, 1, 0.6f},   {&PM::CoolMaxN, 0.5f, -0.005f, 0.15f, 0.5f}, About::AttackRate},
+  {"",                  10, 60, 5000, Growth<kB135, 300.0, kPriceCap>, 1,
+   {&PM::PowerO, 1, 4.5f},   {&PM::CoolMaxO, 300, -5.5f, 25, 300},       About::BigBang},
+  {"",                  11, 60, 50,   BarrierBoosterPrice, 2,
+   {&PM::PowerP, 0.5f, 0.5f, 1, 20}, {&PM::CoolMaxP, 300, -5.5f, 25, 300}, About::Barrier},
+}};
+// clang-format on
+
+const auto kBasicPrice = Growth<kB12, 50.0, kPriceCap>;
+
+int32_t PrerequisiteLevel(const PlayerMove& ship, const AddonRow& row) {
+  return row.prerequisite == kBasic ? ship.BasicLevel : ship.AddonLev[static_cast<size_t>(row.prerequisite)];
+}
+bool Unlocked(const PlayerMove& ship, const AddonRow& row) {
+  return PrerequisiteLevel(ship, row) >= row.unlockLevel;
+}
+std::string LockedText(const AddonRow& row) {
+  const std::string_view opener =
+      row.prerequisite == kBasic ? kBasicName : kRows[static_cast<size_t>(row.prerequisite)].name;
+  return std::string(opener) + " 레벨 " + core::Digits(row.unlockLevel) + " 이상";
+}
+std::string CostText(double price, int32_t stones) {
+  std::string text = "비용 : " + core::FormatPattern(price, "#,##0") + "원";
+  if (stones > 0) text += "\n파워스톤 " + core::Digits(stones) + "개";
+  return text;
+}
+std::string AttackRateText(double attack, float coolMax) {
+  return "- 공격력 " + core::FormatPattern(attack, "0") + "\n- 연사력 " + core::FormatPattern(1 / coolMax, "0.00");
+}
+
+std::string AboutText(const PlayerMove& s, const AddonRow& row) {
+  switch (row.about) {
+    case About::AttackRate:
+      return AttackRateText(s.Power * (s.*row.first.field), s.*row.second.field);
+    case About::Laser:
+      return "- 공격력 " + core::FormatPattern(s.Power * s.PowerD, "0.00");
+    case About::Field:
+      return "- 둔화율 " + core::FormatPattern(s.PowerH * 100, "0.00") + "%\n- 범위 " +
+             core::FormatPattern(s.RangeH, "0.00");
+    case About::Freeze:
+      return "- 지속력 " + core::FormatPattern(s.PowerL, "0.00") + "초\n- 확률 " +
+             core::FormatPattern(s.PersentL, "0") + "%";
+    case About::Critical:
+      return "- 추가피해 " + core::FormatPattern(s.PowerM * 100, "0") + "%\n- 확률 " +
+             core::FormatPattern(s.PersentM, "0") + "%";
+    case About::BigBang:
+      return "- 공격력 " + core::FormatPattern(s.Power * s.PowerO, "0") + "\n- 쿨타임 " +
+             core::FormatPattern(s.CoolMaxO, "0.0") + "초";
+    case About::Barrier:
+      return "- 지속력 " + core::FormatPattern(s.PowerP, "0.0") + "초\n- 쿨타임 " +
+             core::FormatPattern(s.CoolMaxP, "0.0") + "초";
+  }
+  return {};
+}
+
+// One purchase attempt of an add-on row; false when it could not buy (nothing changed).
+bool TryBuyAddon(PlayerMove& ship, size_t index) {
+  const AddonRow& row = kRows[index];
+  int32_t& level = ship.AddonLev[index];
+  if (!Unlocked(ship, row) || level >= row.maxLevel) return false;
+  const double price = row.price(level);
+  if (ship.Money < price || (row.stones > 0 && ship.PowerStone < row.stones)) return false;
+  core::SubtractMoney(ship.Money, price);
+  ship.PowerStone -= row.stones;
+  ++level;
+  return true;
+}
+
+bool TryBuyBasic(PlayerMove& ship) {
+  if (ship.BasicLevel == std::numeric_limits<int32_t>::max()) return false;
+  const double price = kBasicPrice(ship.BasicLevel);
+  if (ship.Money < price) return false;
+  core::SubtractMoney(ship.Money, price);
+  ++ship.BasicLevel;
+  return true;
+}
+
+}  // namespace
+
+void PlayerMove::AddonShopSet() {
+  // A negative stored level would make the basic weapon heal what it hits.
+  BasicLevel = std::max(BasicLevel, 0);
+  const float basic = static_cast<float>(BasicLevel);
+  Power = static_cast<double>(5.0f * basic + 1.0f);
+  CoolMax = core::Clampf(0.5f - 0.005f * basic, 0.1f, 0.5f);
+  ship::SetText(Txt_Level, "- 레벨 : " + core::Digits(BasicLevel));
+  ship::SetText(Txt_LevelCost, CostText(kBasicPrice(BasicLevel), 0));
+  ship::SetText(Txt_About, AttackRateText(Power, CoolMax));
+
+  const size_t rows = std::min(AddonLev.size(), kRows.size());
+  for (size_t i = 0; i < rows; ++i) {
+    const AddonRow& row = kRows[i];
+    int32_t& level = AddonLev[i];
+    level = std::clamp(level, 0, row.maxLevel);
+    const float l = static_cast<float>(level);
+    if (row.first.field != nullptr) this->*row.first.field = row.first.At(l);
+    if (row.second.field != nullptr) this->*row.second.field = row.second.At(l);
+    if (row.about == About::Field) PowerH = 0.8f * core::Powf(0.9f, l) + 0.15f;
+
+    ship::SetText(Txt_LevelAddon[i], "- 레벨 : " + core::Digits(level));
+    if (level >= row.maxLevel) {
+      ship::SetText(Txt_LevelCostAddon[i], "강화 완료");
+    } else if (!Unlocked(*this, row)) {
+      ship::SetText(Txt_LevelCostAddon[i], LockedText(row));
+    } else {
+      ship::SetText(Txt_LevelCostAddon[i], CostText(row.price(level), row.stones));
+    }
+    ship::SetText(Txt_AboutAddon[i], AboutText(*this, row));
+    if (row.about == About::Laser && Laser)
+      if (auto* laser = Laser->GetComponent<LaserMove>()) laser->Power = Power * PowerD;
+  }
+}
+
+void PlayerMove::BasicUp() {
+  TryBuyBasic(*this);
+  AddonShopSet();
+}
+
+void PlayerMove::BasicUp100() {
+  // An attempt that cannot buy changes nothing, so none after it could buy either.
+  for (int i = 0; i < kHundredFold && TryBuyBasic(*this); ++i) {
+  }
+  AddonShopSet();
+}
+
+void PlayerMove::BuyAddon(int index, int attempts) {
+  const auto row = static_cast<size_t>(index);
+  if (row < AddonLev.size() && AddonLev.size() >= kRows.size())
+    for (int i = 0; i < attempts && TryBuyAddon(*this, row); ++i) {
+    }
+  AddonShopSet();
+}

@@ -1,0 +1,136 @@
+// The two skills (BigBang, Barrier), the warp window and the community page.
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "core/NumberText.hpp"
+#include "core/Rules.hpp"
+#include "core/Tags.hpp"
+#include "meteors/MobMove.hpp"
+#include "meteors/SmokePooling.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
+#include "ship/ShipUi.hpp"
+
+namespace {
+
+constexpr float kBarrierWarnSeconds = 2;
+constexpr int32_t kBigBangSmokeNum = 1;
+constexpr int32_t kBigBangSmokeLev = 3;
+
+// A recharging skill: the saved cooldown is cut to a maximum that an upgrade may have lowered, then runs
+// down; the gauge fills as it does.
+void Recharge(float& cur, float max, float dt, const eng::Ref<eng::UiImage>& gauge) {
+  cur = core::Clampf(cur, 0, max);
+  cur -= dt;
+  if (gauge) gauge->fillAmount = (max - cur) / max;
+}
+
+void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {
+  if (!animator) return;
+  animator->Rebind();
+  animator->Play(state);
+}
+
+}  // namespace
+
+void PlayerMove::BigBangSet() {
+  if (BigBang_CoolCur <= 0) return;
+  Recharge(BigBang_CoolCur, BigBang_CoolMax, scene().DeltaTime(), BigBang_Img);
+}
+
+void PlayerMove::BigBangAct() {
+  if (!GM || !GM->GameStart || BigBang_CoolCur > 0) return;
+  BigBang_CoolCur = BigBang_CoolMax;
+  Restart(BigBang_Ani, "BigBang_Act");
+  if (BigBang_Sound) BigBang_Sound->Play();
+
+  SmokePooling* smoke = GM->gameObject().GetComponent<SmokePooling>();
+  const double power = Power * BigBang_Power;
+  for (eng::GameObject* object : scene().FindAllWithTag(core::kTagMob)) {
+    auto* mob = object->GetComponent<MobMove>();
+    if (mob == nullptr || mob->HPPoint <= 0) continue;
+    core::ApplyDamage(mob->HPPoint, power, mob->Defense, SuperPowerC);
+    mob->LastHitBy = "bigbang";
+    if (smoke)
+      smoke->SmokeMob(kBigBangSmokeNum, kBigBangSmokeLev, core::EffectSize(mob->Size), object->transform().Position());
+  }
+}
+
+void PlayerMove::BarrierSet() {
+  const float dt = scene().DeltaTime();
+  if (Barrier_CoolCur > 0) Recharge(Barrier_CoolCur, Barrier_CoolMax, dt, Barrier_Img);
+  if (Barrier_Power > 0) {
+    Barrier_Power -= dt;
+    ship::SetShown(Barrier_Obj, true);
+    // Asked every step of the last seconds; asking again while it plays does not restart the clip.
+    if (Barrier_Power <= kBarrierWarnSeconds && Barrier_Ani && Barrier_Ani->CurrentState() != "Barrier_Warn")
+      Barrier_Ani->Play("Barrier_Warn");
+  } else {
+    ship::SetShown(Barrier_Obj, false);
+  }
+}
+
+void PlayerMove::BarrierAct() {
+  if (!GM || !GM->GameStart || Barrier_CoolCur > 0) return;
+  Barrier_CoolCur = Barrier_CoolMax;
+  Barrier_Power = PowerP;
+  ship::SetShown(Barrier_Obj, true);
+  Restart(Barrier_Ani, "Barrier_Act");
+  if (Barrier_Sound) Barrier_Sound->Play();
+}
+
+void PlayerMove::OpenWarp() {
+  ship::SetShown(UI_Warp, true);
+  if (!GM) return;
+  GM->GameStart = false;
+  GM->ButtonOff();
+}
+
+void PlayerMove::CloseWarp() {
+  ship::SetShown(UI_Warp, false);
+  if (!GM) return;
+  GM->GameStart = true;
+  GM->ButtonOn();
+}
+
+namespace {
+
+// The warp distance of an entry, or none when the entry is not acceptable: empty, incomplete, not a
+// number, or outside [0, the range of super E].
+std::optional<float> WarpDistance(const eng::Ref<eng::UiTextField>& field, float maxLightYears) {
+  if (!field) return std::nullopt;
+  const std::string& text = field->text;
+  if (text.empty() || text == "-" || text == "." || text == "-.") return std::nullopt;
+  const std::optional<double> parsed = core::ParseNumber(text);
+  // Beyond the float range is beyond any warp range; checked first so the conversion stays defined.
+  if (!parsed || std::fabs(*parsed) > std::numeric_limits<float>::max()) return std::nullopt;
+  const auto x = static_cast<float>(*parsed);
+  if (!(x >= 0 && x <= maxLightYears)) return std::nullopt;
+  return x == 0 ? 0.0f : x;  // "-0" lands at 0, not at a distance shown as "-0.00"
+}
+
+}  // namespace
+
+void PlayerMove::WarnWarp() {
+  ship::SetShown(Txt_Warn, !WarpDistance(Txt_Warp, SuperPowerE).has_value());
+}
+
+void PlayerMove::WarpAct() {
+  const std::optional<float> distance = WarpDistance(Txt_Warp, SuperPowerE);
+  if (!distance) return;
+  if (auto* animator = gameObject().GetComponent<eng::Animator>()) animator->Play("Warp");
+  if (GM) {
+    GM->LightYear = *distance;
+    GM->GameStart = true;
+  }
+  ship::SetShown(UI_Warp, false);
+  if (GM) GM->ButtonOn();
+}
+
+void PlayerMove::GoCafe() {
+  if (eng::Os* os = scene().services().os; os != nullptr && !CafeAddress.empty()) os->OpenUrl(CafeAddress);
+}

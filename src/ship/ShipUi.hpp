@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <utility>
+
+#include "platform/GameObject.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Ui.hpp"
+
+// Writes to the ship's labels and panels. A reference the scene left unset (a label a small scene does
+// not build) is skipped, so every refresh can run on any scene.
+namespace ship {
+
+inline void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
+  if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+inline void SetText(const eng::Ref<eng::UiLabel>& label, std::string text) {
+  if (label) label->text = std::move(text);
+}
+
+}  // namespace ship

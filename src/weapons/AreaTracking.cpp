@@ -1,0 +1,64 @@
+#include "weapons/AreaTracking.hpp"
+
+#include <algorithm>
+
+#include "core/Rules.hpp"
+#include "core/Tags.hpp"
+#include "meteors/MobMove.hpp"
+#include "meteors/SmokePooling.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+
+namespace area {
+
+MobMove* MeteorOf(eng::Collider& other) {
+  eng::GameObject& object = other.gameObject();
+  if (object.tag() != core::kTagMob) return nullptr;
+  return object.GetComponent<MobMove>();
+}
+
+bool Live(const eng::Ref<GMMove>& gm) {
+  const GMMove* controller = gm.Get();
+  return controller != nullptr && controller->GameStart;
+}
+
+bool IsTracked(const Tracked& tracked, const eng::GameObject& object) {
+  return std::any_of(tracked.begin(), tracked.end(), [&](const auto& ref) { return ref.Get() == &object; });
+}
+
+bool Track(Tracked& tracked, eng::GameObject& object) {
+  if (IsTracked(tracked, object)) return false;
+  tracked.emplace_back(&object);
+  return true;
+}
+
+void Untrack(Tracked& tracked, const eng::GameObject& object) {
+  std::erase_if(tracked, [&](const auto& ref) { return ref.Get() == &object; });
+}
+
+void Purge(Tracked& tracked) {
+  std::erase_if(tracked, [](const auto& ref) {
+    const eng::GameObject* object = ref.Get();
+    if (object == nullptr) return true;
+    const MobMove* meteor = object->GetComponent<MobMove>();
+    return meteor == nullptr || !meteor->Using;
+  });
+}
+
+void HitTracked(const eng::Ref<GMMove>& gm, Tracked& tracked, const Hit& hit) {
+  if (tracked.empty()) return;
+  eng::Scene& scene = gm->scene();
+  SmokePooling* smoke = gm->gameObject().GetComponent<SmokePooling>();
+  for (eng::GameObject* object : scene.FindAllWithTag(core::kTagMob)) {
+    if (!IsTracked(tracked, *object)) continue;
+    MobMove* meteor = object->GetComponent<MobMove>();
+    if (meteor == nullptr) continue;
+    core::ApplyDamage(meteor->HPPoint, hit.power, meteor->Defense, hit.super);
+    meteor->LastHitBy = hit.group;
+    if (smoke != nullptr)
+      smoke->SmokeMob(hit.smokeNum, hit.smokeLev, core::EffectSize(meteor->Size), object->transform().Position());
+    if (meteor->HPPoint <= 0) Untrack(tracked, *object);
+  }
+}
+
+}  // namespace area

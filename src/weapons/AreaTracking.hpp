@@ -1,0 +1,40 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/Physics.hpp"
+#include "platform/Ref.hpp"
+
+class GMMove;
+class MobMove;
+
+// What the laser and the shotgun share: the set of meteors inside their trigger area (no
+// duplicates) and the tick that hits them.
+namespace area {
+
+using Tracked = std::vector<eng::Ref<eng::GameObject>>;
+
+// The meteor behind a trigger callback's other collider, when it carries the tag "Mob".
+MobMove* MeteorOf(eng::Collider& other);
+// True when the run controller is set and the run is live.
+bool Live(const eng::Ref<GMMove>& gm);
+
+bool IsTracked(const Tracked& tracked, const eng::GameObject& object);
+// Appends the object unless it is tracked already; returns whether it was appended.
+bool Track(Tracked& tracked, eng::GameObject& object);
+void Untrack(Tracked& tracked, const eng::GameObject& object);
+// Drops every entry whose object is gone or whose meteor is out of play.
+void Purge(Tracked& tracked);
+
+// One tick: every active "Mob", in the scene's order, that is tracked takes the damage rule and shows
+// a smoke of the meteor's effect size; those left at or below 0 hit points are dropped.
+struct Hit {
+  double power = 0;
+  float super = 0;
+  int smokeNum = 0;
+  int smokeLev = 0;
+  std::string_view group;
+};
+void HitTracked(const eng::Ref<GMMove>& gm, Tracked& tracked, const Hit& hit);
+
+}  // namespace area

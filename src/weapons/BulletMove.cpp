@@ -1,0 +1,123 @@
+#include "weapons/BulletMove.hpp"
+
+#include <vector>
+
+#include "core/Angles.hpp"
+#include "core/Rules.hpp"
+#include "core/Tags.hpp"
+#include "meteors/MobMove.hpp"
+#include "meteors/Motion.hpp"
+#include "meteors/SmokePooling.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "weapons/BoomMove.hpp"
+
+namespace {
+
+constexpr int32_t kStraight = 0;
+constexpr int32_t kHoming = 1;
+constexpr int32_t kExploding = 2;
+
+bool InPlay(const eng::GameObject& target) {
+  const MobMove* mob = target.GetComponent<MobMove>();
+  return target.activeInHierarchy() && mob != nullptr && mob->Using && mob->HPPoint > 0;
+}
+
+}  // namespace
+
+void BulletMove::OnCreate() {
+  BulletSetting();
+  if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) {
+    GM = gm->GetComponent<GMMove>();
+    SM = gm->GetComponent<SmokePooling>();
+  }
+}
+
+void BulletMove::BulletSetting() {
+  const core::Vec3 velocity = core::DirectionOf(GoAngle) * Speed;
+  if (MoveCode == kStraight || MoveCode == kExploding) {
+    meteors::SetVelocity(gameObject(), velocity);
+  } else if (MoveCode == kHoming) {
+    meteors::SetVelocity(gameObject(), velocity / 3.0f);
+  }
+}
+
+void BulletMove::OnFixedStep() {
+  eng::GameObject& object = gameObject();
+  if (!GM || !GM->GameStart) {
+    meteors::SetVelocity(object, {});
+    return;
+  }
+  const float dt = scene().DeltaTime();
+  if (LifeTime > 0) {
+    LifeTime -= dt;
+  } else {
+    if (MoveCode == kExploding) Explode();
+    DestoryBullet();
+  }
+  // Movement runs in the step that ended the flight as well.
+  if (MoveCode == kHoming) {
+    if (TargetReady > 0) {
+      TargetReady -= dt;
+    } else {
+      FindTarget();
+    }
+  } else if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
+    meteors::SetVelocity(object, core::DirectionOf(GoAngle) * Speed);
+  }
+}
+
+void BulletMove::FindTarget() {
+  eng::GameObject& object = gameObject();
+  const eng::GameObject* target = TargetMob.Get();
+  if (target == nullptr) {
+    if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
+      meteors::SetVelocity(object, core::DirectionOf(GoAngle) * Speed);
+    }
+    const std::vector<eng::GameObject*> mobs = scene().FindAllWithTag(core::kTagMob);
+    if (!mobs.empty()) {
+      const int32_t pick = scene().services().random.RangeInt(0, static_cast<int32_t>(mobs.size()));
+      TargetMob = mobs[static_cast<size_t>(pick)];
+    }
+    return;
+  }
+  if (!InPlay(*target)) {
+    TargetMob.Reset();
+    return;
+  }
+  const core::Vec3 from = object.transform().Position();
+  const core::Vec3 to = target->transform().Position();
+  const core::Vec3 d = (to - from).Normalized();
+  meteors::SetVelocity(object, core::Vec3(d.x, d.y, 0) * Speed);
+}
+
+void BulletMove::OnTriggerEnter(eng::Collider& other) {
+  if (!GM || !GM->GameStart || LifeTime <= 0) return;
+  eng::GameObject& hit = other.gameObject();
+  if (hit.tag() != core::kTagMob) return;
+  MobMove* mob = hit.GetComponent<MobMove>();
+  if (mob == nullptr || mob->HPPoint <= 0) return;
+  LifeTime = 0;
+  core::ApplyDamage(mob->HPPoint, Power, mob->Defense, Super);
+  mob->LastHitBy = Group;
+  if (IceTime > 0 && mob->IceTime <= 0) mob->IceTime = IceTime;
+}
+
+void BulletMove::Explode() {
+  const eng::GameObject* boom = Boom.Get();
+  if (boom == nullptr) return;
+  eng::GameObject& copy = scene().Instantiate(*boom, gameObject().transform().Position(), 0);
+  if (auto* explosion = copy.GetComponent<BoomMove>()) {
+    explosion->Power = Power * BoomRate;
+    explosion->Super = Super;
+    explosion->Group = Group;
+  }
+}
+
+void BulletMove::DestoryBullet() {
+  if (!Using) return;
+  Using = false;
+  eng::GameObject& object = gameObject();
+  if (SM) SM->SmokeMob(EffectNum, EffectLev, 1, object.transform().Position());
+  object.SetActive(false);
+}

@@ -1,0 +1,221 @@
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "EngineFixture.hpp"
+
+namespace enginetest {
+namespace {
+
+using eng::Collider;
+using eng::Layer;
+
+class TriggerTest : public SceneTest {
+ protected:
+  TriggerTest() {
+    scene.SetLayersInteract(Layer::Mob, Layer::Projectile, true);
+  }
+
+  eng::GameObject& Circle(std::string name, Layer layer, core::Vec3 position, float radius) {
+    eng::GameObject& object = scene.CreateObject(std::move(name));
+    object.transform().localPosition = position;
+    auto& collider = object.AddComponent<Collider>();
+    collider.radius = radius;
+    collider.layer = layer;
+    object.AddComponent<Probe>(&log);
+    return object;
+  }
+
+  // Trigger lines of one fixed step.
+  Lines TriggerStep() {
+    Lines lines = Step();
+    std::erase_if(lines, [](const std::string& line) {
+      return line.find('(') == std::string::npos;  // keep Enter/Stay/Exit, drop the other hooks
+    });
+    return lines;
+  }
+};
+
+TEST_F(TriggerTest, EnterOnTheFirstOverlappingStepStayOnEveryOneExitOnSeparation) {
+  eng::GameObject& mob = Circle("M", Layer::Mob, {-3, 0, 0}, 0.6f);
+  mob.AddComponent<eng::Body>().velocity = {50, 0, 0};  // one unit per step
+  Circle("P", Layer::Projectile, {0, 0, 0}, 0.6f);
+  scene.Awake();
+
+  const Lines both = {"M.Stay(P)", "P.Stay(M)"};
+  const std::vector<Lines> expected = {
+      {},                                                              // x = -2
+      {"M.Enter(P)", "P.Enter(M)", "M.Stay(P)", "P.Stay(M)"},          // x = -1
+      both,                                                            // x = 0
+      both,                                                            // x = 1
+      {"M.Exit(P)", "P.Exit(M)"},                                      // x = 2
+      {},                                                              // x = 3
+  };
+  for (size_t step = 0; step < expected.size(); ++step) EXPECT_EQ(TriggerStep(), expected[step]) << "step " << step;
+}
+
+TEST_F(TriggerTest, DeactivationEndsTheOverlapForTheOtherSideOnlyAndReactivationEntersAgain) {
+  Circle("M", Layer::Mob, {}, 1);
+  eng::GameObject& projectile = Circle("P", Layer::Projectile, {0.5f, 0, 0}, 1);
+  scene.Awake();
+  EXPECT_EQ(TriggerStep().size(), 4u);
+
+  projectile.SetActive(false);
+  EXPECT_EQ(TriggerStep(), Lines{"M.Exit(P)"});
+  EXPECT_EQ(TriggerStep(), Lines{});
+
+  // Recycled at once within a step (a pool): the old overlap exits, the new one enters.
+  projectile.SetActive(true);
+  EXPECT_EQ(TriggerStep(), (Lines{"M.Enter(P)", "P.Enter(M)", "M.Stay(P)", "P.Stay(M)"}));
+  projectile.SetActive(false);
+  projectile.SetActive(true);
+  EXPECT_EQ(TriggerStep(),
+            (Lines{"M.Exit(P)", "P.Exit(M)", "M.Enter(P)", "P.Enter(M)", "M.Stay(P)", "P.Stay(M)"}));
+}
+
+TEST_F(TriggerTest, DestroyedSideExitsAtTheEndOfTheFrame) {
+  Circle("M", Layer::Mob, {}, 1);
+  eng::GameObject& projectile = Circle("P", Layer::Projectile, {0.5f, 0, 0}, 1);
+  scene.Awake();
+  scene.Frame(0.02);
+  log.clear();
+
+  scene.Destroy(projectile);
+  scene.Frame(0);
+  EXPECT_EQ(Only("Exit"), Lines{"M.Exit(P)"});
+  EXPECT_EQ(TriggerStep(), Lines{});
+}
+
+TEST_F(TriggerTest, OnlyInteractingLayersPair) {
+  Circle("M1", Layer::Mob, {}, 1);
+  Circle("M2", Layer::Mob, {0.5f, 0, 0}, 1);
+  Circle("S", Layer::Ship, {0.2f, 0, 0}, 1);
+  scene.Awake();
+  EXPECT_EQ(TriggerStep(), Lines{}) << "mob-mob and ship-mob are off";
+
+  scene.SetLayersInteract(Layer::Ship, Layer::Mob, true);
+  EXPECT_EQ(TriggerStep(), (Lines{"M1.Enter(S)", "S.Enter(M1)", "M1.Stay(S)", "S.Stay(M1)",  //
+                                  "M2.Enter(S)", "S.Enter(M2)", "M2.Stay(S)", "S.Stay(M2)"}));
+}
+
+TEST_F(TriggerTest, CallbackThatSpendsTheOtherSideSkipsItsRemainingCallbacks) {
+  Circle("M1", Layer::Mob, {-0.5f, 0, 0}, 1);
+  Circle("M2", Layer::Mob, {0.5f, 0, 0}, 1);
+  eng::GameObject& projectile = Circle("P", Layer::Projectile, {}, 1);
+  eng::GameObject& first = *scene.FindByName("M1");
+  first.GetComponent<Probe>()->react = [&](Probe&, std::string_view hook, Collider*) {
+    if (hook == "Enter") projectile.SetActive(false);  // the projectile is spent on its first hit
+  };
+  first.AddComponent<Probe>(&log);  // a second behaviour on the same object
+  scene.Awake();
+
+  EXPECT_EQ(TriggerStep(), Lines{"M1.Enter(P)"}) << "nobody else hears about the spent projectile";
+  EXPECT_EQ(TriggerStep(), (Lines{"M1.Exit(P)", "M1.Exit(P)"})) << "M2 never met the spent projectile: no exit";
+}
+
+struct ShapeSpec {
+  Collider::Shape shape;
+  float size;  // radius, or both half extents
+  core::Vec3 position;
+  float rotation = 0;
+  core::Vec3 scale{1, 1, 1};
+  core::Vec3 offset{};
+  core::Vec2 halfExtents{0, 0};  // overrides `size` for boxes when set
+};
+
+TEST_F(TriggerTest, ShapesOverlapAtTheirWorldTransforms) {
+  using S = Collider::Shape;
+  struct Case {
+    const char* what;
+    ShapeSpec a, b;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"circles within reach", {S::Circle, 0.6f, {}}, {S::Circle, 0.6f, {1.1f, 0, 0}}, true},
+      {"circles apart", {S::Circle, 0.6f, {}}, {S::Circle, 0.6f, {1.3f, 0, 0}}, false},
+      {"circle on a box edge", {S::Box, 1, {}}, {S::Circle, 0.5f, {1.3f, 0, 0}}, true},
+      {"circle by a box corner, bounds overlapping", {S::Box, 1, {}}, {S::Circle, 0.5f, {1.4f, 1.4f, 0}}, false},
+      {"circle at a corner", {S::Box, 1, {}}, {S::Circle, 0.2f, {1.1f, 1.1f, 0}}, true},
+      {"the same corner turned away", {S::Box, 1, {}, 45}, {S::Circle, 0.2f, {1.1f, 1.1f, 0}}, false},
+      {"turned boxes side by side, bounds overlapping",
+       {S::Box, 0, {}, 45, {1, 1, 1}, {}, {1, 0.2f}},
+       {S::Box, 0, {-0.5f, 0.5f, 0}, 45, {1, 1, 1}, {}, {1, 0.2f}},
+       false},
+      {"turned boxes end to end",
+       {S::Box, 0, {}, 45, {1, 1, 1}, {}, {1, 0.2f}},
+       {S::Box, 0, {0.5f, 0.5f, 0}, 45, {1, 1, 1}, {}, {1, 0.2f}},
+       true},
+      {"box crossing a turned box", {S::Box, 0, {}, 0, {1, 1, 1}, {}, {2, 0.1f}}, {S::Box, 0, {}, 90, {1, 1, 1}, {}, {2, 0.1f}}, true},
+      {"box stretched by its scale", {S::Box, 0.5f, {}, 0, {4, 1, 1}}, {S::Circle, 0.4f, {2.3f, 0, 0}}, true},
+      {"circle grown by its larger scale", {S::Circle, 0.5f, {}, 0, {1, -3, 1}}, {S::Circle, 0.1f, {1.5f, 0, 0}}, true},
+      {"offset turned with its object", {S::Circle, 0.5f, {}, 90, {1, 1, 1}, {3, 0, 0}}, {S::Circle, 0.5f, {0, 3, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    eng::Services caseServices;
+    eng::Scene caseScene(caseServices);
+    caseScene.SetLayersInteract(Layer::Mob, Layer::Projectile, true);
+    int enters = 0;
+    auto place = [&](const ShapeSpec& spec, Layer layer) {
+      eng::GameObject& object = caseScene.CreateObject("o");
+      object.transform().localPosition = spec.position;
+      object.transform().localRotation = spec.rotation;
+      object.transform().localScale = spec.scale;
+      auto& collider = object.AddComponent<Collider>();
+      collider.shape = spec.shape;
+      collider.radius = spec.size;
+      collider.halfExtents = spec.halfExtents == core::Vec2{} ? core::Vec2{spec.size, spec.size} : spec.halfExtents;
+      collider.offset = spec.offset;
+      collider.layer = layer;
+      object.AddComponent<Probe>(nullptr, [&](Probe&, std::string_view hook, Collider*) { enters += hook == "Enter"; });
+    };
+    place(c.a, Layer::Mob);
+    place(c.b, Layer::Projectile);
+    caseScene.Awake();
+    caseScene.FixedStep();
+    EXPECT_EQ(enters, c.overlap ? 2 : 0) << c.what;
+  }
+}
+
+TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
+  // Many sizes (including areas too big for the grid cells) and three layers, checked against every pair.
+  scene.SetLayersInteract(Layer::Area, Layer::Mob, true);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-60, 60), small(0.05f, 3), big(20, 45);
+  struct Placed {
+    float x, y, r;
+    Layer layer;
+  };
+  std::vector<Placed> placed;
+  for (int i = 0; i < 600; ++i) {
+    const Layer layer = i < 4 ? Layer::Area : (i % 3 == 0 ? Layer::Projectile : Layer::Mob);
+    placed.push_back({coordinate(random), coordinate(random), layer == Layer::Area ? big(random) : small(random), layer});
+    Circle(std::to_string(i), layer, {placed.back().x, placed.back().y, 0}, placed.back().r);
+  }
+  auto interact = [](Layer a, Layer b) {
+    auto is = [&](Layer x, Layer y) { return (a == x && b == y) || (a == y && b == x); };
+    return is(Layer::Mob, Layer::Projectile) || is(Layer::Area, Layer::Mob);
+  };
+  std::multiset<std::string> expected;
+  for (size_t i = 0; i < placed.size(); ++i)
+    for (size_t j = i + 1; j < placed.size(); ++j) {
+      const Placed& a = placed[i];
+      const Placed& b = placed[j];
+      const float dx = a.x - b.x, dy = a.y - b.y, reach = a.r + b.r;
+      if (interact(a.layer, b.layer) && dx * dx + dy * dy <= reach * reach)
+        expected.insert(std::to_string(i) + "." + "Enter(" + std::to_string(j) + ")");
+    }
+  scene.Awake();
+  Lines lines = TriggerStep();
+  std::multiset<std::string> found;  // a pair reported twice would show
+  for (const std::string& line : lines) {
+    if (line.find(".Enter(") == std::string::npos) continue;
+    const int self = std::stoi(line);
+    const int other = std::stoi(line.substr(line.find('(') + 1));
+    if (self < other) found.insert(line);
+  }
+  EXPECT_GT(expected.size(), 100u) << "the scene must be dense enough to test something";
+  EXPECT_EQ(found, expected);
+}
+
+}  // namespace
+}  // namespace enginetest
