@@ -121,12 +121,13 @@ TEST_F(Quests, AnAcceptedQuestWaitsForItsFullCooldownWonOrLost) {
     gm->QuestCoolCur[0] = 0;
     StopAt(70);
     gm->DoMarse();
-    if (won) {
-      gm->ClearMarse();
-    } else {
-      gm->FailMarse();
-    }
-    QuestBoss()->DestoryMob();  // the dying meteor's own last step
+    // Destroyed by the weapons, or by touching the ship: the giant meteor dies at its next step.
+    QuestBoss()->HPPoint = 0;
+    QuestBoss()->Killed = !won;
+    Steps(1);
+    ASSERT_TRUE(ResultShown());
+    EXPECT_EQ(gm->Txt_QuestEnd->text, won ? "★ 퀘스트 성공 ★" : "★ 퀘스트 실패 ★");
+    EXPECT_FALSE(QuestBoss()->Using);
     gm->QuestEnd();
     EXPECT_TRUE(ButtonsInteractable());
 

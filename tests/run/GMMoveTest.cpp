@@ -4,6 +4,7 @@
 
 #include "core/Tags.hpp"
 #include "platform/Input.hpp"
+#include "platform/LocalServicesStore.hpp"
 #include "run/RunScene.hpp"
 
 namespace runtest {
@@ -11,9 +12,9 @@ namespace {
 
 const std::string& SpriteOf(const eng::Ref<eng::UiImage>& image) { return eng::SpriteName(image->sprite); }
 
-using Run = RunScene;
+using RunController = RunScene;
 
-TEST_F(Run, StartUpKeepsTheScreenAwakeAndSpinsFourPlanets) {
+TEST_F(RunController, StartUpKeepsTheScreenAwakeAndSpinsFourPlanets) {
   Start();
   EXPECT_TRUE(os.screenAwake);
   for (auto* planet : {&gm->Earth, &gm->Marse, &gm->Moons, &gm->Jupit}) {
@@ -26,7 +27,15 @@ TEST_F(Run, StartUpKeepsTheScreenAwakeAndSpinsFourPlanets) {
   EXPECT_FALSE(gm->GameStart);
 }
 
-TEST_F(Run, AFreshStoreLoadsDefaultsAndTheFirstStepSavesEveryKey) {
+TEST_F(RunController, StartUpSignsThePlayerIn) {
+  Start();
+  for (int i = 0; i < 3; ++i) scene->Frame(1.0 / 60);
+  EXPECT_TRUE(gameServices.Activated());
+  EXPECT_TRUE(gameServices.IsAuthenticated());
+  EXPECT_TRUE(signIn->bLogin);
+}
+
+TEST_F(RunController, AFreshStoreLoadsDefaultsAndTheFirstStepSavesEveryKey) {
   gm->BestLightYear = 12;  // the scene's value is the default
   Start();
   EXPECT_EQ(gm->LightYear, 0);
@@ -46,7 +55,7 @@ TEST_F(Run, AFreshStoreLoadsDefaultsAndTheFirstStepSavesEveryKey) {
   EXPECT_EQ(prefs.Get("NewPlayer"), eng::PrefStore::Value{int32_t{0}});
 }
 
-TEST_F(Run, StoredStateComesBackExactly) {
+TEST_F(RunController, StoredStateComesBackExactly) {
   prefs.SetFloat("LightYear", 123.456f);
   prefs.SetFloat("EarthCoolCur", 7.25f);
   prefs.SetFloat("StarCur", 3.5f);
@@ -65,7 +74,7 @@ TEST_F(Run, StoredStateComesBackExactly) {
   EXPECT_FALSE(gm->FBSharingButton->interactable) << "the sharing reward was taken before";
 }
 
-TEST_F(Run, TheStoreIsWrittenOncePerSecondLiveOrNot) {
+TEST_F(RunController, TheStoreIsWrittenOncePerSecondLiveOrNot) {
   Start();
   gm->LightYear = 5;
   Steps(45);
@@ -74,7 +83,7 @@ TEST_F(Run, TheStoreIsWrittenOncePerSecondLiveOrNot) {
   EXPECT_EQ(prefs.GetFloat("LightYear", -1), 5);
 }
 
-TEST_F(Run, MovementTable) {
+TEST_F(RunController, MovementTable) {
   struct Case {
     int32_t code;
     float rate, scroll, speed, fast;
@@ -100,7 +109,7 @@ TEST_F(Run, MovementTable) {
   }
 }
 
-TEST_F(Run, AnUnknownMovementCodeMovesNothing) {
+TEST_F(RunController, AnUnknownMovementCodeMovesNothing) {
   Start();
   LiveAt(100);
   gm->MoveCode = 7;
@@ -111,7 +120,7 @@ TEST_F(Run, AnUnknownMovementCodeMovesNothing) {
   EXPECT_EQ(gm->Space_0->transform().Position().y, 0);
 }
 
-TEST_F(Run, BackgroundTilesWrapAt55) {
+TEST_F(RunController, BackgroundTilesWrapAt55) {
   Start();
   LiveAt(100);
   gm->MoveCode = 3;  // −3 units a step
@@ -126,7 +135,7 @@ TEST_F(Run, BackgroundTilesWrapAt55) {
   EXPECT_EQ(gm->Space_0->transform().Position(), (core::Vec3{0, -55, 0}));
 }
 
-TEST_F(Run, ReachingEarthStopsAtExactlyZero) {
+TEST_F(RunController, ReachingEarthStopsAtExactlyZero) {
   struct Case {
     float from;
     int presses;  // of MoveDown: 1 normal speed (lit sprite), 2 fast (unlit)
@@ -147,7 +156,7 @@ TEST_F(Run, ReachingEarthStopsAtExactlyZero) {
   }
 }
 
-TEST_F(Run, MovementButtonsToggleSpeedAndSprites) {
+TEST_F(RunController, MovementButtonsToggleSpeedAndSprites) {
   struct Press {
     eng::UiButton* RunScene::*button;
     int32_t code;
@@ -169,7 +178,7 @@ TEST_F(Run, MovementButtonsToggleSpeedAndSprites) {
   }
 }
 
-TEST_F(Run, DistanceLabelGaugeAndPlanets) {
+TEST_F(RunController, DistanceLabelGaugeAndPlanets) {
   Start();
   LiveAt(0);
   gm->EarthCoolCur = 15;
@@ -192,7 +201,7 @@ TEST_F(Run, DistanceLabelGaugeAndPlanets) {
   EXPECT_EQ(gm->Txt_LightYear->text, "- 지구로 부터 : 70.15광년");
 }
 
-TEST_F(Run, NothingMovesWhileTheRunIsNotLive) {
+TEST_F(RunController, NothingMovesWhileTheRunIsNotLive) {
   Start();
   gm->LightYear = 10;
   gm->MoveCode = 3;
@@ -203,7 +212,7 @@ TEST_F(Run, NothingMovesWhileTheRunIsNotLive) {
   EXPECT_EQ(gm->Txt_LightYear->text, "");
 }
 
-TEST_F(Run, TitleScreenOfANewPlayerLeadsToTheComic) {
+TEST_F(RunController, TitleScreenOfANewPlayerLeadsToTheComic) {
   Start();
   gm->MainStart();
   EXPECT_EQ(prefs.Get("NewPlayer"), eng::PrefStore::Value{int32_t{1}}) << "written at once";
@@ -215,7 +224,7 @@ TEST_F(Run, TitleScreenOfANewPlayerLeadsToTheComic) {
   EXPECT_TRUE(gm->GameStart);
 }
 
-TEST_F(Run, TitleScreenOfAReturningPlayerStartsTheRun) {
+TEST_F(RunController, TitleScreenOfAReturningPlayerStartsTheRun) {
   prefs.SetInt("NewPlayer", 1);
   Start();
   gm->MainStart();
@@ -224,7 +233,7 @@ TEST_F(Run, TitleScreenOfAReturningPlayerStartsTheRun) {
   EXPECT_TRUE(gm->GameStart);
 }
 
-TEST_F(Run, BackKeyPausesBehindTheExitDialogAndNoResumes) {
+TEST_F(RunController, BackKeyPausesBehindTheExitDialogAndNoResumes) {
   Start();
   LiveAt(100);
   gm->MoveCode = 3;
@@ -244,7 +253,7 @@ TEST_F(Run, BackKeyPausesBehindTheExitDialogAndNoResumes) {
   EXPECT_GT(gm->LightYear, paused);
 }
 
-TEST_F(Run, BackKeyIsIgnoredWhileACloudOperationRuns) {
+TEST_F(RunController, BackKeyIsIgnoredWhileACloudOperationRuns) {
   Start();
   cloud->LoadUsing = true;
   services.input.Press(eng::Key::Back);
@@ -253,7 +262,31 @@ TEST_F(Run, BackKeyIsIgnoredWhileACloudOperationRuns) {
   EXPECT_FALSE(exitDialog->activeSelf());
 }
 
-TEST_F(Run, WarpEarthIsRefusedWhileNotLiveOrCharging) {
+TEST_F(RunController, LeavingWhileSignedOutQuitsAtOnce) {
+  Start();
+  gameServices.SignOut();
+  services.input.Press(eng::Key::Back);
+  scene->Frame(0.02);
+  gm->ExitYes();
+  EXPECT_TRUE(cloud->AfterQuit);
+  EXPECT_TRUE(os.quitRequested);
+}
+
+TEST_F(RunController, LeavingWhileSignedInQuitsAfterTheCloudSave) {
+  Start();
+  for (int i = 0; i < 3; ++i) scene->Frame(1.0 / 60);
+  ASSERT_TRUE(gameServices.IsAuthenticated());
+  services.input.Press(eng::Key::Back);
+  scene->Frame(0.02);
+  gm->ExitYes();
+  EXPECT_TRUE(cloud->LoadUsing);
+  EXPECT_FALSE(os.quitRequested);
+  for (int i = 0; i < 6 && !os.quitRequested; ++i) scene->Frame(1.0 / 60);
+  EXPECT_TRUE(os.quitRequested);
+  EXPECT_TRUE(eng::LocalServicesStore(dataDir.path()).ReadSavedGame("Orbalune").has_value());
+}
+
+TEST_F(RunController, WarpEarthIsRefusedWhileNotLiveOrCharging) {
   struct Case {
     bool live;
     float charging;
@@ -271,7 +304,7 @@ TEST_F(Run, WarpEarthIsRefusedWhileNotLiveOrCharging) {
   }
 }
 
-TEST_F(Run, WarpEarthClearsPlayAndSavesAtOnce) {
+TEST_F(RunController, WarpEarthClearsPlayAndSavesAtOnce) {
   Start();
   LiveAt(300);
   gm->BestLightYear = 350;

@@ -63,6 +63,7 @@ RunScene::RunScene(int kingCapacity) {
   services.prefs = &prefs;
   services.audio = &audio;
   services.os = &os;
+  services.gameServices = &gameServices;
   scene = std::make_unique<eng::Scene>(services);
   eng::Scene& s = *scene;
 
@@ -140,6 +141,7 @@ RunScene::RunScene(int kingCapacity) {
   cloud->GM = gm;
   cloud->Player = ship;
   gm->Cloud = cloud;
+  signIn = &s.CreateObject("GPGS").AddComponent<GPGSMng>();
 
   gm->Space_0 = &s.CreateObject("Space_0");
   gm->Space_1 = &s.CreateObject("Space_1");

@@ -1,7 +1,8 @@
 #pragma once
 // A small scene around the run controller, as the scene builder sets it up: the "GM" object with GMMove
 // and the meteor, quest-boss and star pools; the ship; the planets and background tiles; the labels,
-// images and buttons that GMMove writes; the exit dialog and the cloud component.
+// images and buttons that GMMove writes; the exit dialog, the cloud component and the sign-in manager over
+// local game services without latency.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "meteors/StarPooling.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Audio.hpp"
+#include "platform/LocalGameServices.hpp"
 #include "platform/Os.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Scene.hpp"
@@ -21,6 +23,8 @@
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
 #include "services/CloudSaving.hpp"
+#include "services/GPGSMng.hpp"
+#include "services/ServicesTestSupport.hpp"
 #include "ship/PlayerMove.hpp"
 
 namespace runtest {
@@ -32,7 +36,7 @@ inline constexpr float kQuestCoolMax = 100;
 inline constexpr float kNever = 1e9f;  // a timer that does not run out during a test
 
 class RunScene : public ::testing::Test {
- protected:
+ public:
   // `kingCapacity`: copies of the quest-boss pool (0: a quest finds no giant meteor).
   explicit RunScene(int kingCapacity = 1);
   ~RunScene() override;
@@ -52,7 +56,8 @@ class RunScene : public ::testing::Test {
   eng::PrefStore prefs;
   eng::RecordingAudio audio;
   eng::RecordingOs os;
-  std::unique_ptr<eng::GameServices> gameServices;
+  services_test::TempDataDir dataDir;
+  eng::LocalGameServices gameServices{services_test::Options(dataDir.path())};
   eng::Services services;
   std::unique_ptr<eng::Scene> scene;
 
@@ -62,6 +67,7 @@ class RunScene : public ::testing::Test {
   StarPooling* starPool = nullptr;
   PlayerMove* ship = nullptr;
   CloudSaving* cloud = nullptr;
+  GPGSMng* signIn = nullptr;
   eng::Animator* shipAnimator = nullptr;  // on PlayerMove.Ship: "Speed", "Fast"
   eng::Animator* warpAnimator = nullptr;  // on the Player object: "Warp"
   eng::GameObject* exitDialog = nullptr;
