@@ -65,6 +65,10 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text, std::
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
+  if (options.screenshot) {
+    err << "orbalune: screenshots are not available in this build yet\n";
+    return 1;
+  }
   try {
     EnsureDataDirectory(dataDir);
   } catch (const std::exception& e) {
@@ -87,7 +91,6 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
   RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
                                progress, err);
-  if (options.screenshot) err << "orbalune: screenshots are not available in this build yet\n";
   out << SummaryLine(game.scene(), facts) << "\n";
   if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
   return 0;
