@@ -29,6 +29,7 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
     : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+  prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
   services_.gameServices = &gameServices_;
   services_.os = config.os;
@@ -45,7 +46,7 @@ Game::~Game() { scene_.reset(); }
 void Game::SaveAndFlush() {
   if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
   if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
-  prefs_.Flush();
+  prefs_.FlushNow();
 }
 
 }  // namespace app
