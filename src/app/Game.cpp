@@ -2,21 +2,15 @@
 
 #include "app/DataDirectory.hpp"
 #include "run/GMMove.hpp"
-#include "services/GameServiceIds.hpp"
+#include "scene/ServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
 
 namespace app {
 
 namespace {
 
-GameServiceIds IdsOf(const scene::ServiceSettings& s) {
-  return {s.leaderboard_best_distance, s.leaderboard_meteors_destroyed, s.achievement_first_basic_upgrade,
-          s.achievement_addon_a, s.achievement_addon_b, s.achievement_addon_c, s.achievement_addon_d};
-}
-
 eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, const GameConfig& config) {
-  GameServiceIds ids = IdsOf(data.services);
-  ApplyGameServiceIds(ids);
+  GameServiceIds ids = scene::ServiceIdsOf(data.services);
   eng::LocalGameServicesOptions options;
   options.dataDir = config.dataDir;
   options.mode = config.servicesMode;
