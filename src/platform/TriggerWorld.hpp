@@ -54,7 +54,6 @@ class TriggerWorld {
     int32_t cellX1, cellY1;        // ...and upper corner
     Key key;
     Collider* collider;
-    const GameObject* object;
     Collider::Shape shape;
     uint8_t layer;
     bool large;  // too big for the grid: tested against every proxy
@@ -64,6 +63,7 @@ class TriggerWorld {
     int32_t x, y;
     uint32_t bucket;
     uint8_t layer;
+    bool firstColumn, firstRow;  // the cell is in the collider's lowest column / row of cells
   };
   struct Pair {
     Key a, b;
@@ -78,7 +78,6 @@ class TriggerWorld {
 
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
   void ChooseCellSize();
-  void PlaceInCells();
   void ChooseQueryingSides();
   void FillGrid();
   void FindGridPairs();
@@ -96,7 +95,7 @@ class TriggerWorld {
   uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
   uint32_t layerEntries_[kLayers] = {};
   float invCell_ = 1;
-  uint32_t bucketMask_ = 0;
+  int bucketShift_ = 60;  // a bucket is the top (64 - shift) bits of a cell's hash
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;
