@@ -59,8 +59,6 @@ bool BoxesOverlap(float minX, float minY, float maxX, float maxY, float minX2, f
 
 }  // namespace
 
-TriggerWorld::TriggerWorld() = default;
-
 void TriggerWorld::SetLayersInteract(Layer a, Layer b, bool interact) {
   const int i = static_cast<int>(a);
   const int j = static_cast<int>(b);
@@ -193,22 +191,25 @@ void TriggerWorld::ChooseQueryingSides() {
 }
 
 void TriggerWorld::FillGrid() {
+  // Counting sort of the entries by bucket; a bucket holds one cell of one layer (and hash neighbours).
+  // Counts go two places up, so that after the placing pass bucket b spans [start[b], start[b + 1]).
+  uint32_t total = 0;
+  for (int layer = 0; layer < kLayers; ++layer)
+    if ((queried_ >> layer) & 1u) total += layerEntries_[layer];
+  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, total));
+  bucketShift_ = 64 - std::countr_zero(buckets);
+  bucketStart_.assign(buckets + 2, 0);
   entries_.clear();
   for (uint32_t i = 0; i < proxies_.size(); ++i) {
     const Proxy& p = proxies_[i];
     if (p.large || ((queried_ >> p.layer) & 1u) == 0) continue;
-    for (int32_t y = p.cellY0; y <= p.cellY1; ++y)
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x)
-        entries_.push_back(GridEntry{i, x, y, 0, p.layer, x == p.cellX0, y == p.cellY0});
-  }
-  // Counting sort of the entries by bucket; a bucket holds one cell of one layer (and hash neighbours).
-  // Counts go two places up, so that after the placing pass bucket b spans [start[b], start[b + 1]).
-  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, static_cast<uint32_t>(entries_.size())));
-  bucketShift_ = 64 - std::countr_zero(buckets);
-  bucketStart_.assign(buckets + 2, 0);
-  for (GridEntry& e : entries_) {
-    e.bucket = BucketOf(e.x, e.y, e.layer);
-    ++bucketStart_[e.bucket + 2];
+    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+        const uint32_t bucket = BucketOf(x, y, p.layer);
+        ++bucketStart_[bucket + 2];
+        entries_.push_back(GridEntry{i, x, y, bucket, p.layer, x == p.cellX0, y == p.cellY0});
+      }
+    }
   }
   for (uint32_t b = 2; b < buckets + 2; ++b) bucketStart_[b] += bucketStart_[b - 1];
   sorted_.resize(entries_.size());

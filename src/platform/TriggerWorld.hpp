@@ -7,8 +7,6 @@
 
 namespace eng {
 
-class GameObject;
-
 // Engine-internal: the trigger pass. Each fixed step it places the in-play colliders at their world
 // transforms, finds the overlapping pairs of interacting layers through a uniform hash grid, and turns
 // the change from the last step's pairs into enter / stay / exit events in a stable order (pairs sorted
@@ -22,8 +20,6 @@ class TriggerWorld {
     Collider* b;
     uint32_t pair;  // index into the kept pairs (enter and stay), for MarkHeard
   };
-
-  TriggerWorld();
 
   void SetLayersInteract(Layer a, Layer b, bool interact);
 
