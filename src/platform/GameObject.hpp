@@ -23,15 +23,21 @@ T* ComponentCast(Component* component) {
   if constexpr (!std::is_base_of_v<Component, T>) {
     return dynamic_cast<T*>(component);
   } else {
+    // The few concrete classes met so far, each with the answer; the oldest makes room when full.
     struct Memo {
       const std::type_info* type = nullptr;
       bool isT = false;
     };
-    thread_local Memo memos[8];
+    constexpr int kMemos = 16;
+    thread_local Memo memos[kMemos];
+    thread_local int oldest = 0;
     const std::type_info* type = &typeid(*component);
-    Memo& memo = memos[(reinterpret_cast<uintptr_t>(type) >> 4) & 7];
-    if (memo.type != type) memo = {type, dynamic_cast<T*>(component) != nullptr};
-    return memo.isT ? static_cast<T*>(component) : nullptr;
+    for (const Memo& memo : memos)
+      if (memo.type == type) return memo.isT ? static_cast<T*>(component) : nullptr;
+    const bool isT = dynamic_cast<T*>(component) != nullptr;
+    memos[oldest] = {type, isT};
+    oldest = (oldest + 1) % kMemos;
+    return isT ? static_cast<T*>(component) : nullptr;
   }
 }
 }  // namespace detail

@@ -91,6 +91,7 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
   large_.clear();
   std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
   for (const auto& entry : colliders) {
+    if (!entry.live) continue;
     Collider& collider = *entry.item;
     const GameObject& object = collider.gameObject();
     const uint8_t layer = static_cast<uint8_t>(collider.layer);
