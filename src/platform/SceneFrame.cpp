@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Scene.hpp"
 #include "platform/SceneImpl.hpp"
