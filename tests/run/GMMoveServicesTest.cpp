@@ -66,15 +66,17 @@ TEST_F(RunServices, AchievementsReportExactlyWhatIsEarnedInTableOrder) {
   ship_->AddonLev[1] = 1;
   ship_->AddonLev[3] = 7;
   gm_->ShowAchievements();
-  EXPECT_EQ(client_.calls, (Calls{"ReportProgress(addB, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
+  EXPECT_EQ(client_.calls,
+            (Calls{"ReportProgress(addB, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
 
   client_.calls.clear();
   ship_->BasicLevel = 1;
   ship_->AddonLev[0] = 1;
   ship_->AddonLev[2] = 1;
   gm_->ShowAchievements();
-  EXPECT_EQ(client_.calls, (Calls{"ReportProgress(basic, 100)", "ReportProgress(addA, 100)", "ReportProgress(addB, 100)",
-                                  "ReportProgress(addC, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
+  EXPECT_EQ(client_.calls,
+            (Calls{"ReportProgress(basic, 100)", "ReportProgress(addA, 100)", "ReportProgress(addB, 100)",
+                   "ReportProgress(addC, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
 }
 
 TEST_F(RunServices, SharingGrantsFiveRocksOnceAndStoresIt) {

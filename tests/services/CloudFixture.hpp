@@ -82,7 +82,8 @@ class CloudFixture : public testing::Test {
     ship_->BasicLevel = 88;
     ship_->KillStones = 99;
     for (size_t i = 0; i < ship_->AddonLev.size(); ++i) ship_->AddonLev[i] = static_cast<int32_t>(i + 1);
-    for (size_t i = 0; i < ship_->SuperLevels.size(); ++i) ship_->SuperLevels[i] = static_cast<int32_t>(10 + i);
+    for (size_t i = 0; i < ship_->SuperLevels.size(); ++i)
+      ship_->SuperLevels[i] = static_cast<int32_t>(10 + i);
   }
 
   // Other local services for the same data directory, e.g. failing one operation.
@@ -93,7 +94,8 @@ class CloudFixture : public testing::Test {
 
   void Settle() { services_test::Settle(*client_, 4); }
   void StoreSavedGame(std::vector<uint8_t> bytes) {
-    eng::LocalServicesStore(dir_.path()).WriteSavedGame("Orbalune", {std::chrono::milliseconds(1), "old", std::move(bytes)});
+    eng::LocalServicesStore(dir_.path())
+        .WriteSavedGame("Orbalune", {std::chrono::milliseconds(1), "old", std::move(bytes)});
   }
   std::optional<eng::StoredSavedGame> StoredGame() const {
     return eng::LocalServicesStore(dir_.path()).ReadSavedGame("Orbalune");

@@ -226,4 +226,16 @@ TEST_F(CloudFlow, CompletionsAfterTheSceneIsGoneAreDropped) {
   EXPECT_FALSE(StoredGame().has_value());
 }
 
+TEST_F(CloudFlow, CompletionsArriveThroughPausedFrames) {
+  testing::internal::CaptureStderr();  // the scene has no sign-in manager: "Nothing"
+  scene_->Frame(1.0 / 60);
+  testing::internal::GetCapturedStderr();
+  cloud_->SaveToCloud();
+  const uint64_t stepsBefore = scene_->FixedStepCount();
+  for (int frame = 0; frame < 4; ++frame) scene_->Frame(1.0 / 60);
+  ExpectIdle();
+  EXPECT_TRUE(StoredGame().has_value());
+  EXPECT_EQ(scene_->FixedStepCount(), stepsBefore) << "no fixed step ran while the save was paused";
+}
+
 }  // namespace

@@ -24,10 +24,10 @@ struct Snapshot {
 };
 
 Snapshot Take(const GMMove& gm, const PlayerMove& ship) {
-  return {gm.LightYear,       gm.EarthCoolCur, gm.StarCur,      gm.BestLightYear, gm.NewPlayer,    gm.FBShare,
-          gm.QuestCoolCur,    ship.BurnTime,   ship.BigBang_CoolCur, ship.Barrier_CoolCur, ship.Money,
-          ship.PowerStone,    ship.Stone,      ship.BasicLevel, ship.KillStones,  ship.AddonLev,   ship.SuperLevels,
-          ship.Power,         ship.SuperPowerA};
+  return {gm.LightYear,  gm.EarthCoolCur,  gm.StarCur,    gm.BestLightYear,     gm.NewPlayer,
+          gm.FBShare,    gm.QuestCoolCur,  ship.BurnTime, ship.BigBang_CoolCur, ship.Barrier_CoolCur,
+          ship.Money,    ship.PowerStone,  ship.Stone,    ship.BasicLevel,      ship.KillStones,
+          ship.AddonLev, ship.SuperLevels, ship.Power,    ship.SuperPowerA};
 }
 
 TEST_F(CloudRecord, RoundTripsEveryMemberThroughTheBehaviours) {
@@ -99,7 +99,8 @@ TEST_F(CloudRecord, NoBytesAndEveryMalformedStreamLeaveTheStateAsItWas) {
   testing::internal::CaptureStderr();
   const auto bytes = golden::Bytes();
   for (size_t length = 1; length < bytes.size(); ++length) {
-    cloud_->LoadFromByte(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+    cloud_->LoadFromByte(
+        std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
   }
   for (const auto& change : std::vector<std::vector<golden::Field>>{
            {{"header.major", "02 00 00 00"}},

@@ -19,7 +19,9 @@ class SignIn : public testing::Test {
     services_.os = &os_;
     scene_ = std::make_unique<eng::Scene>(services_);
   }
-  GPGSMng& AddManager(const char* name = "GPGS") { return scene_->CreateObject(name).AddComponent<GPGSMng>(); }
+  GPGSMng& AddManager(const char* name = "GPGS") {
+    return scene_->CreateObject(name).AddComponent<GPGSMng>();
+  }
 
   RecordingGameServices client_;
   eng::RecordingOs os_;

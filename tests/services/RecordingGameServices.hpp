@@ -11,7 +11,9 @@ namespace services_test {
 
 class RecordingGameServices : public eng::GameServices {
  public:
-  void Initialize(const eng::ClientConfiguration& config) override { calls.push_back(config.savedGamesEnabled ? "Initialize(saved games)" : "Initialize()"); }
+  void Initialize(const eng::ClientConfiguration& config) override {
+    calls.push_back(config.savedGamesEnabled ? "Initialize(saved games)" : "Initialize()");
+  }
   void SetDebugLog(bool on) override { calls.push_back(on ? "SetDebugLog(on)" : "SetDebugLog(off)"); }
   void Activate() override { calls.push_back("Activate"); }
   bool IsAuthenticated() const override { return authenticated; }
@@ -41,7 +43,8 @@ class RecordingGameServices : public eng::GameServices {
                     std::function<void(eng::RequestStatus, eng::SavedGame)>) override {
     calls.push_back("Commit");
   }
-  void ReadBinaryData(const eng::SavedGame&, std::function<void(eng::RequestStatus, std::vector<uint8_t>)>) override {
+  void ReadBinaryData(const eng::SavedGame&,
+                      std::function<void(eng::RequestStatus, std::vector<uint8_t>)>) override {
     calls.push_back("Read");
   }
   void Pump(double) override {
