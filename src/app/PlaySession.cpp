@@ -18,6 +18,10 @@ namespace app {
 
 namespace {
 
+// A full-speed run passes a game second in well under a millisecond; writing the store (a new file,
+// flushed and renamed) every game second would cost more than the game itself.
+constexpr std::chrono::milliseconds kFastRunFlushInterval{200};
+
 // Everything that can be checked before the game starts; false after a message on `err`.
 struct Prepared {
   scene::SceneData data;
@@ -81,7 +85,9 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   eng::VirtualClock clock;
   eng::HeadlessOs os(clock);
   eng::RecordingAudio audio;
-  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, &os, &audio});
+  GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
+  if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
+  Game game(prepared.data, config);
 
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (std::vector<std::string> problems = script.Check(game.scene()); !problems.empty()) {

@@ -41,6 +41,13 @@ TEST(Play, UsageErrorsExitTwo) {
   EXPECT_EQ(RunGame({"--what"}).exitCode, 2);
 }
 
+TEST(Play, SaveToolsSayWhenThereIsNoSavedGame) {
+  apptest::TempDir dir;
+  auto r = RunGame({"save", "show", "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("no saved game"), std::string::npos) << r.err;
+}
+
 // A damaged scene file stops the start, before anything runs or is created.
 TEST(Play, DamagedSceneDataStopsTheStart) {
   apptest::TempDir dir;

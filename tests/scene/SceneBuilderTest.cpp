@@ -11,6 +11,7 @@
 #include "platform/Ui.hpp"
 #include "rocks/StoneMove.hpp"
 #include "run/GMMove.hpp"
+#include "run/GPGSMain.hpp"
 #include "scene/ShopPager.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/SoundMove.hpp"
@@ -122,6 +123,9 @@ TEST(SceneBuilder, BehavioursAreWired) {
   auto* sound = game.scene->FindObjectOfType<SoundMove>();
   EXPECT_TRUE(sound->Basic && sound->ShootGun && sound->Boom && sound->Star && sound->BigBang && sound->Barrier);
   EXPECT_FALSE(sound->SoundOff);
+  EXPECT_EQ(GPGSMain::leaderboard___, game.data.services.leaderboard_meteors_destroyed);
+  EXPECT_EQ(GPGSMain::achievement___, game.data.services.achievement_addon_d);
+  EXPECT_EQ(ship.CafeAddress, game.data.services.community_page);
   EXPECT_EQ(sound->ButtonText->text, "소리 On");
 }
 
