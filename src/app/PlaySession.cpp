@@ -11,6 +11,8 @@
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
+#include "app/autoplay/Autoplayer.hpp"
+#include "app/autoplay/BalanceReport.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 
@@ -94,9 +96,30 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
     for (const std::string& problem : problems) err << problem << "\n";
     return kExitUsage;
   }
+  std::ofstream autoplayLog;
+  if (options.autoplayLog) {
+    autoplayLog.open(*options.autoplayLog, std::ios::binary | std::ios::trunc);
+    if (!autoplayLog) {
+      err << "orbalune: cannot write the autoplay log " << options.autoplayLog->string() << "\n";
+      return 1;
+    }
+  }
+  std::optional<Autoplayer> autoplayer;
+  if (options.autoplay) autoplayer.emplace(game.scene(), options.autoplayLog ? &autoplayLog : nullptr);
+  std::optional<BalanceReport> report;
+  if (options.report) report.emplace(game.scene());
+  auto betweenFrames = [&](double seconds) {
+    if (autoplayer) autoplayer->Play(seconds);
+    if (report) report->Observe(seconds);
+  };
+
   ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
   RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
-                               progress, err);
+                               progress, err, betweenFrames);
+  if (report) {
+    report->Finish(facts.simulatedSeconds);
+    if (!report->Write(*options.report, err)) return 1;
+  }
   out << SummaryLine(game.scene(), facts) << "\n";
   if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
   return 0;
