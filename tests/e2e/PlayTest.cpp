@@ -69,7 +69,7 @@ TEST(Play, BadScriptLinesStopTheStartWithTheirLine) {
   e2e::WriteFile(script, "0 press GMMove.MainStart\n1 pres GMMove.MoveUp\n");
   auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", data});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, script.string() + ":2: unknown verb 'pres' (expected press, call, pointer, back or type)\n");
+  EXPECT_EQ(r.err, script.string() + ":2: unknown verb 'pres' (expected press, call, pointer, back, type or clear)\n");
   e2e::WriteFile(script, "0 press GMMove.MainStart\n\n5 press GMMove.MoveFaster\n");
   r = RunGame({"--headless", "--script", script.string(), "--data-dir", data});
   EXPECT_EQ(r.exitCode, 2);
