@@ -13,8 +13,9 @@ namespace {
 
 // Rocks are broken ten at a time or more with the mass-breaking button, fewer with the hammer.
 constexpr double kMassBreakFrom = 10;
-// Super E buys range for the warp; a convenience it pays for only out of plenty.
-constexpr double kWarpBudgetShare = 0.1;
+// Super E buys range for the warp, a convenience: one level after a quest reward, when it takes half
+// of the money at most.
+constexpr double kWarpShare = 0.5;
 // A visit that has not finished after this many taps gives up (a plan the shop keeps refusing).
 constexpr int kMostTapsPerVisit = 400;
 // A better purchase is worth saving for when the income of this many live seconds covers it.
@@ -48,8 +49,9 @@ void Autoplayer::Shop() {
   }
   if (tapsThisVisit_ < kMostTapsPerVisit) {
     if (!visit_->rocksDone && ShopRocks()) return;
+    if (ShopWarpRange()) return;
     if (!visit_->upgradesDone && ShopUpgrades()) return;
-    if (!visit_->supersDone && ShopSupers()) return;
+    if (ShopSupers()) return;
   }
   Press("PlayerMove.ShopClose", "done shopping");
   lastShop_ = live_;
@@ -139,14 +141,7 @@ PlanGoals Autoplayer::Goals() const {
   return goals;
 }
 
-bool Autoplayer::ShopSupers() {
-  // The cheapest super upgrade costs tens of millions: no need to look before that is in reach.
-  const double cheapest = shop_.superPrice[0].value_or(0);
-  if (!visit_->superWanted && shop_.money < cheapest) {
-    visit_->supersDone = true;
-    return false;
-  }
-  if (!screen_.Shown(names::kSuperTab)) return Press("StoneMove.SuperShop", "look at the super upgrades");
+void Autoplayer::ReadSupers() {
   for (int i = 0; i < kSuperRows; ++i) {
     const size_t s = static_cast<size_t>(i);
     shop_.levels.supers[s] = static_cast<int32_t>(screen_.Number(names::SuperLabel("Super_Levels", i)).value_or(0));
@@ -157,27 +152,36 @@ bool Autoplayer::ShopSupers() {
     }
   }
   warpRange_ = screen_.Number(names::SuperLabel("Super_Abouts", kSuperE)).value_or(warpRange_);
-  auto affordable = [&](int i) {
-    const size_t s = static_cast<size_t>(i);
-    return shop_.superPrice[s] && shop_.money >= *shop_.superPrice[s] && shop_.powerStones >= shop_.superStones[s];
-  };
-  if (visit_->superWanted) {
-    const int i = *visit_->superWanted;
-    visit_->superWanted.reset();
-    if (affordable(i)) {
-      visit_->upgradesDone = false;  // then back to the upgrades with what is left
-      return Press(names::SuperAction(i), "more penetration: the meteors out here are armoured");
-    }
-  }
-  const std::optional<double> warpPrice = shop_.superPrice[kSuperE];
-  if (affordable(kSuperE) && *warpPrice <= kWarpBudgetShare * shop_.money) {
-    char why[96];
-    std::snprintf(why, sizeof why, "warp range %.0f -> %.0f light-years, a tenth of the money at most", warpRange_,
-                  warpRange_ + 5);
-    return Press(names::SuperAction(kSuperE), why);
-  }
-  visit_->supersDone = true;
-  return false;
+}
+
+bool Autoplayer::SuperAffordable(int super, double share) const {
+  const size_t s = static_cast<size_t>(super);
+  return shop_.superPrice[s] && share * shop_.money >= *shop_.superPrice[s] && shop_.powerStones >= shop_.superStones[s];
+}
+
+bool Autoplayer::ShopWarpRange() {
+  // After a quest reward, or when the warp button is there but its range was never read.
+  const bool rangeUnknown = warpRange_ <= 0 && screen_.Shown(names::kWarpButton);
+  if (!rewardToSpend_ && !rangeUnknown) return false;
+  if (!screen_.Shown(names::kSuperTab)) return Press("StoneMove.SuperShop", "look at the warp range");
+  ReadSupers();
+  if (!rewardToSpend_) return false;
+  rewardToSpend_ = false;
+  if (!SuperAffordable(kSuperE, kWarpShare)) return false;
+  char why[96];
+  std::snprintf(why, sizeof why, "a quest reward buys warp range: %.0f -> %.0f light-years", warpRange_, warpRange_ + 5);
+  return Press(names::SuperAction(kSuperE), why);
+}
+
+bool Autoplayer::ShopSupers() {
+  if (!visit_->superWanted) return false;
+  if (!screen_.Shown(names::kSuperTab)) return Press("StoneMove.SuperShop", "look at the super upgrades");
+  ReadSupers();
+  const int i = *visit_->superWanted;
+  visit_->superWanted.reset();
+  if (!SuperAffordable(i, 1)) return false;
+  visit_->upgradesDone = false;  // then back to the upgrades with what is left
+  return Press(names::SuperAction(i), "more penetration against the armour ahead");
 }
 
 }  // namespace app

@@ -136,6 +136,7 @@ void Autoplayer::HandleQuestResult() {
     }
   }
   fight_.reset();
+  rewardToSpend_ = rewardToSpend_ || won;
   Press("GMMove.QuestEnd", Format(won ? "quest won; %.0f%% of the reckoned damage lands on a boss"
                                       : "quest lost; %.0f%% of the reckoned damage lands on a boss",
                                   100 * questEfficiency_));

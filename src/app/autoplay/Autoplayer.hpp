@@ -33,8 +33,8 @@ class Autoplayer {
   enum class Movement { Stop = 0, Up = 1, Down = 2, UpFast = 3, DownFast = 4 };
 
   // A quest is taken when its boss falls in this many seconds of fire, by the player's reckoning, once it
-  // is in view: the giant then needs about two and a half minutes to reach the ship.
-  static constexpr double kQuestFightSeconds = 120;
+  // is in view: the giant then needs about six minutes to reach the ship.
+  static constexpr double kQuestFightSeconds = 300;
 
   struct Tally {
     double at;  // live seconds
@@ -69,7 +69,11 @@ class Autoplayer {
   void Shop();
   bool ShopRocks();
   bool ShopUpgrades();
+  bool ShopWarpRange();
   bool ShopSupers();
+  void ReadSupers();
+  // Whether `share` of the money pays for the super row's next level, stones included.
+  bool SuperAffordable(int super, double share) const;
   void ReadShopRows();
   bool GoToPage(int page);
   int ShownPage() const;
@@ -114,6 +118,7 @@ class Autoplayer {
   double lastShop_ = -1e9;                // live seconds of the last visit
   double barrierSeconds_ = 1;             // duration shown in the barrier booster's row
   double warpRange_ = 0;                  // "- 최대 X광년" of super E
+  bool rewardToSpend_ = false;            // a quest was won since the last visit
   std::array<Quest, 5> quests_;
   std::optional<int> errand_;             // index into quests_ while on the way to a quest
   std::optional<Fight> fight_;
@@ -123,7 +128,7 @@ class Autoplayer {
 
   // The visit in progress.
   struct Visit {
-    bool rocksDone = false, upgradesDone = false, supersDone = false;
+    bool rocksDone = false, upgradesDone = false;
     std::optional<int> superWanted;  // a penetration row the damage plan chose
     std::optional<std::pair<int, int32_t>> attempt;  // row and level of the last purchase pressed
   };

@@ -160,6 +160,9 @@ struct Candidate {
 
 // A clearly better purchase is worth waiting for when it is this much better per unit of price.
 constexpr double kWorthWaiting = 1.5;
+// Plans of one and of several levels of a row: some rows (critical hits above all) pay more per level
+// the more levels they have.
+constexpr int kLookahead[] = {1, 5, 20};
 
 class Planner {
  public:
@@ -170,11 +173,13 @@ class Planner {
         crowd_(Reckon(shop.levels, armour_).crowd),
         single_(boss_ ? Reckon(shop.levels, *boss_).single : 0) {}
 
-  // The levels to buy, in order, for one more level of `row` (its prerequisites first).
-  std::optional<Candidate> ForRow(int row) const {
+  // The levels to buy, in order, for `more` levels of `row` (its prerequisites first).
+  std::optional<Candidate> ForRow(int row, int more) const {
     Loadout after = shop_.levels;
     std::vector<int> steps;
-    if (!Need(after, row, steps) || steps.empty()) return std::nullopt;
+    for (int i = 0; i < more; ++i)
+      if (!Need(after, row, steps)) return std::nullopt;
+    if (steps.empty()) return std::nullopt;
     Loadout walk = shop_.levels;
     double price = 0;
     int64_t stones = 0;
@@ -253,7 +258,8 @@ PurchasePlan BestDamagePurchase(const ShopReading& shop, double lightYears, cons
   Planner planner(shop, lightYears, goals.bossArmour);
   std::vector<Candidate> candidates;
   for (int row = 0; row < kShopRows; ++row)
-    if (std::optional<Candidate> c = planner.ForRow(row)) candidates.push_back(std::move(*c));
+    for (int more : kLookahead)
+      if (std::optional<Candidate> c = planner.ForRow(row, more)) candidates.push_back(std::move(*c));
   for (int super = 0; super < kSuperE; ++super)
     if (std::optional<Candidate> c = planner.ForSuper(super)) candidates.push_back(std::move(*c));
 

@@ -129,9 +129,24 @@ TEST(Autoplayer, TakesAQuestItCanWin) {
   const std::string log = s.Log();
   EXPECT_NE(log.find("press GMMove.DoMarse  # the Moon"), std::string::npos) << log.substr(0, 4000);
   EXPECT_NE(log.find("press GMMove.QuestEnd  # quest won"), std::string::npos);
-  EXPECT_EQ(s.report().Quests().size(), 1u);
+  ASSERT_FALSE(s.report().Quests().empty());
   EXPECT_TRUE(s.report().Quests().front().won);
   EXPECT_EQ(s.report().Quests().front().planet, "Moon");
+}
+
+// With warp range it jumps to a quest planet instead of flying there: it empties the entry, types the
+// distance and warps into the window.
+TEST(Autoplayer, WarpsToAQuestWithinRange) {
+  Session s({}, true, {{"NewPlayer", 1}, {"LightYear", 100.0f}, {"BestLightYear", 100.0f}, {"BasicLevel", 60},
+                       {"SuperLevels4", 20}});
+  s.Run(1.1);
+  const std::string log = s.Log();
+  const size_t open = log.find("press PlayerMove.OpenWarp  # on the way to the quest of Mars (by warp)");
+  ASSERT_NE(open, std::string::npos) << log;
+  EXPECT_LT(open, log.find(" clear  # empty the distance entry"));
+  EXPECT_LT(log.find(" clear  #"), log.find(" type 70.00  # warp distance"));
+  EXPECT_NE(log.find("press PlayerMove.WarpAct  # warp to 70.00 light-years"), std::string::npos);
+  EXPECT_NEAR(s.run().LightYear, 70, 0.15) << log;  // inside Mars's window
 }
 
 // Beyond 250 light-years the shower warning arms it; the barrier goes up just before the stars touch
