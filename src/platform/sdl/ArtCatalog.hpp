@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/art/ArtTable.hpp"
+
+namespace eng::sdl {
+
+// Straight-alpha pixels, 0xAARRGGBB, row-major from the top-left.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+};
+
+// What to draw of a picture: its drawn size in pixels (before turning), the turn (degrees,
+// anticlockwise on screen), mirroring and a tint multiplied in (8-bit channels, alpha included).
+struct ArtRequest {
+  int art = -1;
+  int width = 1, height = 1;
+  float angle = 0;
+  bool flipX = false, flipY = false;
+  uint32_t tint = 0xffffffff;  // 0xAARRGGBB
+};
+
+// Every named picture, painted by code. Sprite pictures are painted once, at construction (in
+// parallel), and resampled for each drawn size and turn; native ones are painted at the size asked.
+class ArtCatalog {
+ public:
+  explicit ArtCatalog(art::TextPainter text = {});
+
+  // Index of a picture, or -1. Unknown names are reported once on stderr.
+  int Find(std::string_view name) const;
+  int FindOrWarn(std::string_view name) const;
+  size_t Count() const { return table_.size(); }
+  const art::ArtSpec& Spec(int index) const { return table_[static_cast<size_t>(index)]; }
+  std::vector<std::string> Names() const;
+
+  // The pixels of a request; a request whose art is -1 gets the magenta placeholder. Turned pictures
+  // come back in the bounding box of the turned rectangle.
+  Pixels Draw(const ArtRequest& request) const;
+  static Pixels Placeholder(int width, int height);
+
+ private:
+  struct Mip {
+    int size = 0;
+    std::vector<uint32_t> rgba;  // premultiplied, 0xAABBGGRR bytes R,G,B,A
+  };
+  Pixels Resample(const std::vector<Mip>& levels, const ArtRequest& request) const;
+  Pixels PaintNative(const art::ArtSpec& spec, const ArtRequest& request) const;
+
+  art::ArtTable table_;
+  std::vector<std::vector<Mip>> mips_;  // per picture; empty for native ones
+  mutable std::mutex warnedMutex_;
+  mutable std::set<std::string, std::less<>> warned_;
+};
+
+// Straight-alpha ARGB from a painted picture, with the tint multiplied in.
+Pixels ToPixels(const art::Image& image, uint32_t tint = 0xffffffff);
+
+}  // namespace eng::sdl

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Ui.hpp"
+
+namespace eng::sdl {
+
+// The interface in drawing order: every canvas in creation order, each object before its children,
+// children in hierarchy order, only objects active in the hierarchy. `visit` returns false to skip an
+// object's children.
+void WalkInterface(const Scene& scene, const std::function<bool(GameObject& object, const UiCanvas& canvas)>& visit);
+
+// The text field that typing goes to: the first one drawn.
+UiTextField* FocusedField(const Scene& scene);
+
+// The button a click at a canvas point (reference pixels) presses: the topmost drawn thing there — a
+// button, or an image that is not fully transparent — decides; it presses the button it belongs to
+// (itself or an ancestor) if that button is interactable. Panels thereby shield what lies under them.
+UiButton* ButtonUnder(const Scene& scene, float x, float y);
+
+}  // namespace eng::sdl
