@@ -37,17 +37,4 @@ UiTextField* FocusedField(const Scene& scene) {
   return found;
 }
 
-UiButton* ButtonUnder(const Scene& scene, float x, float y) {
-  GameObject* top = nullptr;
-  WalkInterface(scene, [&](GameObject& object, const UiCanvas&) {
-    const UiImage* image = object.GetComponent<UiImage>();
-    const bool blocks = object.GetComponent<UiButton>() || (image && image->color.a > 0.01f);
-    if (blocks && ComputeRect(object).Contains(x, y)) top = &object;
-    return true;
-  });
-  for (GameObject* o = top; o; o = o->parent())
-    if (UiButton* button = o->GetComponent<UiButton>()) return button->interactable ? button : nullptr;
-  return nullptr;
-}
-
 }  // namespace eng::sdl

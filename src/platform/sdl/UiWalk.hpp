@@ -15,9 +15,4 @@ void WalkInterface(const Scene& scene, const std::function<bool(GameObject& obje
 // The text field that typing goes to: the first one drawn.
 UiTextField* FocusedField(const Scene& scene);
 
-// The button a click at a canvas point (reference pixels) presses: the topmost drawn thing there — a
-// button, or an image that is not fully transparent — decides; it presses the button it belongs to
-// (itself or an ancestor) if that button is interactable. Panels thereby shield what lies under them.
-UiButton* ButtonUnder(const Scene& scene, float x, float y);
-
 }  // namespace eng::sdl
