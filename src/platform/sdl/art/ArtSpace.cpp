@@ -158,8 +158,8 @@ Image PaintPlanetImage(Planet planet, int size) {
 
 // ----- the background star tiles -----
 
-// Stars live in a jittered grid over the tile, periodic vertically. The first and last rows of cells
-// and the nebula near the edges are the same for both tiles, so any stacking of them is seamless.
+// Stars live in a jittered grid over the tile, periodic vertically. The first and last two rows of
+// cells and the nebula near the edges are the same for both tiles, so any stacking of them is seamless.
 constexpr uint32_t kSharedSeed = 907;
 
 struct StarCell {
@@ -196,14 +196,16 @@ std::vector<Rgb> PaintNebula(int tile, int gw, int gh, float aspect) {
       const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(gw);
       const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(gh);
       // One field shared by both tiles near the edges, the tile's own inside.
-      const float inner = Smooth(0.0f, 0.22f, std::min(v, 1 - v));
+      const float inner = Smooth(0.04f, 0.26f, std::min(v, 1 - v));
       const float nx = u * aspect * 3, ny = v * 3;
       const float shared = FbmPeriodic(nx, ny, 0, 3, 5, kSharedSeed);
       const float own = FbmPeriodic(nx + 11, ny, 0, 3, 5, ownSeed);
       const float cloud = shared + (own - shared) * inner;
       const float hue = FbmPeriodic(nx * 0.7f + 5, ny, 0, 3, 3, ownSeed + 7) * inner + 0.5f;
       const float density = Smooth(-0.05f, 0.45f, cloud) * 0.35f;
-      grid[static_cast<size_t>(y) * gw + x] = Mix(Hex(0x03040c), Mix(nebulaA, nebulaB, Clamp01(hue)), density);
+      // The tile's own colours fade to a shared one at the edges too.
+      const Rgb tint = Mix(Hex(0x28306e), Mix(nebulaA, nebulaB, Clamp01(hue)), inner);
+      grid[static_cast<size_t>(y) * gw + x] = Mix(Hex(0x03040c), tint, density);
     }
   return grid;
 }
@@ -232,7 +234,7 @@ Image PaintStarTile(int tile, int w, int h) {
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   for (int cy = 0; cy < rows; ++cy)
     for (int cx = 0; cx < cols; ++cx) {
-      const bool edgeRow = cy == 0 || cy == rows - 1;
+      const bool edgeRow = cy < 2 || cy >= rows - 2;
       const StarCell s = CellStar(cx, cy, edgeRow ? kSharedSeed : ownSeed);
       const float sx = (static_cast<float>(cx) + s.x) / static_cast<float>(cols) * fw;
       const float sy = (static_cast<float>(cy) + s.y) / static_cast<float>(rows) * fh;
