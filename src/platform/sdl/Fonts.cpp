@@ -78,15 +78,16 @@ Fonts::~Fonts() {
   TTF_Quit();
 }
 
-TTF_Font* Fonts::Get(int pixelSize, bool bold) {
+TTF_Font* Fonts::Get(int pixelSize, bool bold, int outline) {
   pixelSize = std::max(1, pixelSize);
-  const auto key = std::make_pair(pixelSize, bold);
+  const auto key = std::make_tuple(pixelSize, bold, outline);
   if (auto it = open_.find(key); it != open_.end()) return it->second;
   const std::filesystem::path& file = bold ? files_.bold : files_.regular;
   TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
   if (font) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (bold && !files_.boldIsSeparate) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
   }
   open_[key] = font;
   return font;

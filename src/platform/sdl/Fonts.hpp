@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 struct _TTF_Font;
@@ -37,8 +38,9 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  // The font at a pixel size (rounded, at least 1); null only when the file cannot be read.
-  TTF_Font* Get(int pixelSize, bool bold);
+  // The font at a pixel size (rounded, at least 1), optionally drawing only a glyph outline of
+  // `outline` pixels around the shapes; null only when the file cannot be read.
+  TTF_Font* Get(int pixelSize, bool bold, int outline = 0);
   int LineHeight(int pixelSize, bool bold);
   // Width of the widest line and height of all lines ("\n" breaks lines) at a pixel size.
   TextExtent Measure(std::string_view text, float pixelSize, bool bold = false);
@@ -47,7 +49,7 @@ class Fonts {
  private:
   explicit Fonts(FontFiles files) : files_(std::move(files)) {}
   FontFiles files_;
-  std::map<std::pair<int, bool>, TTF_Font*> open_;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> open_;
 };
 
 // Splits text at "\n" (an empty text is one empty line).

@@ -17,13 +17,17 @@ namespace {
 constexpr size_t kSpriteBudget = 96u << 20;
 constexpr size_t kTextBudget = 24u << 20;
 constexpr float kDimColor = 0.5f, kDimAlpha = 0.75f;  // a button that cannot be pressed
+constexpr int kMaxBakesPerFrame = 48;
+// Turning sprites larger than this are few (giant meteors) but each turn step would cost a large
+// bake: SDL turns them from their upright texture.
+constexpr int kMaxBakedTurnEdge = 96;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Alpha in 64 steps: a fade reuses a few textures; fully opaque stays exact.
+// Alpha in 32 steps: a fade reuses a few textures; fully opaque stays exact.
 uint32_t QuantizeAlpha(uint32_t argb) {
   const uint32_t a = argb >> 24;
-  const uint32_t q = a >= 252 ? 255 : (a + 2) / 4 * 4;
+  const uint32_t q = a >= 248 ? 255 : (a + 4) / 8 * 8;
   return (q << 24) | (argb & 0x00ffffffu);
 }
 
@@ -74,8 +78,11 @@ int SdlRenderer::ArtOf(SpriteId sprite) {
   return art;
 }
 
+int SdlRenderer::BakesThisFrame() const { return sprites_.misses() - spriteMissesAtStart_; }
+
 void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   const int missesBefore = sprites_.misses() + texts_.misses();
+  spriteMissesAtStart_ = sprites_.misses();
   stats_ = {};
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -140,20 +147,24 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& spr
       cy - reach > static_cast<float>(viewport_.y + viewport_.height))
     return;
 
-  SpriteKey key;
-  key.art = art;
-  key.width = static_cast<uint16_t>(SnapSize(std::fabs(w)));
-  key.height = static_cast<uint16_t>(SnapSize(std::fabs(h)));
-  key.tint = argb;
-  key.flags = static_cast<uint8_t>((w < 0 ? SpriteKey::kFlipX : 0) | (h < 0 ? SpriteKey::kFlipY : 0));
   float angle = t.Rotation() + pose.rotation;
   const bool turns = art >= 0 && resources_.art().Spec(art).turns;
+  const auto snap = turns ? SnapTurningSize : SnapSize;
+  SpriteKey key;
+  key.art = art;
+  key.width = static_cast<uint16_t>(snap(std::fabs(w)));
+  key.height = static_cast<uint16_t>(snap(std::fabs(h)));
+  key.tint = argb;
+  key.flags = static_cast<uint8_t>((w < 0 ? SpriteKey::kFlipX : 0) | (h < 0 ? SpriteKey::kFlipY : 0));
   if (!turns) angle = 0;
-  if (bakeTurns_ && turns) {
+  if (bakeTurns_ && turns && std::max(key.width, key.height) <= kMaxBakedTurnEdge) {
     const int steps = TurnSteps(key.width, key.height);
     const float turns01 = angle / 360.0f - std::floor(angle / 360.0f);
     key.turn = static_cast<uint16_t>(static_cast<int>(std::lround(turns01 * static_cast<float>(steps))) % steps);
-    angle = 0;
+    // Past the frame's baking allowance a turn is drawn from the upright texture instead (slower to
+    // copy, but the frame stays bounded when many new turns come at once).
+    if (key.turn != 0 && BakesThisFrame() >= kMaxBakesPerFrame && !sprites_.Contains(key)) key.turn = 0;
+    else angle = 0;
   }
   Copy(sprites_.Get(key), cx, cy, angle);
   ++stats_.sprites;
@@ -169,7 +180,7 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
   const core::Vec2 screen = camera.WorldToScreen({p.x + pose.offset.x, p.y + pose.offset.y, p.z});
   const float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
   const float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
-  DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb);
+  DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb, TextLook::Outlined);
   ++stats_.texts;
 }
 
@@ -279,7 +290,7 @@ void SdlRenderer::DrawLabel(const UiLabel& label, const PixelRect& rect, const P
   const int size = static_cast<int>(std::lround(label.fontSize * scale * pose.scale));
   const uint32_t argb = QuantizeAlpha(ToArgb(color, pose.alpha));
   if (size < 1 || (argb >> 24) == 0 || label.text.empty()) return;
-  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb);
+  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb, TextLook::Shadowed);
   ++stats_.labels;
 }
 
@@ -301,16 +312,23 @@ void SdlRenderer::DrawField(const UiTextField& field, const PixelRect& rect, con
 }
 
 void SdlRenderer::DrawText(std::string_view text, float x, float y, float w, float h, int pixelSize, bool bold,
-                           TextAlign align, uint32_t argb) {
+                           TextAlign align, uint32_t argb, TextLook look) {
   int lines = 0;
   ForEachLine(text, [&](std::string_view) { ++lines; });
   const int lineHeight = resources_.fonts().LineHeight(pixelSize, bold);
+  const bool outlined = look == TextLook::Outlined;
+  // The shadow: the same line in translucent black, a little down and right.
+  const uint32_t shadow = static_cast<uint32_t>(static_cast<float>(argb >> 24) * 0.55f) << 24;
+  const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16);
   float top = y + h * 0.5f - static_cast<float>(lines * lineHeight) * 0.5f;
   ForEachLine(text, [&](std::string_view line) {
-    if (const CachedTexture* t = texts_.Get(line, pixelSize, bold, argb)) {
-      const float tw = static_cast<float>(t->width);
+    if (const CachedTexture* t = texts_.Get(line, pixelSize, bold, argb, outlined)) {
+      const float tw = static_cast<float>(t->width - (outlined ? 2 * TextTextures::OutlineWidth(pixelSize) : 0));
       const float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) * 0.5f;
-      Copy(*t, left + tw * 0.5f, top + static_cast<float>(lineHeight) * 0.5f);
+      const float cx = left + tw * 0.5f, cy = top + static_cast<float>(lineHeight) * 0.5f;
+      if (look == TextLook::Shadowed && (shadow >> 24) > 8)
+        if (const CachedTexture* s = texts_.Get(line, pixelSize, bold, QuantizeAlpha(shadow))) Copy(*s, cx + drop, cy + drop);
+      Copy(*t, cx, cy);
     }
     top += static_cast<float>(lineHeight);
   });

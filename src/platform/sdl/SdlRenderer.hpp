@@ -59,11 +59,14 @@ class SdlRenderer {
   void DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed);
   void DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused, bool caretOn);
   void DrawOverlay(const Scene& scene);
-  // Lines of text inside an output rectangle, centred vertically, aligned horizontally.
+  // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
+  // text (over the world) gets a dark rim, other text a soft drop shadow.
+  enum class TextLook : uint8_t { Plain, Shadowed, Outlined };
   void DrawText(std::string_view text, float x, float y, float w, float h, int pixelSize, bool bold, TextAlign align,
-                uint32_t argb);
+                uint32_t argb, TextLook look = TextLook::Plain);
   void Copy(const CachedTexture& texture, float centerX, float centerY, float angle = 0);
   int ArtOf(SpriteId sprite);
+  int BakesThisFrame() const;
   PixelRect ToOutput(const PixelRect& canvasRect, const UiCanvas& canvas) const;
 
   SDL_Renderer* renderer_;
@@ -73,6 +76,7 @@ class SdlRenderer {
   bool bakeTurns_;
   Viewport viewport_;
   DrawStats stats_;
+  int spriteMissesAtStart_ = 0;
   std::vector<int> artOfSprite_;  // SpriteId → catalog index, -1 unknown, -3 not looked up yet
   std::vector<WorldItem> items_;
 };

@@ -13,16 +13,25 @@ size_t SpriteKeyHash::operator()(const SpriteKey& k) const {
   return HashMix(h, (static_cast<size_t>(k.flags) << 8) | k.fill);
 }
 
-int SnapSize(float pixels) {
-  constexpr float kExactUpTo = 32, kStep = 1.03f;
-  if (pixels <= kExactUpTo) return std::max(1, static_cast<int>(std::lround(pixels)));
-  const double steps = std::round(std::log(pixels / kExactUpTo) / std::log(kStep));
-  return std::min(65535, static_cast<int>(std::lround(kExactUpTo * std::pow(kStep, steps))));
+namespace {
+
+int Snap(float pixels, float exactUpTo, float step) {
+  if (pixels <= exactUpTo) return std::max(1, static_cast<int>(std::lround(pixels)));
+  const double steps = std::round(std::log(pixels / exactUpTo) / std::log(step));
+  return std::min(65535, static_cast<int>(std::lround(exactUpTo * std::pow(step, steps))));
 }
 
+}  // namespace
+
+int SnapSize(float pixels) { return Snap(pixels, 32, 1.03f); }
+int SnapTurningSize(float pixels) { return Snap(pixels, 16, 1.08f); }
+
 int TurnSteps(int width, int height) {
-  const float rim = 3.14159265f * static_cast<float>(std::max(width, height)) / 1.5f;
-  return std::clamp(static_cast<int>(std::lround(rim / 8)) * 8, 32, 720);
+  const int edge = std::max(width, height);
+  if (edge <= 48) return 32;
+  if (edge <= 96) return 48;
+  const float rim = 3.14159265f * static_cast<float>(edge) / 1.5f;
+  return std::clamp(static_cast<int>(std::lround(rim / 8)) * 8, 64, 720);
 }
 
 void ApplyRadialFill(Pixels& pixels, float amount) {

@@ -25,10 +25,13 @@ struct SpriteKeyHash {
 
 inline constexpr int kPlainRect = -2;
 
-// Drawn sizes snap to a ladder (exact up to 32 pixels, then 3 % steps) and turns to a number of
-// steps that grows with the size (a step moves the rim about 1.5 pixels), so that a moving, spinning
-// sprite reuses a few textures instead of making one a frame.
+// Drawn sizes snap to a ladder (exact up to 32 pixels, then 3 % steps) so that a moving sprite
+// reuses its texture instead of making one a frame. Turning sprites snap coarser (exact up to 16
+// pixels, then 8 % steps: a meteor a few per cent off its size is not seen) and turn in steps — 32
+// up to 48 pixels, 48 up to 96, above that enough for a step to move the rim about 1.5 pixels — so
+// that a field of spinning rocks shares a bounded set of textures.
 int SnapSize(float pixels);
+int SnapTurningSize(float pixels);
 int TurnSteps(int width, int height);
 
 // The baked pixels of a key (the cache calls it on a miss; tests call it directly).
@@ -41,6 +44,7 @@ class SpriteTextures {
  public:
   SpriteTextures(SDL_Renderer* renderer, const ArtCatalog& art, size_t byteBudget);
   const CachedTexture& Get(const SpriteKey& key);
+  bool Contains(const SpriteKey& key) { return cache_.Find(key) != nullptr; }
   size_t Bytes() const { return cache_.Bytes(); }
   int misses() const { return misses_; }
 

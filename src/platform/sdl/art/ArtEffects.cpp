@@ -242,8 +242,8 @@ void AddEffectArt(ArtTable& table) {
   table.push_back({"star", [](int w, int) { return PaintStar(w); }});
   table.push_back({"ice", [](int w, int) { return PaintIce(w); }});
   for (int i = 0; i < 2; ++i)
-    table.push_back({"smoke_" + std::to_string(i), [i](int w, int) { return PaintSmoke(i, w); }});
-  table.push_back({"explosion", [](int w, int) { return PaintExplosion(w); }, ArtKind::Sprite, 256});
+    table.push_back({"smoke_" + std::to_string(i), [i](int w, int) { return PaintSmoke(i, w); }, ArtKind::Sprite, 128, false});
+  table.push_back({"explosion", [](int w, int) { return PaintExplosion(w); }, ArtKind::Sprite, 256, false});
   table.push_back({"barrier", [](int w, int) { return PaintBarrier(w); }, ArtKind::Sprite, 256, false});
   table.push_back({"laser_beam", [](int w, int h) { return PaintLaserBeam(w, h); }, ArtKind::Sprite, 128});
   table.push_back({"emp_wave", [](int w, int) { return PaintEmpWave(w); }, ArtKind::Sprite, 256, false});
