@@ -36,7 +36,6 @@ class ArtCatalog {
   // Index of a picture, or -1. Unknown names are reported once on stderr.
   int Find(std::string_view name) const;
   int FindOrWarn(std::string_view name) const;
-  size_t Count() const { return table_.size(); }
   const art::ArtSpec& Spec(int index) const { return table_[static_cast<size_t>(index)]; }
   std::vector<std::string> Names() const;
 

@@ -8,7 +8,7 @@
 
 namespace eng::sdl {
 
-AudioMixer::AudioMixer(int sampleRate) : sampleRate_(sampleRate), clips_(SynthesizeClips(sampleRate)) {}
+AudioMixer::AudioMixer(int sampleRate) : clips_(SynthesizeClips(sampleRate)) {}
 
 bool AudioMixer::Play(const std::string& clip, float volume) {
   auto it = clips_.find(clip);

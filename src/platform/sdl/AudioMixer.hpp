@@ -27,8 +27,6 @@ class AudioMixer {
   void SetMuted(bool muted) { muted_ = muted; }
   bool Muted() const { return muted_; }
   int ActiveVoices() const;
-  int sampleRate() const { return sampleRate_; }
-  bool HasClip(const std::string& clip) const { return clips_.count(clip) != 0; }
 
  private:
   struct Voice {
@@ -37,7 +35,6 @@ class AudioMixer {
     float gain = 0;
     unsigned age = 0;  // start order, to find the oldest
   };
-  int sampleRate_;
   std::map<std::string, std::vector<float>> clips_;
   std::array<Voice, kMaxVoices> voices_{};
   unsigned started_ = 0;

@@ -50,7 +50,6 @@ void EventRouter::MovePointer(Scene& scene, core::Vec2 canvas) {
 }
 
 void EventRouter::Press(Scene& scene, core::Vec2 canvas) {
-  pressed_ = true;
   pressedButton_.Reset();
   if (OverlayShown(scene)) {
     ServicesOf(scene)->CloseOverlay();
@@ -62,7 +61,6 @@ void EventRouter::Press(Scene& scene, core::Vec2 canvas) {
 }
 
 void EventRouter::Release(Scene& scene, core::Vec2 canvas) {
-  pressed_ = false;
   GameObject* pressed = pressedButton_.Get();
   pressedButton_.Reset();
   if (!pressed || !InsideCanvas(canvas)) return;

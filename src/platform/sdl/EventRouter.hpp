@@ -33,7 +33,6 @@ class EventRouter {
   void SetView(const WindowView& view) { view_ = view; }
   Request Handle(const SDL_Event& event, Scene& scene);
   bool focused() const { return focused_; }
-  bool pressed() const { return pressed_; }
 
  private:
   // Canvas reference pixels of a window point.
@@ -45,7 +44,6 @@ class EventRouter {
 
   WindowView view_;
   bool focused_ = true;
-  bool pressed_ = false;
   Ref<GameObject> pressedButton_;
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;

@@ -169,13 +169,13 @@ struct PirateStyle {
 
 const PirateStyle& PirateOf(int kind) {
   static const std::array<PirateStyle, 7> kStyles{{
-      {Hex(0x3a3e46), Hex(0x8a1c1c), Hex(0xff3a2a), 0.16f, 0.40f, 0.16f},
-      {Hex(0x2a2228), Hex(0xc8a040), Hex(0xffb020), 0.22f, 0.36f, 0.22f},
-      {Hex(0x43302a), Hex(0x6a8a30), Hex(0xb0ff30), 0.10f, 0.44f, 0.10f},
-      {Hex(0x1e2a3a), Hex(0xd04a8a), Hex(0xff50b0), 0.26f, 0.42f, 0.18f},
-      {Hex(0x4a4a50), Hex(0x2a7ad0), Hex(0x40c0ff), 0.18f, 0.46f, 0.24f},
-      {Hex(0x2c1416), Hex(0xe07020), Hex(0xff7a20), 0.30f, 0.38f, 0.20f},
-      {Hex(0x141418), Hex(0xb0b0c0), Hex(0xff2040), 0.20f, 0.47f, 0.26f},
+      {Hex(0x5a606c), Hex(0xb02424), Hex(0xff3a2a), 0.16f, 0.42f, 0.16f},
+      {Hex(0x4a3e46), Hex(0xd8b048), Hex(0xffb020), 0.22f, 0.38f, 0.22f},
+      {Hex(0x5e4a3e), Hex(0x7aa03a), Hex(0xb0ff30), 0.10f, 0.45f, 0.10f},
+      {Hex(0x34465e), Hex(0xe05a9a), Hex(0xff50b0), 0.26f, 0.43f, 0.18f},
+      {Hex(0x6a6a74), Hex(0x3a8ae0), Hex(0x40c0ff), 0.18f, 0.46f, 0.24f},
+      {Hex(0x4c2a2c), Hex(0xf08030), Hex(0xff7a20), 0.30f, 0.40f, 0.20f},
+      {Hex(0x2c2c34), Hex(0xc8c8d8), Hex(0xff2040), 0.20f, 0.47f, 0.26f},
   }};
   return kStyles[static_cast<size_t>(kind)];
 }
@@ -195,12 +195,12 @@ Image PaintPirateImage(int kind, int size) {
     const float stripe = Smooth(0.01f, 0.0f, std::fabs(std::fmod(q.x * 9 + q.y * 5 + 20, 1.0f) - 0.5f) - 0.22f);
     return Mix(s.hull, s.trim, stripe * Smooth(0.14f, 0.2f, q.x));
   }, kHull);
-  const std::vector<V2> body{{0.05f, 0.24f}, {0.10f, 0.10f}, {0.11f, -0.32f}, {0.06f, -0.40f}};
+  const std::vector<V2> body{{0.06f, 0.26f}, {0.13f, 0.10f}, {0.14f, -0.32f}, {0.07f, -0.40f}};
   const std::vector<V2> prong{{0.035f, 0.20f}, {0.065f, 0.22f + s.prongs}, {0.09f, 0.20f}, {0.10f, 0.06f}};
   Emboss(image, [&](V2 p) {
     const V2 q = Mirror(p);
     std::vector<V2> hull{body};
-    hull.insert(hull.end(), {{-0.06f, -0.40f}, {-0.11f, -0.32f}, {-0.10f, 0.10f}, {-0.05f, 0.24f}});
+    hull.insert(hull.end(), {{-0.07f, -0.40f}, {-0.14f, -0.32f}, {-0.13f, 0.10f}, {-0.06f, 0.26f}});
     return std::min(SdPolygon(p, hull), SdPolygon(q, prong));
   }, [&](V2 p) { return Mix(s.hull, s.trim, Smooth(0.012f, 0.0f, std::fabs(p.x) - 0.012f) * 0.8f); }, kHull);
   // Engines and the red slit of the bridge.
@@ -216,6 +216,8 @@ Image PaintPirateImage(int kind, int size) {
     const float skull = std::max(head, -eyes);
     return Over(Paint(Hex(0xe8e0d0), Cover(skull, px.pixel) * 0.9f), out);
   });
+  // A faint rim of the ship's glow keeps the dark hull readable against space.
+  AddHalo(image, 0.02f, s.glow, 0.45f);
   return image;
 }
 

@@ -99,12 +99,4 @@ void AddHalo(Image& image, float radius, Rgb color, float strength) {
     }
 }
 
-void Fade(Image& image, float k) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      Rgba& p = image.At(x, y);
-      p = {p.r * k, p.g * k, p.b * k, p.a * k};
-    }
-}
-
 }  // namespace eng::sdl::art

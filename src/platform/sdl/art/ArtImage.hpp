@@ -72,13 +72,11 @@ struct Placement {
   float angle = 0;
   float alpha = 1;
 };
-// Lays `picture` over `canvas` at the placement, bilinear.
+// Lays a square `picture` over `canvas` at the placement, bilinear.
 void Composite(Image& canvas, const Image& picture, const Placement& where);
 
 // A soft halo: the image's coverage blurred by `radius` (fraction of the shorter edge), coloured, laid
 // under the picture.
 void AddHalo(Image& image, float radius, Rgb color, float strength);
-// Multiplies every pixel (colour and coverage) by k.
-void Fade(Image& image, float k);
 
 }  // namespace eng::sdl::art

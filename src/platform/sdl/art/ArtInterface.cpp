@@ -63,9 +63,11 @@ float Cloud(V2 p) {
                    SdCircle(p, V2{0.17f, -0.02f}, 0.08f), SdBox(p, V2{0.03f, -0.06f}, V2{0.2f, 0.06f}, 0.05f)});
 }
 
+// A cloud with an arrow under it: up into the cloud (save), down out of it (load).
 float CloudArrow(V2 p, bool up) {
-  const V2 q = p - V2{0.03f, -0.02f};
-  return std::max(Cloud(p + V2{0, -0.06f}), -Arrow(q * 2.2f, up) / 2.2f);
+  const float cloud = Cloud(p - V2{-0.03f, 0.1f});
+  const V2 q = (p - V2{0.0f, -0.15f}) * (1 / 0.5f);
+  return std::min(cloud, Arrow(q, up) * 0.5f);
 }
 
 float Speaker(V2 p) {

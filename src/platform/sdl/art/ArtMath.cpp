@@ -39,7 +39,7 @@ V2 Gradient(int x, int y, uint32_t seed) {
   return {std::cos(a), std::sin(a)};
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Quintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 
 int Wrap(int v, int period) {
   if (period <= 0) return v;
@@ -54,7 +54,7 @@ float Lattice(float x, float y, int periodX, int periodY, uint32_t seed) {
     const V2 g = Gradient(Wrap(x0 + dx, periodX), Wrap(y0 + dy, periodY), seed);
     return g.x * (fx - static_cast<float>(dx)) + g.y * (fy - static_cast<float>(dy));
   };
-  const float u = Fade(fx), v = Fade(fy);
+  const float u = Quintic(fx), v = Quintic(fy);
   const float a = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * u;
   const float b = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * u;
   return (a + (b - a) * v) * 1.41f;

@@ -56,7 +56,7 @@ Image Title(int w, int h, const TextPainter& text) {
   Image canvas = Sky(w, h, 0);
   Lay(canvas, PaintPlanet(Planet::Earth, PartSize(w, 1.7f)), 0.0f, -0.62f, 1.7f, 0);
   Lay(canvas, PaintPlanet(Planet::Moon, PartSize(w, 0.22f)), 0.33f, 0.05f, 0.22f);
-  const float meteors[][4] = {{-0.35f, 0.12f, 0.12f, 3}, {0.38f, 0.32f, 0.09f, 9}, {-0.3f, -0.12f, 0.07f, 5},
+  const float meteors[][4] = {{-0.35f, 0.12f, 0.12f, 3}, {0.36f, 0.44f, 0.09f, 9}, {-0.3f, -0.12f, 0.07f, 5},
                               {0.22f, -0.2f, 0.06f, 12}};
   for (const auto& m : meteors)
     Lay(canvas, PaintMeteor(static_cast<int>(m[3]), PartSize(w, m[2])), m[0], m[1], m[2], m[0] * 90);
