@@ -1,10 +1,8 @@
 #include "platform/sdl/ArtCatalog.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 namespace eng::sdl {
 
@@ -81,30 +79,50 @@ ArtCatalog::ArtCatalog(art::TextPainter text) {
   art::AddSpaceArt(table_);
   art::AddInterfaceArt(table_);
   art::AddStoryArt(table_, text);
-  mips_.resize(table_.size());
-  // Painting is independent per picture: spread it over the cores.
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < table_.size(); i = next++) {
-      const art::ArtSpec& spec = table_[i];
-      if (spec.kind != art::ArtKind::Sprite) continue;
-      const art::Image image = spec.paint(spec.baseSize, spec.baseSize);
-      std::vector<Mip> levels;
-      Mip base{spec.baseSize, std::vector<uint32_t>(image.pixels().size())};
-      for (size_t p = 0; p < image.pixels().size(); ++p) base.rgba[p] = PackPremultiplied(image.pixels()[p]);
-      levels.push_back(std::move(base));
-      while (levels.back().size >= 8 && levels.back().size % 2 == 0) {
-        const Mip& last = levels.back();
-        levels.push_back(Mip{last.size / 2, Halve(last.rgba, last.size)});
-      }
-      mips_[i] = std::move(levels);
-    }
-  };
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-  std::vector<std::thread> threads;
-  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-  work();
-  for (auto& t : threads) t.join();
+  paintings_ = std::make_unique<Painting[]>(table_.size());
+  // One core is left to the game itself.
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
+  for (unsigned i = 0; i < workers; ++i)
+    workers_.emplace_back([this] {
+      for (size_t index = next_++; index < table_.size() && !stop_; index = next_++) Paint(index);
+    });
+}
+
+ArtCatalog::~ArtCatalog() {
+  stop_ = true;
+  for (auto& worker : workers_) worker.join();
+}
+
+void ArtCatalog::Paint(size_t index) const {
+  const art::ArtSpec& spec = table_[index];
+  Painting& painting = paintings_[index];
+  int waiting = Painting::Waiting;
+  if (spec.kind != art::ArtKind::Sprite || !painting.state.compare_exchange_strong(waiting, Painting::Busy)) return;
+  const art::Image image = spec.paint(spec.baseSize, spec.baseSize);
+  std::vector<Mip> levels;
+  Mip base{spec.baseSize, std::vector<uint32_t>(image.pixels().size())};
+  for (size_t p = 0; p < image.pixels().size(); ++p) base.rgba[p] = PackPremultiplied(image.pixels()[p]);
+  levels.push_back(std::move(base));
+  while (levels.back().size >= 8 && levels.back().size % 2 == 0) {
+    const Mip& last = levels.back();
+    levels.push_back(Mip{last.size / 2, Halve(last.rgba, last.size)});
+  }
+  painting.levels = std::move(levels);
+  {
+    std::lock_guard lock(doneMutex_);
+    painting.state = Painting::Done;
+  }
+  done_.notify_all();
+}
+
+const std::vector<ArtCatalog::Mip>& ArtCatalog::Levels(size_t index) const {
+  Painting& painting = paintings_[index];
+  if (painting.state != Painting::Done) {
+    Paint(index);  // not begun: paint it here
+    std::unique_lock lock(doneMutex_);
+    done_.wait(lock, [&] { return painting.state == Painting::Done; });
+  }
+  return painting.levels;
 }
 
 int ArtCatalog::Find(std::string_view name) const {
@@ -148,7 +166,7 @@ Pixels ArtCatalog::Draw(const ArtRequest& request) const {
   sized.height = h;
   if (!spec.turns) sized.angle = 0;
   if (spec.kind == art::ArtKind::Native) return PaintNative(spec, sized);
-  return Resample(mips_[static_cast<size_t>(request.art)], sized);
+  return Resample(Levels(static_cast<size_t>(request.art)), sized);
 }
 
 Pixels ArtCatalog::PaintNative(const art::ArtSpec& spec, const ArtRequest& request) const {

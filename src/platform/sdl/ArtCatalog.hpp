@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +30,16 @@ struct ArtRequest {
   uint32_t tint = 0xffffffff;  // 0xAARRGGBB
 };
 
-// Every named picture, painted by code. Sprite pictures are painted once, at construction (in
-// parallel), and resampled for each drawn size and turn; native ones are painted at the size asked.
+// Every named picture, painted by code. Sprite pictures are painted once and resampled for each
+// drawn size and turn; native ones are painted at the size asked. Construction returns at once:
+// worker threads paint the sprite pictures in the background, and a picture asked for before its
+// turn is painted on the spot by the thread that asks (or waited for, if a worker is on it).
 class ArtCatalog {
  public:
   explicit ArtCatalog(art::TextPainter text = {});
+  ~ArtCatalog();
+  ArtCatalog(const ArtCatalog&) = delete;
+  ArtCatalog& operator=(const ArtCatalog&) = delete;
 
   // Index of a picture, or -1. Unknown names are reported once on stderr.
   int Find(std::string_view name) const;
@@ -49,11 +57,24 @@ class ArtCatalog {
     int size = 0;
     std::vector<uint32_t> rgba;  // premultiplied, 0xAABBGGRR bytes R,G,B,A
   };
+  // A sprite picture's levels, painted by whoever gets there first.
+  struct Painting {
+    enum State : int { Waiting, Busy, Done };
+    std::atomic<int> state{Waiting};
+    std::vector<Mip> levels;
+  };
+  const std::vector<Mip>& Levels(size_t index) const;
+  void Paint(size_t index) const;
   Pixels Resample(const std::vector<Mip>& levels, const ArtRequest& request) const;
   Pixels PaintNative(const art::ArtSpec& spec, const ArtRequest& request) const;
 
   art::ArtTable table_;
-  std::vector<std::vector<Mip>> mips_;  // per picture; empty for native ones
+  std::unique_ptr<Painting[]> paintings_;
+  mutable std::mutex doneMutex_;
+  mutable std::condition_variable done_;
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
   mutable std::mutex warnedMutex_;
   mutable std::set<std::string, std::less<>> warned_;
 };

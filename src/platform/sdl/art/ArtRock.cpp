@@ -1,5 +1,7 @@
 #include "platform/sdl/art/ArtRock.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -35,20 +37,44 @@ float Outline(const RockStyle& style, float angle, int octaves = 4) {
   return style.radius * (1 + style.lumpiness * RingNoise(angle, style.lumpFrequency, octaves, style.seed));
 }
 
+// The outline depends on the angle only: a table read with interpolation instead of noise per pixel.
+class OutlineTable {
+ public:
+  explicit OutlineTable(const RockStyle& style) {
+    for (int i = 0; i <= kSteps; ++i) {
+      const float a = static_cast<float>(i) / kSteps * 2 * kPi - kPi;
+      edge_[static_cast<size_t>(i)] = Outline(style, a);
+      body_[static_cast<size_t>(i)] = Outline(style, a, 1) * 1.06f;
+    }
+  }
+  float Edge(float angle) const { return Read(edge_, angle); }
+  float Body(float angle) const { return Read(body_, angle); }
+
+ private:
+  static constexpr int kSteps = 720;
+  static float Read(const std::array<float, kSteps + 1>& t, float angle) {
+    const float f = (angle + kPi) / (2 * kPi) * kSteps;
+    const int i = std::clamp(static_cast<int>(f), 0, kSteps - 1);
+    return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (f - static_cast<float>(i));
+  }
+  std::array<float, kSteps + 1> edge_{}, body_{};
+};
+
 struct RockSample {
-  float inside = 0;   // signed distance to the outline, negative inside (picture units)
+  float inside = 1;   // signed distance to the outline, negative inside (picture units)
   float height = 0;   // surface height for the lighting
   float crater = 0;   // 0..1 depth inside a crater floor
   float rim = 0;      // 0..1 on a crater rim
 };
 
-RockSample SampleRock(const RockStyle& style, const std::vector<Crater>& craters, V2 p) {
+RockSample SampleRock(const RockStyle& style, const OutlineTable& outline, const std::vector<Crater>& craters, V2 p) {
   const V2 q{p.x / style.elongation, p.y};
   const float r = Length(q), angle = std::atan2(q.y, q.x);
-  const float edge = Outline(style, angle);
-  const float body = Outline(style, angle, 1) * 1.06f;
+  const float edge = outline.Edge(angle);
+  const float body = outline.Body(angle);
   RockSample s;
   s.inside = (r - edge) * std::min(1.0f, style.elongation);
+  if (s.inside > style.radius * 0.1f) return s;  // well outside: nothing to light
   const float t = std::min(1.0f, r / body);
   // The dome follows the smooth body; the jagged rim only bevels the last stretch before the edge.
   const float bevel = Smooth(0.0f, style.radius * 0.22f, -s.inside);
@@ -58,6 +84,7 @@ RockSample SampleRock(const RockStyle& style, const std::vector<Crater>& craters
   float h = dome + bumps;
   for (const Crater& c : craters) {
     const float d = Length(p - c.center) / c.radius;
+    if (d > 1.7f) continue;  // the rim's bump has faded out
     if (d < 1) {
       const float bowl = 1 - d * d;
       h -= bowl * c.radius * 0.55f;
@@ -76,13 +103,14 @@ RockSample SampleRock(const RockStyle& style, const std::vector<Crater>& craters
 Image PaintRock(const RockStyle& style, int size) {
   Image image(size, size);
   const std::vector<Crater> craters = PlaceCraters(style);
+  const OutlineTable outline(style);
   const float pixel = 1.0f / static_cast<float>(size);
   std::vector<RockSample> grid(static_cast<size_t>(size) * size);
   auto pos = [&](int x, int y) {
     return V2{(static_cast<float>(x) + 0.5f) * pixel - 0.5f, 0.5f - (static_cast<float>(y) + 0.5f) * pixel};
   };
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) grid[static_cast<size_t>(y) * size + x] = SampleRock(style, craters, pos(x, y));
+    for (int x = 0; x < size; ++x) grid[static_cast<size_t>(y) * size + x] = SampleRock(style, outline, craters, pos(x, y));
 
   const float lx = -0.55f, ly = 0.62f, lz = 0.56f;  // towards the light
   auto heightAt = [&](int x, int y) {
@@ -114,7 +142,8 @@ Image PaintRock(const RockStyle& style, int size) {
 
       float metal = 0;
       Rgb emit{};
-      const float line = std::fabs(Fbm(p.x * 4.2f + 9, p.y * 4.2f + 2, 4, style.seed + 37));
+      const bool lined = style.feature == RockFeature::GlowCracks || style.feature == RockFeature::Veins;
+      const float line = lined ? std::fabs(Fbm(p.x * 4.2f + 9, p.y * 4.2f + 2, 4, style.seed + 37)) : 1.0f;
       switch (style.feature) {
         case RockFeature::None: break;
         case RockFeature::GlowCracks: {
