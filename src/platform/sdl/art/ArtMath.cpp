@@ -1,5 +1,7 @@
 #include "platform/sdl/art/ArtMath.hpp"
 
+#include <array>
+
 namespace eng::sdl::art {
 
 float SdPolygon(V2 p, const std::vector<V2>& v) {
@@ -34,10 +36,20 @@ uint32_t Hash(int x, int y, uint32_t seed) {
   return h ^ (h >> 16);
 }
 
-V2 Gradient(int x, int y, uint32_t seed) {
-  const float a = static_cast<float>(Hash(x, y, seed) & 0xffff) / 65536.0f * 2 * kPi;
-  return {std::cos(a), std::sin(a)};
+// Unit gradients in 256 directions, picked by hash: no trigonometry per lattice corner.
+const std::array<V2, 256>& Gradients() {
+  static const std::array<V2, 256> table = [] {
+    std::array<V2, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const double a = static_cast<double>(i) / 256.0 * 6.283185307179586;
+      t[i] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+    }
+    return t;
+  }();
+  return table;
 }
+
+V2 Gradient(int x, int y, uint32_t seed) { return Gradients()[Hash(x, y, seed) >> 24]; }
 
 float Quintic(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
 

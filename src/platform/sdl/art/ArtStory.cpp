@@ -10,8 +10,10 @@ namespace eng::sdl::art {
 
 namespace {
 
-// Picture sizes for the parts laid into a scene: big enough to stay sharp on a full-screen panel.
-int PartSize(int w, float size) { return std::clamp(static_cast<int>(static_cast<float>(w) * size * 1.1f), 16, 1024); }
+// Picture sizes for the parts laid into a scene: their size on the panel, but at most 512 pixels —
+// the only parts that big are planets, which are soft enough to be stretched, and painting them at
+// full size would hold the title screen's first frame for most of a second.
+int PartSize(int w, float size) { return std::clamp(static_cast<int>(static_cast<float>(w) * size), 16, 512); }
 
 void Lay(Image& canvas, const Image& part, float x, float y, float size, float angle = 0, float alpha = 1) {
   Composite(canvas, part, Placement{x, y, size, angle, alpha});
