@@ -262,7 +262,7 @@ void BM_HeaviestFrameSoftware(benchmark::State& state) {
   HeavyScene heavy(static_cast<int>(state.range(0)));
   SoftwareTarget target;
   eng::sdl::SdlRenderer renderer(target.renderer, Resources());
-  for (int i = 0; i < 240; ++i) {
+  for (int i = 0; i < 150; ++i) {
     heavy.Step();
     renderer.Draw(heavy.scene);
   }
