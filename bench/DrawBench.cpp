@@ -256,13 +256,14 @@ void Report(benchmark::State& state, const HeavyScene& heavy, const eng::sdl::Sd
   state.counters["baseline_ms"] = baseline;
 }
 
-// Steady play: the caches have seen a few seconds of motion, as they have after the first moments of
-// a run.
+// Steady play: the caches have seen `warm_up` frames of motion first (300 frames, five seconds, bring
+// the heavy scene's turning meteors to their steady set; the stress case's set does not fit the
+// cache, so it is measured thrashing, with the per-frame baking allowance bounding the damage).
 void BM_HeaviestFrameSoftware(benchmark::State& state) {
   HeavyScene heavy(static_cast<int>(state.range(0)));
   SoftwareTarget target;
   eng::sdl::SdlRenderer renderer(target.renderer, Resources());
-  for (int i = 0; i < 150; ++i) {
+  for (int64_t i = 0; i < state.range(1); ++i) {
     heavy.Step();
     renderer.Draw(heavy.scene);
   }
@@ -281,7 +282,12 @@ void BM_HeaviestFrameSoftware(benchmark::State& state) {
   state.counters["x_baseline"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3 * baseline,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_HeaviestFrameSoftware)->ArgName("meteor_kinds")->Arg(2)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeaviestFrameSoftware)
+    ->ArgNames({"meteor_kinds", "warm_up"})
+    ->Args({2, 300})
+    ->Args({12, 300})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The first frame with empty caches: every picture baked at its size and turn.
 void BM_HeaviestFirstFrameSoftware(benchmark::State& state) {
