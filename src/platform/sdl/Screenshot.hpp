@@ -11,8 +11,9 @@ namespace eng::sdl {
 
 // Offscreen frames: the SDL software renderer on a memory surface, no display and no video driver.
 
-// The process's shared fonts and pictures, made on first use (with `fontSetting`, a font file or
-// empty for the system's); null with a message when no font can be opened.
+// The process's shared fonts and pictures, made on the first call (with `fontSetting`, a font file or
+// empty for the system's; later calls get the same resources whatever they pass); null with a
+// message when no font can be opened.
 DrawResources* SharedDrawResources(std::string& error, const std::filesystem::path& fontSetting = {});
 
 // One frame of the scene at width × height pixels (0xAARRGGBB, opaque).

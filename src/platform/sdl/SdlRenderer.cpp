@@ -158,9 +158,7 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& spr
   key.flags = static_cast<uint8_t>((w < 0 ? SpriteKey::kFlipX : 0) | (h < 0 ? SpriteKey::kFlipY : 0));
   if (!turns) angle = 0;
   if (bakeTurns_ && turns && std::max(key.width, key.height) <= kMaxBakedTurnEdge) {
-    const int steps = TurnSteps(key.width, key.height);
-    const float turns01 = angle / 360.0f - std::floor(angle / 360.0f);
-    key.turn = static_cast<uint16_t>(static_cast<int>(std::lround(turns01 * static_cast<float>(steps))) % steps);
+    key.turn = TurnStepOf(angle, key.width, key.height);
     // Past the frame's baking allowance a turn is drawn from the upright texture instead (slower to
     // copy, but the frame stays bounded when many new turns come at once).
     if (key.turn != 0 && BakesThisFrame() >= kMaxBakesPerFrame && !sprites_.Contains(key)) key.turn = 0;
@@ -259,9 +257,7 @@ void SdlRenderer::DrawImage(const UiImage& image, const PixelRect& rect, const P
   const bool turns = key.art >= 0 && resources_.art().Spec(key.art).turns && pose.rotation != 0;
   float angle = turns ? pose.rotation : 0;
   if (bakeTurns_ && turns) {
-    const int steps = TurnSteps(w, h);
-    const float turns01 = angle / 360.0f - std::floor(angle / 360.0f);
-    key.turn = static_cast<uint16_t>(static_cast<int>(std::lround(turns01 * static_cast<float>(steps))) % steps);
+    key.turn = TurnStepOf(angle, w, h);
     angle = 0;
   }
   const CachedTexture& texture = sprites_.Get(key);

@@ -34,6 +34,12 @@ int TurnSteps(int width, int height) {
   return std::clamp(static_cast<int>(std::lround(rim / 8)) * 8, 64, 720);
 }
 
+uint16_t TurnStepOf(float degrees, int width, int height) {
+  const int steps = TurnSteps(width, height);
+  const float turns = degrees / 360.0f - std::floor(degrees / 360.0f);
+  return static_cast<uint16_t>(static_cast<int>(std::lround(turns * static_cast<float>(steps))) % steps);
+}
+
 void ApplyRadialFill(Pixels& pixels, float amount) {
   amount = std::clamp(amount, 0.0f, 1.0f);
   if (amount >= 1) return;

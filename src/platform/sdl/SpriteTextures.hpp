@@ -33,6 +33,8 @@ inline constexpr int kPlainRect = -2;
 int SnapSize(float pixels);
 int SnapTurningSize(float pixels);
 int TurnSteps(int width, int height);
+// The turn step nearest an angle (degrees, any sign) for a sprite of that size.
+uint16_t TurnStepOf(float degrees, int width, int height);
 
 // The baked pixels of a key (the cache calls it on a miss; tests call it directly).
 Pixels BakeSprite(const ArtCatalog& art, const SpriteKey& key);
