@@ -77,7 +77,8 @@ bool CheckScript(const ScriptPlayer& script, const Game& game, std::ostream& err
 }
 
 // The end of a session: the summary line of a headless run, and the JSON summary when asked.
-int Report(const PlayOptions& options, const Game& game, const RunFacts& facts, std::ostream& out, std::ostream& err) {
+int Report(const PlayOptions& options, const Game& game, const RunFacts& facts, std::ostream& out,
+           std::ostream& err) {
   if (options.headless) out << SummaryLine(game.scene(), facts) << "\n";
   if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
   return 0;
@@ -138,7 +139,8 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
 
 }  // namespace
 
-int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
+         std::ostream& err) {
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
   try {

@@ -10,8 +10,8 @@ namespace {
 constexpr double kLongestFrame = 0.25;
 }  // namespace
 
-RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script, std::optional<double> seconds,
-                   std::ostream& log) {
+RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
+                   std::optional<double> seconds, std::ostream& log) {
   using Clock = std::chrono::steady_clock;
   eng::Scene& scene = game.scene();
   const eng::Os& os = *game.services().os;

@@ -13,7 +13,7 @@ namespace app {
 // input, each frame advances by the time that passed (a stall counts as at most a quarter second) and
 // is drawn. Ends when the window is closed, the game quits, or after `seconds` when given; the state is
 // saved at the end.
-RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script, std::optional<double> seconds,
-                   std::ostream& log);
+RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
+                   std::optional<double> seconds, std::ostream& log);
 
 }  // namespace app

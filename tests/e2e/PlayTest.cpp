@@ -18,12 +18,14 @@ std::string Field(const std::string& json, const std::string& key) {
   return m[2].matched ? std::string(m[2]) : std::string(m[1]);
 }
 
-std::string WithoutWall(const std::string& json) { return json.substr(0, json.find("\"wall\"")); }
+std::string WithoutWall(const std::string& json) {
+  return json.substr(0, json.find("\"wall\""));
+}
 
 TEST(Play, HeadlessRunExitsZeroWithASummary) {
   apptest::TempDir dir;
   auto r = RunGame({"--headless", "--seconds", "5", "--data-dir", (dir.path() / "data").string(), "--summary",
-                (dir.path() / "summary.json").string()});
+                    (dir.path() / "summary.json").string()});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("5.0 s simulated in"), std::string::npos) << r.out;
   std::string summary = e2e::ReadFile(dir.path() / "summary.json");
@@ -55,10 +57,13 @@ TEST(Play, DamagedSceneDataStopsTheStart) {
   text.replace(text.find("Bullets = 240"), 13, "Bullets = \"many\"");
   const auto scene = dir.path() / "scene.toml";
   e2e::WriteFile(scene, text);
-  int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(text.find("Bullets =")), '\n'));
-  auto r = RunGame({"--headless", "--seconds", "1", "--scene", scene.string(), "--data-dir", (dir.path() / "data").string()});
+  int line = 1 + static_cast<int>(std::count(text.begin(),
+                                             text.begin() + static_cast<long>(text.find("Bullets =")), '\n'));
+  auto r = RunGame({"--headless", "--seconds", "1", "--scene", scene.string(), "--data-dir",
+                    (dir.path() / "data").string()});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, scene.string() + ":" + std::to_string(line) + ": pools.Bullets: expected a whole number, found text\n");
+  EXPECT_EQ(r.err, scene.string() + ":" + std::to_string(line) +
+                       ": pools.Bullets: expected a whole number, found text\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "data"));
 }
 
@@ -69,7 +74,8 @@ TEST(Play, BadScriptLinesStopTheStartWithTheirLine) {
   e2e::WriteFile(script, "0 press GMMove.MainStart\n1 pres GMMove.MoveUp\n");
   auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", data});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, script.string() + ":2: unknown verb 'pres' (expected press, call, pointer, back or type)\n");
+  EXPECT_EQ(r.err,
+            script.string() + ":2: unknown verb 'pres' (expected press, call, pointer, back or type)\n");
   e2e::WriteFile(script, "0 press GMMove.MainStart\n\n5 press GMMove.MoveFaster\n");
   r = RunGame({"--headless", "--script", script.string(), "--data-dir", data});
   EXPECT_EQ(r.exitCode, 2);
@@ -80,7 +86,8 @@ TEST(Play, SameSeedSameSummaryAcrossRuns) {
   apptest::TempDir dir;
   auto run = [&](const char* name) {
     auto r = RunGame({"--headless", "--seconds", "20", "--seed", "5", "--autostart", "--data-dir",
-                  (dir.path() / name).string(), "--summary", (dir.path() / (std::string(name) + ".json")).string()});
+                      (dir.path() / name).string(), "--summary",
+                      (dir.path() / (std::string(name) + ".json")).string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return WithoutWall(e2e::ReadFile(dir.path() / (std::string(name) + ".json")));
   };
@@ -102,14 +109,14 @@ TEST(Play, BuyBasicLevelsThenTravel) {
                  "1.5 press PlayerMove.ShopClose\n"
                  "2 press GMMove.MoveUp\n");
   const auto summaryFile = dir.path() / "summary.json";
-  auto r = RunGame({"--headless", "--seconds", "30", "--script", script.string(), "--data-dir", data, "--summary",
-                summaryFile.string()});
+  auto r = RunGame({"--headless", "--seconds", "30", "--script", script.string(), "--data-dir", data,
+                    "--summary", summaryFile.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string summary = e2e::ReadFile(summaryFile);
   EXPECT_EQ(Field(summary, "BasicLevel"), "8");
   EXPECT_EQ(Field(summary, "MoveCode"), "1");
   EXPECT_EQ(Field(summary, "Txt_Level"), "- 레벨 : 8");
-  EXPECT_EQ(Field(summary, "Txt_LevelCost"), "비용 : 214원");  // ⌊1.2^8 × 50⌋
+  EXPECT_EQ(Field(summary, "Txt_LevelCost"), "비용 : 214원");             // ⌊1.2^8 × 50⌋
   EXPECT_EQ(Field(summary, "Txt_About"), "- 공격력 41\\n- 연사력 2.17");  // 5 × 8 + 1; 1 / (0.5 − 8 × 0.005)
   EXPECT_EQ(Field(summary, "Txt_LightYear"), "- 지구로 부터 : 5.60광년");
   EXPECT_EQ(Field(summary, "LightYear"), Field(summary, "BestLightYear"));
@@ -137,7 +144,7 @@ TEST(Play, FiveMinutesAtEarth) {
   apptest::TempDir dir;
   const auto summaryFile = dir.path() / "summary.json";
   auto r = RunGame({"--headless", "--seconds", "300", "--seed", "1", "--autostart", "--data-dir",
-                (dir.path() / "data").string(), "--summary", summaryFile.string()});
+                    (dir.path() / "data").string(), "--summary", summaryFile.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::string summary = e2e::ReadFile(summaryFile);
   long kills = std::stol(Field(summary, "KillStones"));

@@ -33,7 +33,8 @@ inline Outcome RunProgram(const std::vector<std::string>& command) {
   const auto outFile = capture.path() / "out", errFile = capture.path() / "err";
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr)) ::_exit(127);
+    if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr))
+      ::_exit(127);
     std::vector<std::string> copies(command);
     std::vector<char*> argv;
     for (std::string& a : copies) argv.push_back(a.data());

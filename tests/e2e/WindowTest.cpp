@@ -5,7 +5,9 @@
 
 namespace {
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+  return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 // The window opens, the title and the comic are passed by pressing their buttons, the run goes live at
 // real time and the window closes itself after the seconds asked for, saving the state.
@@ -14,8 +16,8 @@ TEST(Window, PlaysAtRealTimeAndClosesAfterTheSecondsAsked) {
   apptest::TempDir dir;
   const std::string data = (dir.path() / "data").string();
   const auto summary = dir.path() / "summary.json";
-  auto r = e2e::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 600x1000x24", ORBALUNE_BINARY, "--seconds", "2",
-                            "--autostart", "--data-dir", data, "--summary", summary.string()});
+  auto r = e2e::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 600x1000x24", ORBALUNE_BINARY, "--seconds",
+                            "2", "--autostart", "--data-dir", data, "--summary", summary.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "");  // the window prints no terminal summary
   std::string json = e2e::ReadFile(summary);
