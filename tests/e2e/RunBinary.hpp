@@ -27,14 +27,16 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Runs a program found on the PATH with these arguments (no shell), its output captured.
-inline Outcome RunProgram(const std::vector<std::string>& command) {
+// Runs a program found on the PATH with these arguments (no shell) and extra environment variables
+// ("NAME=value"), its output captured.
+inline Outcome RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {}) {
   apptest::TempDir capture;
   const auto outFile = capture.path() / "out", errFile = capture.path() / "err";
   pid_t pid = ::fork();
   if (pid == 0) {
     if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr))
       ::_exit(127);
+    for (const std::string& variable : environment) ::putenv(const_cast<char*>(variable.c_str()));
     std::vector<std::string> copies(command);
     std::vector<char*> argv;
     for (std::string& a : copies) argv.push_back(a.data());
@@ -52,9 +54,9 @@ inline Outcome RunProgram(const std::vector<std::string>& command) {
 }
 
 // Runs the built game with these arguments.
-inline Outcome RunGame(std::vector<std::string> args) {
+inline Outcome RunGame(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
   args.insert(args.begin(), ORBALUNE_BINARY);
-  return RunProgram(args);
+  return RunProgram(args, environment);
 }
 
 }  // namespace e2e
