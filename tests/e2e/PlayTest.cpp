@@ -108,6 +108,18 @@ TEST(Play, BuyBasicLevelsThenTravel) {
                  "1 press PlayerMove.BasicUp100\n"
                  "1.5 press PlayerMove.ShopClose\n"
                  "2 press GMMove.MoveUp\n");
+  // Still at Earth just before moving: 180 left, and every kill so far paid exactly 10.
+  const std::string before = (dir.path() / "before").string();
+  ASSERT_EQ(RunGame({"prefs", "set", "SMoney", "text", "1000", "--data-dir", before}).exitCode, 0);
+  const auto beforeFile = dir.path() / "before.json";
+  ASSERT_EQ(RunGame({"--headless", "--seconds", "1.9", "--script", script.string(), "--data-dir", before,
+                     "--summary", beforeFile.string()})
+                .exitCode,
+            0);
+  std::string atEarth = e2e::ReadFile(beforeFile);
+  EXPECT_EQ(Field(atEarth, "BasicLevel"), "8");
+  EXPECT_EQ(std::stod(Field(atEarth, "Money")), 180 + 10 * std::stod(Field(atEarth, "KillStones")));
+
   const auto summaryFile = dir.path() / "summary.json";
   auto r = RunGame({"--headless", "--seconds", "30", "--script", script.string(), "--data-dir", data,
                     "--summary", summaryFile.string()});
