@@ -94,8 +94,8 @@ TEST(Play, SameSeedSameSummaryAcrossRuns) {
   EXPECT_EQ(run("a"), run("b"));
 }
 
-// The shop scenario: 1,000 money buys eight basic levels (50 + 60 + 72 + 86 + 103 + 123 + 148 + 178 =
-// 820), then 28 s at normal speed away from Earth make 5.6 light-years.
+// The shop scenario: 1,000 money buys eight basic levels (50 + 60 + 72 + 86 + 103 + 124 + 149 + 179 =
+// 823), then 28 s at normal speed away from Earth make 5.6 light-years.
 TEST(Play, BuyBasicLevelsThenTravel) {
   apptest::TempDir dir;
   const std::string data = (dir.path() / "data").string();
@@ -108,7 +108,7 @@ TEST(Play, BuyBasicLevelsThenTravel) {
                  "1 press PlayerMove.BasicUp100\n"
                  "1.5 press PlayerMove.ShopClose\n"
                  "2 press GMMove.MoveUp\n");
-  // Still at Earth just before moving: 180 left, and every kill so far paid exactly 10.
+  // Still at Earth just before moving: 177 left, and every kill so far paid exactly 10.
   const std::string before = (dir.path() / "before").string();
   ASSERT_EQ(RunGame({"prefs", "set", "SMoney", "text", "1000", "--data-dir", before}).exitCode, 0);
   const auto beforeFile = dir.path() / "before.json";
@@ -118,7 +118,7 @@ TEST(Play, BuyBasicLevelsThenTravel) {
             0);
   std::string atEarth = e2e::ReadFile(beforeFile);
   EXPECT_EQ(Field(atEarth, "BasicLevel"), "8");
-  EXPECT_EQ(std::stod(Field(atEarth, "Money")), 180 + 10 * std::stod(Field(atEarth, "KillStones")));
+  EXPECT_EQ(std::stod(Field(atEarth, "Money")), 177 + 10 * std::stod(Field(atEarth, "KillStones")));
 
   const auto summaryFile = dir.path() / "summary.json";
   auto r = RunGame({"--headless", "--seconds", "30", "--script", script.string(), "--data-dir", data,
@@ -132,11 +132,11 @@ TEST(Play, BuyBasicLevelsThenTravel) {
   EXPECT_EQ(Field(summary, "Txt_About"), "- 공격력 41\\n- 연사력 2.17");  // 5 × 8 + 1; 1 / (0.5 − 8 × 0.005)
   EXPECT_EQ(Field(summary, "Txt_LightYear"), "- 지구로 부터 : 5.60광년");
   EXPECT_EQ(Field(summary, "LightYear"), Field(summary, "BestLightYear"));
-  // What is left of the 180 after the purchase, with the kills' pay and the contacts' cost since.
+  // What is left of the 177 after the purchase, with the kills' pay and the contacts' cost since.
   double money = std::stod(Field(summary, "Money"));
   long kills = std::stol(Field(summary, "KillStones"));
   EXPECT_GE(money, 0);
-  EXPECT_LE(money, 180 + 17.0 * static_cast<double>(kills));  // a kill below 5.6 light-years pays at most 16
+  EXPECT_LE(money, 177 + 17.0 * static_cast<double>(kills));  // a kill below 5.6 light-years pays at most 16
   EXPECT_EQ(Field(summary, "Txt_Money"), "- 자금 : " + Field(summary, "Money") + "원");
   EXPECT_EQ(Field(summary, "Txt_KillStone"), "파괴한 운석 : " + std::to_string(kills) + "개");
 
