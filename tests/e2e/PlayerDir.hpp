@@ -28,12 +28,23 @@ class PlayerDir {
     }
   }
 
-  // A headless run with this script (a file under tests/e2e/scripts/); its summary, parsed. `extra`
-  // are further options (--services ...).
+  // A script made by the test: the lines of these scripts under tests/e2e/scripts/, one after the
+  // other, written into this directory; its path.
+  std::string JoinedScript(const std::string& name, std::initializer_list<std::string> parts) const {
+    std::string text;
+    for (const std::string& part : parts) text += ReadFile(ScriptFile(part));
+    const std::string path = (dir_.path() / name).string();
+    WriteFile(path, text);
+    return path;
+  }
+
+  // A headless run with this script (a file under tests/e2e/scripts/, or a path); its summary,
+  // parsed. `extra` are further options (--services ...).
   Json Play(const std::string& script, double seconds, int seed, std::vector<std::string> extra = {}) {
     const std::string summary = (dir_.path() / ("summary" + std::to_string(++runs_) + ".json")).string();
     std::vector<std::string> args{"--headless", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
-                                  "--script", ScriptFile(script), "--data-dir", data(), "--summary", summary};
+                                  "--script",
+                                  script.find('/') == std::string::npos ? ScriptFile(script) : script, "--data-dir", data(), "--summary", summary};
     args.insert(args.end(), extra.begin(), extra.end());
     last_ = RunGame(args);
     EXPECT_EQ(last_.exitCode, 0) << last_.err;
