@@ -78,7 +78,7 @@ void Comic(Context& c) {
       "행성마다 기다리는\n거대 운석을 파괴하라!",
   };
   eng::GameObject& comic = c.ui.Cover(*c.canvas, "Cartoon");
-  c.ui.Fill(comic, {0.02f, 0.03f, 0.08f, 1}, 0);
+  c.ui.Fill(comic, {0.02f, 0.03f, 0.08f, 1}, 0).blocksClicks = true;
   comic.AddComponent<PanelMark>();
   c.ui.Label(comic, "Lbl_ComicTitle", {0, 24, 540, 44}, "프롤로그", {theme::kTitle + 4, TextAlign::Center, theme::kText, true});
   for (size_t i = 0; i < kCaptions.size(); ++i) {
@@ -97,7 +97,7 @@ void Comic(Context& c) {
 // The title: the art over the whole screen; a touch anywhere starts.
 void Title(Context& c) {
   eng::GameObject& title = c.ui.Cover(*c.canvas, "MainImage");
-  c.ui.Image(title, "ui_title");
+  c.ui.Image(title, "ui_title").blocksClicks = true;
   title.AddComponent<PanelMark>();
   auto& start = title.AddComponent<eng::UiButton>();
   start.action = "GMMove.MainStart";

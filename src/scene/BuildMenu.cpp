@@ -187,7 +187,7 @@ void Supers(Context& c, eng::GameObject& panel) {
 
 void BuildMenu(Context& c) {
   eng::GameObject& shop = c.ui.Cover(*c.canvas, "UI_Shop");
-  c.ui.Fill(shop, theme::kDimDeep, 0);
+  c.ui.Fill(shop, theme::kDimDeep, 0).blocksClicks = true;
   shop.AddComponent<PanelMark>();
   eng::GameObject& panel = c.ui.Node(shop, "ShopPanel", {10, 10, 520, 940});
   c.ui.Image(panel, "ui_panel", theme::kPanel);

@@ -63,7 +63,7 @@ eng::UiButton& UiKit::IconButton(eng::GameObject& parent, std::string name, UiBo
 
 eng::GameObject& UiKit::Dialog(eng::GameObject& canvas, std::string name, UiBox card, eng::GameObject*& root) {
   root = &Cover(canvas, name);
-  Fill(*root, theme::kDim, 0);
+  Fill(*root, theme::kDim, 0).blocksClicks = true;  // modal: the run's buttons behind it take nothing
   root->AddComponent<PanelMark>();
   eng::GameObject& body = Node(*root, name + "_Card", card);
   Image(body, "ui_panel", theme::kPanel);

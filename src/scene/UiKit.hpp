@@ -59,7 +59,7 @@ class UiKit {
   eng::UiButton& IconButton(eng::GameObject& parent, std::string name, UiBox box, std::string action,
                             eng::GameObject& target, std::string_view sprite);
 
-  // A dialog: a dimmed full-screen root (a panel, hidden) holding a card at `card`; returns the card.
+  // A dialog: a dimmed full-screen root (a modal panel, hidden) holding a card at `card`; returns the card.
   eng::GameObject& Dialog(eng::GameObject& canvas, std::string name, UiBox card, eng::GameObject*& root);
 
   eng::Scene& scene() { return scene_; }

@@ -183,3 +183,22 @@ TEST(SceneBuilder, ShopPagesTurnAndWrap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clicks land on what is on top: the title takes the whole screen, a dialog shields the run's buttons.
+TEST(SceneBuilder, TopmostScreensTakeTheClicks) {
+  BuiltGame game;
+  game.Run(0.1);
+  const float menuX = 385, menuY = 896;  // the menu button, under the title at start
+  eng::UiButton* hit = eng::ButtonAt(*game.scene, menuX, menuY);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->action, "GMMove.MainStart");
+  game.scene->FindByName("MainImage")->SetActive(false);
+  game.scene->FindByName("Cartoon")->SetActive(false);
+  EXPECT_EQ(eng::ButtonAt(*game.scene, menuX, menuY)->action, "PlayerMove.ShopOpen");
+  game.scene->FindByName("UI_Exit")->SetActive(true);
+  EXPECT_EQ(eng::ButtonAt(*game.scene, menuX, menuY), nullptr);
+}
+
+}  // namespace
