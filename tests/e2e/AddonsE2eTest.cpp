@@ -14,9 +14,9 @@ double ShownCooldown(const std::string& about) {
   return at == std::string::npos ? -1 : std::stod(about.substr(at + mark.size()));
 }
 
-// A stored state far from Earth, as a returning player has it.
-void StoreVeteran(const e2e::PlayerDir& player, int addonLevel) {
-  for (int i = 0; i < 16; ++i) player.SetPrefs({{("AddonLev" + std::to_string(i)).c_str(), "int", std::to_string(addonLevel)}});
+// A stored state far from Earth, as a returning player has it: every add-on at level 30.
+void StoreVeteran(const e2e::PlayerDir& player) {
+  for (int i = 0; i < 16; ++i) player.SetPrefs({{"AddonLev" + std::to_string(i), "int", "30"}});
   player.SetPrefs({{"BasicLevel", "int", "100"},
                    {"LightYear", "float", "100"},
                    {"BestLightYear", "float", "100"},
@@ -25,7 +25,7 @@ void StoreVeteran(const e2e::PlayerDir& player, int addonLevel) {
 
 TEST(AddonsE2e, EveryAddonShowsItsEffectInTwoMinutes) {
   e2e::PlayerDir player;
-  StoreVeteran(player, 30);
+  StoreVeteran(player);
   const e2e::Json end = player.Play("every_addon.txt", 120, 1);
   EXPECT_EQ(end["LightYear"].Number(), 100);
   const e2e::Json& stats = end["stats"];

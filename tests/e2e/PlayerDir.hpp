@@ -21,7 +21,7 @@ class PlayerDir {
   const std::filesystem::path& root() const { return dir_.path(); }
 
   // Stores preference values (key, type, value) with `orbalune prefs set`, as a player would.
-  void SetPrefs(std::initializer_list<std::tuple<const char*, const char*, std::string>> values) const {
+  void SetPrefs(std::initializer_list<std::tuple<std::string, const char*, std::string>> values) const {
     for (const auto& [key, type, value] : values) {
       Outcome r = RunGame({"prefs", "set", "--data-dir", data(), key, type, "--", value});
       ASSERT_EQ(r.exitCode, 0) << "prefs set " << key << ": " << r.err;
