@@ -37,6 +37,11 @@ TEST(AddonsE2e, EveryAddonShowsItsEffectInTwoMinutes) {
   EXPECT_GT(stats.NumberOr("slowed", 0), 0);       // H
   EXPECT_GT(stats.NumberOr("robot.shots", 0), 0);  // J and N
   EXPECT_EQ(stats.NumberOr("kills.unknown", 0), 0);
+  // The copies made on the way (a shock wave every two seconds, explosions, rock-carriers, UFOs) go
+  // again: at the end only the few alive are there beyond the scene's own objects and pool copies.
+  e2e::PlayerDir fresh;
+  const int64_t atStart = fresh.Play("title_and_comic.txt", 1, 1)["objectTotals"]["existing"].Whole();
+  EXPECT_LT(end["objectTotals"]["existing"].Whole() - atStart, 50);
   // O and P shorten the skills' recharge from the scene's 300 s to the cooldown their shop rows show:
   // pressed at 60 and 61 s, each has that cooldown less the time since left at the end (the store is
   // written once a second).
