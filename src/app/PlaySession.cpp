@@ -11,10 +11,13 @@
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
-#include "app/autoplay/Autoplayer.hpp"
-#include "app/autoplay/BalanceReport.hpp"
+#include "app/WindowRunner.hpp"
+#include "app/autoplay/HeadlessExtras.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/HeadlessClock.hpp"
+#include "platform/sdl/DrawResources.hpp"
+#include "platform/sdl/Screenshot.hpp"
+#include "platform/sdl/SdlAudio.hpp"
 
 namespace app {
 
@@ -24,7 +27,7 @@ namespace {
 // flushed and renamed) every game second would cost more than the game itself.
 constexpr std::chrono::milliseconds kFastRunFlushInterval{200};
 
-// Everything that can be checked before the game starts; false after a message on `err`.
+// Everything that can be checked before the game starts.
 struct Prepared {
   scene::SceneData data;
   std::vector<ScriptCommand> commands;
@@ -32,6 +35,7 @@ struct Prepared {
   eng::ServicesMode servicesMode;
 };
 
+// False after a message on `err`.
 bool Prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
   try {
     prepared.data = scene::LoadSceneData(options.sceneFile);
@@ -66,64 +70,92 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text, std::
   return true;
 }
 
-}  // namespace
+// Script lines that cannot work in the built scene stop the start; false after naming them.
+bool CheckScript(const ScriptPlayer& script, const Game& game, std::ostream& err) {
+  std::vector<std::string> problems = script.Check(game.scene());
+  for (const std::string& problem : problems) err << problem << "\n";
+  return problems.empty();
+}
 
-int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
-  Prepared prepared;
-  if (!Prepare(options, prepared, err)) return kExitUsage;
-  if (options.screenshot) {
-    err << "orbalune: screenshots are not available in this build yet\n";
-    return 1;
-  }
-  try {
-    EnsureDataDirectory(dataDir);
-  } catch (const std::exception& e) {
-    err << "orbalune: " << e.what() << "\n";
-    return 1;
-  }
-  if (!options.headless)
-    err << "orbalune: the window is not available in this build yet; playing headless instead\n";
+// The end of a session: the summary line of a headless run, and the JSON summary when asked.
+int Report(const PlayOptions& options, const Game& game, const RunFacts& facts, std::ostream& out,
+           std::ostream& err) {
+  if (options.headless) out << SummaryLine(game.scene(), facts) << "\n";
+  if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  return 0;
+}
 
+int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
+                 std::ostream& out, std::ostream& err) {
   eng::VirtualClock clock;
   eng::HeadlessOs os(clock);
   eng::RecordingAudio audio;
   GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
   if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
   Game game(prepared.data, config);
-
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
-  if (std::vector<std::string> problems = script.Check(game.scene()); !problems.empty()) {
-    for (const std::string& problem : problems) err << problem << "\n";
-    return kExitUsage;
-  }
-  std::ofstream autoplayLog;
-  if (options.autoplayLog) {
-    autoplayLog.open(*options.autoplayLog, std::ios::binary | std::ios::trunc);
-    if (!autoplayLog) {
-      err << "orbalune: cannot write the autoplay log " << options.autoplayLog->string() << "\n";
+  if (!CheckScript(script, game, err)) return kExitUsage;
+
+  HeadlessExtras extras;  // the autoplayer and the balance report, when asked
+  if (!extras.Open(options, game.scene(), err)) return 1;
+
+  const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
+  ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, seconds);
+  RunFacts facts = RunHeadless(game, clock, script, seconds, options.speed, progress, err, extras.Hook());
+  if (!extras.Finish(facts, err)) return 1;
+  if (options.screenshot) {
+    PixelSize size = options.size.value_or(PixelSize{});
+    std::string why;
+    if (!eng::sdl::SaveScreenshot(game.scene(), size.width, size.height, *options.screenshot, why)) {
+      err << "orbalune: no screenshot: " << why << "\n";
+      Report(options, game, facts, out, err);
       return 1;
     }
   }
-  std::optional<Autoplayer> autoplayer;
-  if (options.autoplay) autoplayer.emplace(game.scene(), options.autoplayLog ? &autoplayLog : nullptr);
-  std::optional<BalanceReport> report;
-  if (options.report) report.emplace(game.scene());
-  auto betweenFrames = [&](double seconds) {
-    if (autoplayer) autoplayer->Play(seconds);
-    if (report) report->Observe(seconds);
-  };
+  return Report(options, game, facts, out, err);
+}
 
-  ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
-  RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
-                               progress, err, betweenFrames);
-  if (report) {
-    report->Finish(facts.simulatedSeconds);
-    if (!report->Write(*options.report, err)) return 1;
+int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
+                 std::ostream& out, std::ostream& err) {
+  std::string why;
+  std::unique_ptr<eng::sdl::DrawResources> resources = eng::sdl::DrawResources::Create({}, why);
+  if (!resources) {
+    err << "orbalune: " << why << "\n";
+    return 1;
   }
-  out << SummaryLine(game.scene(), facts) << "\n";
-  if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
-  return 0;
+  eng::sdl::WindowOptions look;
+  if (options.size) {
+    look.width = options.size->width;
+    look.height = options.size->height;
+  }
+  std::unique_ptr<eng::sdl::SdlWindow> window = eng::sdl::SdlWindow::Open(look, *resources, why);
+  if (!window) {
+    err << "orbalune: " << why << " (no display? play with --headless)\n";
+    return 1;
+  }
+  eng::DesktopOs os;
+  eng::sdl::SdlAudio audio;
+  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, &os, &audio});
+  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
+  if (!CheckScript(script, game, err)) return kExitUsage;
+  RunFacts facts = RunWindow(game, *window, script, options.seconds, err);
+  return Report(options, game, facts, out, err);
+}
+
+}  // namespace
+
+int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
+         std::ostream& err) {
+  Prepared prepared;
+  if (!Prepare(options, prepared, err)) return kExitUsage;
+  try {
+    EnsureDataDirectory(dataDir);
+  } catch (const std::exception& e) {
+    err << "orbalune: " << e.what() << "\n";
+    return 1;
+  }
+  return options.headless ? PlayHeadless(options, prepared, dataDir, out, err)
+                          : PlayInWindow(options, prepared, dataDir, out, err);
 }
 
 }  // namespace app
-
