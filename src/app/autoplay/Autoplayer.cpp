@@ -18,6 +18,7 @@ constexpr double kLookSeconds = 0.1;
 constexpr double kFirstQuestEfficiency = 0.35;
 // Each fight's measure counts this much against what earlier fights taught.
 constexpr double kLearning = 0.5;
+constexpr double kMoreFireAfterLoss = 1.25;
 
 std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
   char text[200];
@@ -28,7 +29,7 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 }  // namespace
 
 Autoplayer::Autoplayer(eng::Scene& scene, std::ostream* log)
-    : scene_(scene), screen_(scene), hands_(scene, log), questEfficiency_(kFirstQuestEfficiency) {
+    : screen_(scene), hands_(scene, log), questEfficiency_(kFirstQuestEfficiency) {
   // Area k of the stop button's picture is this planet (the help names them; the planets pass by).
   quests_ = {{{1, 70, "Mars"}, {2, 40, "the Moon"}, {3, 120, "Jupiter"}, {4, 225, "Saturn"}, {5, 400, "Uranus"}}};
 }
@@ -96,7 +97,9 @@ void Autoplayer::HandleTitle() {
 
 double Autoplayer::FightSeconds(const Quest& quest) const {
   if (quest.hitPoints <= 0) return 0;
-  const double dps = Fire(quest.armour).single * questEfficiency_;
+  // A quest not fought yet is judged by the other fights, but never more hopefully than at first.
+  const double lands = quest.efficiency.value_or(std::min(questEfficiency_, kFirstQuestEfficiency));
+  const double dps = Fire(quest.armour).single * lands;
   return dps > 0 ? quest.hitPoints / dps : 1e18;
 }
 
@@ -115,7 +118,7 @@ void Autoplayer::HandleQuestOffer() {
   if (seconds <= kQuestFightSeconds) {
     if (Press("GMMove.DoMarse", quest.planet + Format(": boss of up to %.0f hit points should fall in about %.0f s",
                                                       quest.hitPoints, seconds)))
-      fight_ = Fight{std::nullopt, (numbers[0] + numbers[1]) / 2, numbers[0], Fire(quest.armour).single};
+      fight_ = Fight{area, std::nullopt, (numbers[0] + numbers[1]) / 2, Fire(quest.armour).single};
     quest.readyAt = live_ + kQuestFightSeconds;  // until its timer shows the real cooldown
   } else {
     Press("GMMove.QuestNo", quest.planet + Format(": boss of up to %.0f hit points would take %.0f s", quest.hitPoints,
@@ -125,21 +128,28 @@ void Autoplayer::HandleQuestOffer() {
 
 void Autoplayer::HandleQuestResult() {
   const bool won = Contains(screen_.Text(names::kQuestTitle).value_or(""), "성공");
+  double lands = questEfficiency_;
   if (fight_ && fight_->inView && fight_->reckoned > 0 && live_ > *fight_->inView) {
+    // What landed per second while the giant was in view. Each quest keeps its own measure (its boss's
+    // armour and the meteors around it differ); the first fight of a quest starts from all of them.
+    Quest& quest = quests_[static_cast<size_t>(fight_->area - 1)];
     const double seconds = live_ - *fight_->inView;
+    double& own = quest.efficiency.emplace(quest.efficiency.value_or(questEfficiency_));
     if (won) {
       const double measured = fight_->hitPoints / (seconds * fight_->reckoned);
+      own = (1 - kLearning) * own + kLearning * measured;
       questEfficiency_ = (1 - kLearning) * questEfficiency_ + kLearning * measured;
     } else {
-      // Not even the weakest boss of the range fell in that time.
-      questEfficiency_ = std::min(questEfficiency_, 0.9 * fight_->lowest / (seconds * fight_->reckoned));
+      // Lost: come back with a quarter more fire than this fight had.
+      own = std::min(own, fight_->hitPoints / (kQuestFightSeconds * kMoreFireAfterLoss * fight_->reckoned));
     }
+    lands = own;
   }
   fight_.reset();
   rewardToSpend_ = rewardToSpend_ || won;
-  Press("GMMove.QuestEnd", Format(won ? "quest won; %.0f%% of the reckoned damage lands on a boss"
-                                      : "quest lost; %.0f%% of the reckoned damage lands on a boss",
-                                  100 * questEfficiency_));
+  Press("GMMove.QuestEnd", Format(won ? "quest won; %.0f%% of the reckoned damage lands on this boss"
+                                      : "quest lost; %.0f%% of the reckoned damage lands on this boss",
+                                  100 * lands));
 }
 
 void Autoplayer::HandleWarpWindow() {

@@ -34,7 +34,7 @@ class Autoplayer {
 
   // A quest is taken when its boss falls in this many seconds of fire, by the player's reckoning, once it
   // is in view: the giant then needs about six minutes to reach the ship.
-  static constexpr double kQuestFightSeconds = 300;
+  static constexpr double kQuestFightSeconds = 240;
 
   struct Tally {
     double at;  // live seconds
@@ -48,13 +48,14 @@ class Autoplayer {
     double readyAt = 0;        // live seconds when it can be offered again, as far as the player knows
     double hitPoints = 0;      // its boss's, once read in an offer (0: not seen yet)
     double armour = 1;         // share of a hit its boss lets through
+    std::optional<double> efficiency = std::nullopt;  // share of the reckoned damage that landed on it
   };
 
   // A quest fight in progress, to learn how fast bosses really fall.
   struct Fight {
+    int area;
     std::optional<double> inView;  // live seconds when the giant came into view
     double hitPoints;   // the middle of the offer's range
-    double lowest;      // its lower end
     double reckoned;    // single-target damage a second the model gave
   };
 
@@ -65,7 +66,8 @@ class Autoplayer {
   void HandleQuestResult();
   void HandleWarpWindow();
 
-  // The shop, one tap at a time: rocks first, then upgrades, then super upgrades, then close.
+  // The shop, one tap at a time: rocks first, then warp range after a quest reward, then upgrades, then a
+  // penetration row the upgrade plan chose, then close.
   void Shop();
   bool ShopRocks();
   bool ShopUpgrades();
@@ -100,7 +102,6 @@ class Autoplayer {
   bool RunLooksLive() const;
   int AreaShown() const;
 
-  eng::Scene& scene_;
   Screen screen_;
   Hands hands_;
   double now_ = 0;        // device seconds
@@ -122,7 +123,7 @@ class Autoplayer {
   std::array<Quest, 5> quests_;
   std::optional<int> errand_;             // index into quests_ while on the way to a quest
   std::optional<Fight> fight_;
-  double questEfficiency_;                // share of the reckoned single-target damage that lands
+  double questEfficiency_;                // share of the reckoned single-target damage that lands, any quest
   double income_ = 0;                     // money a live second, between shop visits
   double moneyAfterShop_ = 0;
 
