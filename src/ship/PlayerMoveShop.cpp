@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -21,10 +22,14 @@ constexpr int kHundredFold = 100;
 
 // Money prices: ⌊base^level × multiplier⌋ in double, capped. Three bases are the single-precision
 // numbers widened, which is what makes add-on E's level 1 cost 194 and not 195.
-template <double Base, double Multiplier, double Cap>
-double Growth(int32_t level) {
-  return std::min(std::floor(std::pow(Base, static_cast<double>(level)) * Multiplier), Cap);
-}
+// A functor rather than a template over the doubles: clang 14, which builds the fuzz targets, has no
+// floating-point template arguments.
+struct Growth {
+  double base, multiplier, cap;
+  double operator()(int32_t level) const {
+    return std::min(std::floor(std::pow(base, static_cast<double>(level)) * multiplier), cap);
+  }
+};
 constexpr double kB12 = static_cast<double>(1.2f);
 constexpr double kB125 = 1.25;
 constexpr double kB13 = static_cast<double>(1.3f);
@@ -53,7 +58,7 @@ struct AddonRow {
   int prerequisite;         // the add-on index whose level opens this row, or kBasic
   int32_t unlockLevel;
   int32_t maxLevel;
-  double (*price)(int32_t level);
+  std::function<double(int32_t level)> price;
   int32_t stones;           // power stones per level
   Stat first, second;
   About about;
@@ -65,43 +70,43 @@ using PM = PlayerMove;
 
 // clang-format off
 const std::array<AddonRow, PlayerMove::kAddons> kRows{{
-  {"보조 무기",        kBasic, 10, 5000, Growth<kB125, 70.0, kPriceCap>,  0,
+  {"보조 무기",        kBasic, 10, 5000, Growth{kB125, 70.0, kPriceCap},  0,
    {&PM::PowerA, 1, 0.1f},   {&PM::CoolMaxA, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"GPS 추적 미사일",   kBasic, 30, 5000, Growth<kB125, 90.0, kPriceCap>,  0,
+  {"GPS 추적 미사일",   kBasic, 30, 5000, Growth{kB125, 90.0, kPriceCap},  0,
    {&PM::PowerB, 1, 0.2f},   {&PM::CoolMaxB, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"기폭 미사일",       kBasic, 40, 5000, Growth<kB125, 110.0, kPriceCap>, 0,
+  {"기폭 미사일",       kBasic, 40, 5000, Growth{kB125, 110.0, kPriceCap}, 0,
    {&PM::PowerC, 1, 0.3f},   {&PM::CoolMaxC, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"플라즈마 레이저",   kBasic, 50, 5000, Growth<kB125, 130.0, kPriceCap>, 0,
+  {"플라즈마 레이저",   kBasic, 50, 5000, Growth{kB125, 130.0, kPriceCap}, 0,
    {&PM::PowerD, 0.2f, 0.1f}, {},                                       About::Laser},
-  {"후방 무기",         0, 35, 5000, Growth<kB13, 150.0, kPriceCap>, 0,
+  {"후방 무기",         0, 35, 5000, Growth{kB13, 150.0, kPriceCap}, 0,
    {&PM::PowerE, 1, 0.2f},   {&PM::CoolMaxE, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"소형 인공위성",     1, 35, 5000, Growth<kB13, 170.0, kPriceCap>, 0,
+  {"소형 인공위성",     1, 35, 5000, Growth{kB13, 170.0, kPriceCap}, 0,
    {&PM::PowerF, 1, 0.3f},   {&PM::CoolMaxF, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"EMP 충격파",        2, 35, 5000, Growth<kB13, 190.0, kPriceCap>, 0,
+  {"EMP 충격파",        2, 35, 5000, Growth{kB13, 190.0, kPriceCap}, 0,
    {&PM::PowerG, 1, 0.35f},  {&PM::CoolMaxG, 3.5f, -0.05f, 1, 3.5f},     About::AttackRate},
   // PowerH is not linear: the refresh computes it (Field).
-  {"자기장 방출기",     3, 35, 5000, Growth<kB13, 210.0, kPriceCap>, 0,
+  {"자기장 방출기",     3, 35, 5000, Growth{kB13, 210.0, kPriceCap}, 0,
    {},                       {&PM::RangeH, 6.15f, 0.35f, 6.5f, 25},      About::Field},
-  {"측방 무기",         4, 30, 5000, Growth<kB13, 230.0, kPriceCap>, 0,
+  {"측방 무기",         4, 30, 5000, Growth{kB13, 230.0, kPriceCap}, 0,
    {&PM::PowerI, 1, 0.2f},   {&PM::CoolMaxI, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"미니 로봇",         5, 30, 5000, Growth<kB13, 250.0, kPriceCap>, 0,
+  {"미니 로봇",         5, 30, 5000, Growth{kB13, 250.0, kPriceCap}, 0,
    {&PM::PowerJ, 1, 0.4f},   {&PM::CoolMaxJ, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"파워 샷건",         6, 40, 5000, Growth<kB13, 270.0, kPriceCap>, 0,
+  {"파워 샷건",         6, 40, 5000, Growth{kB13, 270.0, kPriceCap}, 0,
    {&PM::PowerK, 1, 1.25f},  {&PM::CoolMaxK, 2, -0.02f, 1, 2},           About::AttackRate},
-  {"냉동탄",            7, 50, 5000, Growth<kB13, 290.0, kPriceCap>, 0,
+  {"냉동탄",            7, 50, 5000, Growth{kB13, 290.0, kPriceCap}, 0,
    {&PM::PowerL, 0.5f, 0.05f}, {&PM::PersentL, 0, 2, 0, 90},             About::Freeze},
-  {"",                  8, 60, 500,  Growth<kB135, 300.0, 600'000'000.0>, 1,
+  {"",                  8, 60, 500,  Growth{kB135, 300.0, 600'000'000.0}, 1,
    {&PM::PowerM, 1, 0.05f},  {&PM::PersentM, 0, 1.5f, 0, 90},            About::Critical},
-  {"",                  9, 60, 5000, Growth<kB135, 300.0, kPriceCap>, 1,
+  {"",                  9, 60, 5000, Growth{kB135, 300.0, kPriceCap}, 1,
    {&PM::PowerN, 1, 0.6f},   {&PM::CoolMaxN, 0.5f, -0.005f, 0.15f, 0.5f}, About::AttackRate},
-  {"",                  10, 60, 5000, Growth<kB135, 300.0, kPriceCap>, 1,
+  {"",                  10, 60, 5000, Growth{kB135, 300.0, kPriceCap}, 1,
    {&PM::PowerO, 1, 4.5f},   {&PM::CoolMaxO, 300, -5.5f, 25, 300},       About::BigBang},
   {"",                  11, 60, 50,   BarrierBoosterPrice, 2,
    {&PM::PowerP, 0.5f, 0.5f, 1, 20}, {&PM::CoolMaxP, 300, -5.5f, 25, 300}, About::Barrier},
 }};
 // clang-format on
 
-const auto kBasicPrice = Growth<kB12, 50.0, kPriceCap>;
+const auto kBasicPrice = Growth{kB12, 50.0, kPriceCap};
 
 int32_t PrerequisiteLevel(const PlayerMove& ship, const AddonRow& row) {
   return row.prerequisite == kBasic ? ship.BasicLevel : ship.AddonLev[static_cast<size_t>(row.prerequisite)];
