@@ -19,11 +19,14 @@ case "$target" in
   *) echo "fuzz.sh: unknown target '$target' (see the list at the top of $0)" >&2; exit 2 ;;
 esac
 
+ORBALUNE_EXTRA_PACKAGES="clang libclang-rt-dev" scripts/setup.sh  # clang and libFuzzer
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${JOBS:-8}" --target "$target"
 
 corpus=build/fuzz/corpus/$target
 artifacts=build/fuzz/artifacts/$target-
 mkdir -p "$corpus" build/fuzz/artifacts
+# The loader is fuzzed from the data file as it stands now, besides the committed compact seed.
+if [ "$target" = SceneDataFuzz ]; then cp data/scene.toml "$corpus/current-scene.toml"; fi
 exec "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 -dict="$dict" \
   -artifact_prefix="$artifacts" "$corpus" "$seeds"
