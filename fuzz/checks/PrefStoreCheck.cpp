@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,8 @@ uint64_t Fnv1a64(std::string_view bytes) {
   return hash;
 }
 
-// The text with its last line replaced by the checksum the format expects of the rest.
+}  // namespace
+
 std::string Resealed(std::string_view text) {
   if (const size_t at = text.rfind(kChecksumLine); at != std::string_view::npos &&
                                                    (at == 0 || text[at - 1] == '\n') &&
@@ -42,6 +44,8 @@ std::string Resealed(std::string_view text) {
   std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(Fnv1a64(body)));
   return body + std::string(kChecksumLine) + sum + "\n";
 }
+
+namespace {
 
 bool SameValue(const eng::PrefStore::Value& a, const eng::PrefStore::Value& b) {
   const auto* fa = std::get_if<float>(&a);
@@ -57,7 +61,12 @@ bool SameValues(const Values& a, const Values& b) {
   return true;
 }
 
-// Parses text; sets `values` when accepted. A finding when a refusal gives no reason.
+bool HasControlBytes(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+// Parses text; sets `values` when accepted. A refusal must give its reason as one printable line: it
+// goes to stderr as it is.
 Finding ParseInto(std::string_view text, std::optional<Values>& values) {
   auto parsed = eng::PrefStore::Parse(text);
   if (auto* accepted = std::get_if<Values>(&parsed)) {
@@ -65,7 +74,10 @@ Finding ParseInto(std::string_view text, std::optional<Values>& values) {
     return {};
   }
   values.reset();
-  return std::get<std::string>(parsed).empty() ? "a refusal without a reason" : "";
+  const std::string& reason = std::get<std::string>(parsed);
+  if (reason.empty()) return "a refusal without a reason";
+  if (HasControlBytes(reason)) return "the reason \"" + reason + "\" carries control bytes from the file";
+  return {};
 }
 
 Finding CheckRoundTrip(std::string_view text, std::optional<Values>& values) {
