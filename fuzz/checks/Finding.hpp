@@ -17,6 +17,14 @@ inline std::string_view AsText(Bytes bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// Whether a message prints as one line as it is: no control bytes (bytes above 0x7f pass). Readers'
+// refusals go to stderr, so bytes of the input they quote must come out escaped.
+inline bool IsPrintableLine(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 // For the libFuzzer entry points: a finding stops the run, so the input is kept as an artifact.
 inline int AbortOnFinding(const Finding& finding) {
   if (finding.empty()) return 0;

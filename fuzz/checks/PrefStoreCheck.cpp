@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <filesystem>
@@ -61,12 +60,7 @@ bool SameValues(const Values& a, const Values& b) {
   return true;
 }
 
-bool HasControlBytes(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
-
-// Parses text; sets `values` when accepted. A refusal must give its reason as one printable line: it
-// goes to stderr as it is.
+// Parses text; sets `values` when accepted. A refusal must give its reason, as one printable line.
 Finding ParseInto(std::string_view text, std::optional<Values>& values) {
   auto parsed = eng::PrefStore::Parse(text);
   if (auto* accepted = std::get_if<Values>(&parsed)) {
@@ -76,7 +70,7 @@ Finding ParseInto(std::string_view text, std::optional<Values>& values) {
   values.reset();
   const std::string& reason = std::get<std::string>(parsed);
   if (reason.empty()) return "a refusal without a reason";
-  if (HasControlBytes(reason)) return "the reason \"" + reason + "\" carries control bytes from the file";
+  if (!IsPrintableLine(reason)) return "the reason \"" + reason + "\" carries control bytes from the file";
   return {};
 }
 

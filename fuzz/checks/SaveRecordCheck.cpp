@@ -11,8 +11,10 @@ Finding CheckSaveRecord(Bytes input) {
     const auto* back = std::get_if<SaveEntry>(&again);
     if (back == nullptr) return "the reader refuses the writer's stream: " + std::get<SaveEntryRefused>(again).reason;
     if (!(*back == *entry)) return "encoding then decoding changed the record";
-  } else if (std::get<SaveEntryRefused>(decoded).reason.empty()) {
+  } else if (const std::string& reason = std::get<SaveEntryRefused>(decoded).reason; reason.empty()) {
     return "a refusal without a reason";
+  } else if (!IsPrintableLine(reason)) {
+    return "the reason \"" + reason + "\" carries control bytes from the stream";
   }
   return {};
 }
