@@ -1,7 +1,8 @@
 #include "services/NrbfCursor.hpp"
 
 #include <bit>
-#include <cstdio>
+
+#include "core/PrintableText.hpp"
 
 namespace nrbf {
 namespace {
@@ -14,25 +15,11 @@ T LoadLittleEndian(const uint8_t* in) {
   return std::bit_cast<T>(bits);
 }
 
-// A refusal quotes names read from the stream, and it goes to stderr: control bytes are written \xHH.
-std::string Printable(const std::string& message) {
-  std::string out;
-  for (char c : message) {
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
-      out += c;
-      continue;
-    }
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-    out += escaped;
-  }
-  return out;
-}
-
 }  // namespace
 
+// A refusal quotes names read from the stream, and it goes to stderr.
 void Cursor::RefuseAt(size_t offset, const std::string& message) {
-  throw Refusal("byte " + std::to_string(offset) + ": " + Printable(message));
+  throw Refusal("byte " + std::to_string(offset) + ": " + core::PrintableText(message));
 }
 
 const uint8_t* Cursor::Take(size_t count, std::string_view what) {
