@@ -1,6 +1,7 @@
-#include <cstdio>
+#include <iostream>
 
-int main() {
-  std::puts("orbalune");
-  return 0;
+#include "app/App.hpp"
+
+int main(int argc, char** argv) {
+  return app::Main(argc, argv, std::cout, std::cerr);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Scene.hpp"
 #include "platform/SceneImpl.hpp"
@@ -96,22 +97,44 @@ void Scene::Impl::RunPendingStarts() {
 void Scene::Impl::RunHooks(void (Behaviour::*hook)()) {
   // A snapshot: hooks activate, deactivate and create objects while the pass runs. Objects stay alive
   // until the end of the frame, so every entry's behaviour is still there; its object may have left play.
-  const auto& entries = behaviours.Entries();
-  hookSnapshot.assign(entries.begin(), entries.end());
+  hookSnapshot.clear();
+  for (const auto& entry : behaviours.Entries())
+    if (entry.live) hookSnapshot.push_back(entry);
   for (const auto& entry : hookSnapshot) {
     Behaviour* behaviour = entry.item;
     if (behaviour->started_ && behaviour->gameObject().inPlay_) (behaviour->*hook)();
   }
 }
 
+namespace {
+
+// Whether every parent of the object leaves world and local values equal (pooled copies under a pool
+// object at the origin): then moving the local position is moving the world position, to the bit.
+bool UnderIdentityParents(const GameObject& object) {
+  for (const GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
+    const Transform& t = up->transform();
+    if (t.localPosition != core::Vec3{} || t.localRotation != 0 || t.localScale != core::Vec3{1, 1, 1}) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Scene::Impl::MoveBodies(float dt) {
   for (const auto& entry : bodies.Entries()) {
+    if (!entry.live) continue;
     const Body& body = *entry.item;
-    Transform& transform = body.gameObject().transform_;
-    if (body.velocity != core::Vec3{}) transform.SetPosition(transform.Position() + body.velocity * dt);
+    GameObject& object = body.gameObject();
+    Transform& transform = object.transform_;
+    if (body.velocity != core::Vec3{}) {
+      if (UnderIdentityParents(object)) transform.localPosition += body.velocity * dt;
+      else transform.SetPosition(transform.Position() + body.velocity * dt);
+    }
     if (body.angularVelocity != 0) {
       // Kept within one turn so that a long spin does not eat the float's precision.
-      transform.SetRotation(std::fmod(transform.Rotation() + body.angularVelocity * dt, 360.0f));
+      float degrees = transform.Rotation() + body.angularVelocity * dt;
+      if (std::abs(degrees) >= 360) degrees = std::fmod(degrees, 360.0f);
+      transform.SetRotation(degrees);
     }
   }
 }
@@ -150,8 +173,9 @@ void Scene::Impl::DeliverTriggerEvents() {
 
 void Scene::Impl::AdvanceAnimators(float dt) {
   // A snapshot: end events run game code.
-  const auto& entries = animators.Entries();
-  animatorSnapshot.assign(entries.begin(), entries.end());
+  animatorSnapshot.clear();
+  for (const auto& entry : animators.Entries())
+    if (entry.live) animatorSnapshot.push_back(entry);
   for (const auto& entry : animatorSnapshot)
     if (entry.item->gameObject().inPlay_) entry.item->Advance(dt);
 }

@@ -7,8 +7,6 @@
 
 namespace eng {
 
-class GameObject;
-
 // Engine-internal: the trigger pass. Each fixed step it places the in-play colliders at their world
 // transforms, finds the overlapping pairs of interacting layers through a uniform hash grid, and turns
 // the change from the last step's pairs into enter / stay / exit events in a stable order (pairs sorted
@@ -22,8 +20,6 @@ class TriggerWorld {
     Collider* b;
     uint32_t pair;  // index into the kept pairs (enter and stay), for MarkHeard
   };
-
-  TriggerWorld();
 
   void SetLayersInteract(Layer a, Layer b, bool interact);
 
@@ -50,10 +46,10 @@ class TriggerWorld {
     float cx, cy;                  // world centre
     float axisX, axisY;            // box: its local x axis in the world (cos, sin of its rotation)
     float halfX, halfY;            // box: world half extents; circle: radius in halfX
-    int32_t cellX0, cellY0;        // grid cell of the box's lower corner
+    int32_t cellX0, cellY0;        // grid cells covered: lower corner...
+    int32_t cellX1, cellY1;        // ...and upper corner
     Key key;
     Collider* collider;
-    const GameObject* object;
     Collider::Shape shape;
     uint8_t layer;
     bool large;  // too big for the grid: tested against every proxy
@@ -63,6 +59,7 @@ class TriggerWorld {
     int32_t x, y;
     uint32_t bucket;
     uint8_t layer;
+    bool firstColumn, firstRow;  // the cell is in the collider's lowest column / row of cells
   };
   struct Pair {
     Key a, b;
@@ -70,29 +67,41 @@ class TriggerWorld {
     Collider* cb;
     bool heard;
   };
+  // An overlap found this step, as indexes into proxies_ (a < b; proxies are in key order).
+  struct Found {
+    uint32_t a, b;
+  };
 
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
   void ChooseCellSize();
+  void ChooseQueryingSides();
   void FillGrid();
   void FindGridPairs();
   void FindLargePairs();
-  void TestPair(const Proxy& p, const Proxy& q);
+  void TestPair(uint32_t p, uint32_t q);
+  void SortFound();
   void DiffWithLastStep();
   int32_t CellOf(float coordinate) const;
   uint32_t BucketOf(int32_t x, int32_t y, uint8_t layer) const;
   bool Interact(uint8_t a, uint8_t b) const { return (mask_[a] >> b) & 1u; }
 
-  uint8_t mask_[static_cast<int>(Layer::Count)] = {};
+  static constexpr int kLayers = static_cast<int>(Layer::Count);
+  uint8_t mask_[kLayers] = {};     // bit j of row i: layers i and j interact
+  uint8_t queries_[kLayers] = {};  // bit j of row i: this step, layer i's colliders look up layer j's
+  uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
+  uint32_t layerEntries_[kLayers] = {};
   float invCell_ = 1;
-  uint32_t bucketMask_ = 0;
+  int bucketShift_ = 60;  // a bucket is the top (64 - shift) bits of a cell's hash
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;
   std::vector<GridEntry> entries_;
   std::vector<GridEntry> sorted_;
   std::vector<uint32_t> bucketStart_;
-  std::vector<uint32_t> cursor_;
   std::vector<uint32_t> large_;
+  std::vector<Found> found_;
+  std::vector<Found> foundSorted_;
+  std::vector<uint32_t> foundStart_;
   std::vector<Pair> current_;
   std::vector<Pair> pairs_;  // the pairs kept from the last step, sorted
   std::vector<Event> events_;

@@ -46,7 +46,6 @@ struct PixelRect {
 // 540 × 960 one).
 PixelRect ComputeRect(const GameObject& object);
 
-
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 
 class UiImage : public ComponentOf<UiImage> {
@@ -57,6 +56,8 @@ class UiImage : public ComponentOf<UiImage> {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;  // 0..1, for the fill methods
   float cornerRadius = 0;  // reference pixels, for plain rectangles
+  // A panel that takes the clicks landing on it: buttons drawn before it (behind it) do not get them.
+  bool blocksClicks = false;
 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };

@@ -1,0 +1,39 @@
+#include "app/App.hpp"
+
+#include <ostream>
+
+#include "app/CommandLine.hpp"
+#include "app/DataDirectory.hpp"
+#include "app/PlaySession.hpp"
+#include "app/PrefsTool.hpp"
+#include "app/SaveTool.hpp"
+
+namespace app {
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  ParseOutcome parsed = ParseCommandLine(argc, argv, out, err);
+  if (!parsed.options) return parsed.exitCode;
+  const Options& options = *parsed.options;
+  std::filesystem::path dataDir;
+  try {
+    dataDir = ResolveDataDirectory(options.dataDir);
+  } catch (const std::exception& e) {
+    err << "orbalune: " << e.what() << "\n";
+    return kExitUsage;
+  }
+  switch (options.command) {
+    case Command::PrefsShow:
+      return PrefsShow(dataDir, out, err);
+    case Command::PrefsSet:
+      return PrefsSet(dataDir, options.prefKey, options.prefType, options.prefValue, err);
+    case Command::SaveShow:
+    case Command::SaveExport:
+    case Command::SaveImport:
+      return RunSaveTool(options, out, err, dataDir);
+    case Command::Play:
+      break;
+  }
+  return Play(options.play, dataDir, out, err);
+}
+
+}  // namespace app

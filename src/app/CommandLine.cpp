@@ -1,0 +1,173 @@
+#include "app/CommandLine.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <functional>
+#include <ostream>
+
+#include "platform/ServicesMode.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr double kMaxSeconds = 366.0 * 24 * 3600;  // a year of device clock is plenty for any run
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+
+const char* DefaultSceneFile() {
+  return ORBALUNE_SOURCE_DATA_DIR "/scene.toml";
+}
+
+// A check whose text the help leaves out (the option's own description says what is expected).
+CLI::Validator Quiet(CLI::Validator validator) {
+  return validator.description("");
+}
+
+CLI::Validator Check(std::function<std::string(const std::string&)> why) {
+  return CLI::Validator([why](std::string& text) { return why(text); }, "");
+}
+
+void AddDataDir(CLI::App& command, Options& options) {
+  command
+      .add_option("--data-dir", options.dataDir,
+                  "Data directory (default: $XDG_DATA_HOME/orbalune, else ~/.local/share/orbalune)")
+      ->type_name("DIR");
+}
+
+void AddPlayOptions(CLI::App& app, Options& options) {
+  PlayOptions& play = options.play;
+  play.sceneFile = DefaultSceneFile();
+  app.add_flag("--headless", play.headless, "Run without a window or audio device");
+  app.add_option("--seconds", play.seconds, "Stop after S seconds of the device clock (headless default: 60)")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
+      }));
+  app.add_option_function<std::string>(
+         "--speed",
+         [&play](const std::string& text) { play.speed = text == "real" ? Speed::Real : Speed::Max; },
+         "Headless pace: as fast as the CPU allows (max, the default) or real time")
+      ->type_name("max|real")
+      ->check(Quiet(CLI::IsMember({"max", "real"})));
+  app.add_option("--seed", play.seed, "Seed of the random numbers: the same seed and input give the same run")
+      ->type_name("N")
+      ->check(Check([](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                   ? std::string()
+                   : "expected a whole number, 0 or more";
+      }));
+  AddDataDir(app, options);
+  app.add_option("--scene", play.sceneFile, "Scene data file (default: the game's data/scene.toml)")
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
+  app.add_option("--script", play.script, "Scripted input, one 'TIME VERB ARGS' a line (see README)")
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
+  app.add_option("--summary", play.summary, "Write the final state as JSON to FILE")->type_name("FILE");
+  app.add_flag("--autostart", play.autostart, "Pass the title screen and the intro comic as a player would");
+  app.add_option("--services", play.services,
+                 "Local game services: normal (default), or items joined by ',': signed-out, slow, "
+                 "latency=S, fail-open|fail-commit|fail-read[=timeout|internal|auth|bad-input]")
+      ->type_name("MODE")
+      ->check(Check([](const std::string& text) {
+        auto mode = eng::ParseServicesMode(text);
+        auto* why = std::get_if<std::string>(&mode);
+        return why != nullptr ? *why : std::string();
+      }));
+  app.add_option("--screenshot", play.screenshot, "Headless: render the last frame to FILE.png")
+      ->type_name("FILE.png");
+  app.add_option_function<std::string>(
+         "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
+         "Window or screenshot size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check(Check([](const std::string& text) {
+        return ParsePixelSize(text) ? std::string() : "expected WxH, for example 540x960 (16 to 8192 each)";
+      }));
+}
+
+// Rules between options that CLI11 cannot express; empty when the options agree.
+std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
+  if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
+  if (play.screenshot && !play.headless) return "--screenshot needs --headless (it renders offscreen)";
+  if (play.screenshot && play.screenshot->extension() != ".png")
+    return "--screenshot writes PNG files: name it FILE.png";
+  return {};
+}
+
+}  // namespace
+
+std::optional<PixelSize> ParsePixelSize(const std::string& text) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return std::nullopt;
+  PixelSize size;
+  auto parse = [](std::string_view part, int& value) {
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return ec == std::errc() && end == part.data() + part.size() && value >= kMinSide && value <= kMaxSide;
+  };
+  std::string_view all(text);
+  if (!parse(all.substr(0, x), size.width) || !parse(all.substr(x + 1), size.height)) return std::nullopt;
+  return size;
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  CLI::App app("Orbalune: an idle space shooter. Without a command it plays in a window.", "orbalune");
+  app.set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
+  app.require_subcommand(0, 1);
+  AddPlayOptions(app, options);
+
+  CLI::App* prefs = app.add_subcommand("prefs", "Read or change the game's preference store");
+  prefs->require_subcommand(1);
+  CLI::App* prefsShow = prefs->add_subcommand("show", "Print every stored key and value as JSON");
+  AddDataDir(*prefsShow, options);
+  CLI::App* prefsSet = prefs->add_subcommand("set", "Store one value (the game must not be running)");
+  prefsSet->add_option("key", options.prefKey, "Key, for example SMoney")->required();
+  prefsSet->add_option("type", options.prefType, "Type of the value: int, float or text")
+      ->required()
+      ->check(Quiet(CLI::IsMember({"int", "float", "text"})));
+  prefsSet->add_option("value", options.prefValue, "Value (use -- before a value that starts with -)")
+      ->required();
+  AddDataDir(*prefsSet, options);
+
+  CLI::App* save = app.add_subcommand("save", "Inspect, export or import the saved game");
+  save->require_subcommand(1);
+  CLI::App* saveShow = save->add_subcommand("show", "Decode the saved game (or FILE) to JSON");
+  saveShow->add_option("file", options.saveFile, "A saved-game file instead of the data directory's")
+      ->check(Quiet(CLI::ExistingFile));
+  AddDataDir(*saveShow, options);
+  CLI::App* saveExport = save->add_subcommand("export", "Write the saved game's bytes to FILE");
+  saveExport->add_option("file", options.saveFile, "Destination file")->required();
+  AddDataDir(*saveExport, options);
+  CLI::App* saveImport = save->add_subcommand("import", "Check FILE and store it as the saved game");
+  saveImport->add_option("file", options.saveFile, "Source file")
+      ->required()
+      ->check(Quiet(CLI::ExistingFile));
+  AddDataDir(*saveImport, options);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    int code = app.exit(error, out, err);
+    return {std::nullopt, code == 0 ? 0 : kExitUsage};
+  }
+
+  if (prefsShow->parsed()) options.command = Command::PrefsShow;
+  if (prefsSet->parsed()) options.command = Command::PrefsSet;
+  if (saveShow->parsed()) options.command = Command::SaveShow;
+  if (saveExport->parsed()) options.command = Command::SaveExport;
+  if (saveImport->parsed()) options.command = Command::SaveImport;
+  if (options.command == Command::Play) {
+    if (std::string problem = CheckPlayOptions(app, options.play); !problem.empty()) {
+      err << "orbalune: " << problem << "\nRun with --help for more information.\n";
+      return {std::nullopt, kExitUsage};
+    }
+  }
+  return {options, 0};
+}
+
+}  // namespace app

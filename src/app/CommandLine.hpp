@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport };
+enum class Speed { Max, Real };
+
+struct PixelSize {
+  int width = 540;
+  int height = 960;
+};
+
+// Options of a play session (window or headless).
+struct PlayOptions {
+  bool headless = false;
+  std::optional<double> seconds;  // device-clock seconds; headless runs default to kDefaultHeadlessSeconds
+  Speed speed = Speed::Max;
+  uint64_t seed = 1;
+  std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> summary;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<PixelSize> size;
+  bool autostart = false;
+  std::string services = "normal";
+  std::filesystem::path sceneFile;
+};
+
+inline constexpr double kDefaultHeadlessSeconds = 60;
+
+struct Options {
+  Command command = Command::Play;
+  std::optional<std::filesystem::path> dataDir;
+  PlayOptions play;
+  // prefs set KEY TYPE VALUE
+  std::string prefKey, prefType, prefValue;
+  // save show [FILE] / export FILE / import FILE
+  std::optional<std::filesystem::path> saveFile;
+};
+
+// The parsed options, or the exit code when the program should stop now: 0 after --help or --version,
+// 2 after a usage error (the message has gone to `err`).
+struct ParseOutcome {
+  std::optional<Options> options;
+  int exitCode = 0;
+};
+
+inline constexpr int kExitUsage = 2;
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// "WxH" with both sides in 16 … 8192 pixels.
+std::optional<PixelSize> ParsePixelSize(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#include "app/Game.hpp"
+
+#include "app/DataDirectory.hpp"
+#include "run/GMMove.hpp"
+#include "scene/ServiceIds.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace app {
+
+namespace {
+
+eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, const GameConfig& config) {
+  GameServiceIds ids = scene::ServiceIdsOf(data.services);
+  eng::LocalGameServicesOptions options;
+  options.dataDir = config.dataDir;
+  options.mode = config.servicesMode;
+  options.leaderboards = LeaderboardEntries(ids);
+  options.achievements = AchievementEntries(ids);
+  return options;
+}
+
+}  // namespace
+
+Game::Game(const scene::SceneData& data, const GameConfig& config)
+    : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+  prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
+  services_.prefs = &prefs_;
+  services_.gameServices = &gameServices_;
+  services_.os = config.os;
+  services_.audio = config.audio;
+  services_.random.Seed(config.seed);
+  services_.camera.halfHeight = data.cameraHalfHeight;
+  scene_ = std::make_unique<eng::Scene>(services_);
+  built_ = scene::BuildScene(*scene_, data);
+}
+
+// The scene goes first: its behaviours may still reach the services while they are torn down.
+Game::~Game() {
+  scene_.reset();
+}
+
+void Game::SaveAndFlush() {
+  if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
+  if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
+  prefs_.FlushNow();
+}
+
+}  // namespace app

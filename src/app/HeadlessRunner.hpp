@@ -1,0 +1,20 @@
+#pragma once
+#include <iosfwd>
+
+#include "app/CommandLine.hpp"
+#include "app/Game.hpp"
+#include "app/ProgressBar.hpp"
+#include "app/ScriptPlayer.hpp"
+#include "app/Summary.hpp"
+#include "platform/headless/HeadlessClock.hpp"
+
+namespace app {
+
+// Runs frames of 1/60 s of the device clock for `seconds` (the clock runs on while the game's time
+// scale is 0, so a paused game still ends), as fast as the CPU allows or sleeping to real time. The
+// script's commands run between frames, at their device time. Stops early when the game quits; the
+// state is saved at the end.
+RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script, double seconds, Speed speed,
+                     ProgressBar& progress, std::ostream& log);
+
+}  // namespace app

@@ -1,0 +1,139 @@
+#include "app/Summary.hpp"
+
+#include <cstdio>
+#include <map>
+
+#include "app/Json.hpp"
+#include "core/NumberText.hpp"
+#include "core/Tags.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Ui.hpp"
+#include "run/GMMove.hpp"
+#include "scene/PanelMark.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace app {
+
+namespace {
+
+template <class T>
+T* Behaviour(const eng::Scene& scene, std::string_view tag) {
+  eng::GameObject* object = scene.FindWithTag(tag);
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+void Array(JsonWriter& json, std::string_view key, const std::vector<T>& values) {
+  json.Key(key).BeginArray();
+  for (T v : values) json.Value(v);
+  json.EndArray();
+}
+
+void RunState(JsonWriter& json, const GMMove& gm) {
+  json.Key("LightYear").Value(gm.LightYear);
+  json.Key("BestLightYear").Value(gm.BestLightYear);
+  json.Key("GameStart").Value(gm.GameStart);
+  json.Key("MoveCode").Value(gm.MoveCode);
+  Array(json, "QuestCoolCur", gm.QuestCoolCur);
+}
+
+void ShipState(JsonWriter& json, const PlayerMove& ship) {
+  json.Key("Money").Value(ship.Money);
+  json.Key("PowerStone").Value(ship.PowerStone);
+  json.Key("Stone").Value(ship.Stone);
+  json.Key("KillStones").Value(ship.KillStones);
+  json.Key("BasicLevel").Value(ship.BasicLevel);
+  Array(json, "AddonLev", ship.AddonLev);
+  Array(json, "SuperLevels", ship.SuperLevels);
+  json.Key("BurnTime").Value(ship.BurnTime);
+}
+
+bool InPlay(const eng::GameObject& object) {
+  return !object.isTemplate() && object.activeInHierarchy();
+}
+
+bool IsPanel(const eng::GameObject& object) {
+  if (object.GetComponent<scene::PanelMark>() != nullptr) return true;
+  return object.GetComponent<eng::UiImage>() != nullptr && object.parent() != nullptr &&
+         object.parent()->GetComponent<eng::UiCanvas>() != nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> ShownPanels(const eng::Scene& scene) {
+  std::vector<std::string> names;
+  for (const eng::GameObject* object : scene.ObjectsInCreationOrder())
+    if (InPlay(*object) && IsPanel(*object)) names.push_back(object->name());
+  return names;
+}
+
+std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
+  JsonWriter json;
+  json.BeginObject();
+  if (const auto* gm = Behaviour<GMMove>(scene, core::kTagGM)) RunState(json, *gm);
+  if (const auto* ship = Behaviour<PlayerMove>(scene, core::kTagPlayer)) ShipState(json, *ship);
+  json.Key("fixedSteps").Value(scene.FixedStepCount());
+  json.Key("frames").Value(facts.frames);
+  json.Key("simulatedSeconds").Value(facts.simulatedSeconds);
+  json.Key("gameSeconds").Value(scene.GameTime());
+  json.Key("quit").Value(facts.quit);
+
+  std::map<std::string, int64_t> tags;
+  std::map<std::string, std::string> labels;
+  std::vector<std::string> lockedButtons;
+  int64_t existing = 0, active = 0;
+  for (const eng::GameObject* object : scene.ObjectsInCreationOrder()) {
+    if (object->isTemplate()) continue;
+    ++existing;
+    if (object->activeInHierarchy()) ++active;
+    if (object->activeInHierarchy() && !object->tag().empty()) ++tags[object->tag()];
+    if (const auto* label = object->GetComponent<eng::UiLabel>()) labels[object->name()] = label->text;
+    if (const auto* button = object->GetComponent<eng::UiButton>(); button != nullptr && !button->interactable)
+      lockedButtons.push_back(object->name());
+  }
+  json.Key("objects").BeginObject();
+  for (const auto& [tag, count] : tags) json.Key(tag).Value(count);
+  json.EndObject();
+  // Every object of the scene (pool copies included) and those in play: a leak shows as growth.
+  json.Key("objectTotals").BeginObject();
+  json.Key("existing").Value(existing);
+  json.Key("active").Value(active);
+  json.EndObject();
+  json.Key("labels").BeginObject();
+  for (const auto& [name, text] : labels) json.Key(name).Value(text);
+  json.EndObject();
+  json.Key("panels").BeginArray();
+  for (const std::string& name : ShownPanels(scene)) json.Value(name);
+  json.EndArray();
+  json.Key("lockedButtons").BeginArray();
+  for (const std::string& name : lockedButtons) json.Value(name);
+  json.EndArray();
+  json.Key("stats").BeginObject();
+  for (const auto& [name, count] : scene.services().stats) json.Key(name).Value(count);
+  json.EndObject();
+
+  // Wall-clock figures differ from run to run; they stay in their own object.
+  json.Key("wall").BeginObject();
+  json.Key("seconds").Value(facts.wallSeconds);
+  json.Key("speed").Value(facts.wallSeconds > 0 ? facts.simulatedSeconds / facts.wallSeconds : 0.0);
+  json.EndObject();
+  json.EndObject();
+  return json.Text();
+}
+
+std::string SummaryLine(const eng::Scene& scene, const RunFacts& facts) {
+  char timing[160];
+  double speed = facts.wallSeconds > 0 ? facts.simulatedSeconds / facts.wallSeconds : 0.0;
+  std::snprintf(timing, sizeof timing, "orbalune: %.1f s simulated in %.2f s wall (%.0f× real time)",
+                facts.simulatedSeconds, facts.wallSeconds, speed);
+  std::string line = timing;
+  if (const auto* gm = Behaviour<GMMove>(scene, core::kTagGM))
+    line += ", distance " + core::FormatPattern(gm->LightYear, "0.00") + " ly";
+  if (const auto* ship = Behaviour<PlayerMove>(scene, core::kTagPlayer))
+    line += ", money " + core::FormatPattern(ship->Money, "#,##0") + ", kills " +
+            core::FormatPattern(static_cast<double>(ship->KillStones), "#,##0");
+  if (facts.quit) line += " (the game quit)";
+  return line;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// The GM object with the run controller, and the objects of the game's other single behaviours.
+#include "core/Tags.hpp"
+#include "rocks/StoneMove.hpp"
+#include "run/GMMove.hpp"
+#include "scene/BuildParts.hpp"
+#include "scene/ServiceIds.hpp"
+#include "services/CloudSaving.hpp"
+#include "services/GPGSMng.hpp"
+#include "services/SoundMove.hpp"
+
+namespace scene {
+
+void BuildRun(Context& c) {
+  ApplyGameServiceIds(ServiceIdsOf(c.data.services));
+  c.gm = &c.scene.CreateObject("GM", std::string(core::kTagGM));
+  c.run = &c.gm->AddComponent<GMMove>();
+  const RunTuning& t = c.data.run;
+  GMMove& run = *c.run;
+  run.Version = t.Version;
+  run.EarthCoolMax = t.EarthCoolMax;
+  run.CoolMax = t.CoolMax;
+  run.StarMax = t.StarMax;
+  run.BossMax = t.BossMax;
+  run.UFOMax = t.UFOMax;
+  run.PirateMax = t.PirateMax;
+  run.QuestCoolMax = t.QuestCoolMax;
+  run.QuestCoolCur.assign(t.QuestCoolMax.size(), 0);
+  run.CoolCur = t.CoolCur;
+  run.BossCur = t.BossCur;
+  run.UFOCur = t.UFOCur;
+  run.PirateCur = t.PirateCur;
+  run.StarStr = t.StarStr;
+  run.SaveTime = t.SaveTime;
+  run.BestLightYear = t.BestLightYear;
+
+  c.cloudObject = &c.scene.CreateObject("CloudSaving");
+  c.cloud = &c.cloudObject->AddComponent<CloudSaving>();
+  c.run->Cloud = c.cloud;
+  c.stonesObject = &c.scene.CreateObject("StoneMove");
+  c.stones = &c.stonesObject->AddComponent<StoneMove>();
+  c.stones->GM = c.gm;
+  c.soundObject = &c.scene.CreateObject("SoundMove");
+  c.sound = &c.soundObject->AddComponent<SoundMove>();
+  c.scene.CreateObject("GPGSMng").AddComponent<GPGSMng>();
+}
+
+}  // namespace scene

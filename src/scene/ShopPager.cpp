@@ -1,0 +1,28 @@
+#include "scene/ShopPager.hpp"
+
+#include "platform/Actions.hpp"
+#include "platform/GameObject.hpp"
+
+namespace scene {
+
+bool ShopPager::Invoke(std::string_view method) {
+  return eng::Dispatch(this, method, {{"Next", &ShopPager::Next}, {"Prev", &ShopPager::Prev}});
+}
+
+void ShopPager::Next() {
+  Show(page_ + 1);
+}
+void ShopPager::Prev() {
+  Show(page_ - 1);
+}
+
+void ShopPager::Show(int page) {
+  const int count = static_cast<int>(Pages.size());
+  if (count == 0) return;
+  page_ = ((page % count) + count) % count;  // the ends wrap around
+  for (int i = 0; i < count; ++i)
+    if (Pages[static_cast<size_t>(i)]) Pages[static_cast<size_t>(i)]->SetActive(i == page_);
+  if (PageText) PageText->text = std::to_string(page_ + 1) + " / " + std::to_string(count);
+}
+
+}  // namespace scene

@@ -1,0 +1,29 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Ui.hpp"
+
+namespace scene {
+
+// Turns the pages of the upgrade tab: seventeen rows do not fit one phone screen, so they come in
+// pages with previous / next buttons and a "1 / 3" label.
+class ShopPager : public eng::BehaviourOf<ShopPager> {
+ public:
+  static constexpr std::string_view kTypeName = "ShopPager";
+  std::vector<eng::Ref<eng::GameObject>> Pages;
+  eng::Ref<eng::UiLabel> PageText;
+
+  bool Invoke(std::string_view method) override;
+  void Next();
+  void Prev();
+  void Show(int page);
+  int Page() const { return page_; }
+
+ private:
+  int page_ = 0;
+};
+
+}  // namespace scene
