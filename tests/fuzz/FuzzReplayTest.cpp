@@ -9,6 +9,7 @@
 
 #include "checks/PrefStoreCheck.hpp"
 #include "checks/SaveRecordCheck.hpp"
+#include "checks/SceneDataCheck.hpp"
 #include "checks/WarpEntryCheck.hpp"
 
 namespace {
@@ -28,6 +29,7 @@ const Target kTargets[] = {
     {"save_record", fuzz::CheckSaveRecord},
     {"pref_store", PrefStoreSometimesThroughFile},
     {"warp_entry", fuzz::CheckWarpEntry},
+    {"scene_data", fuzz::CheckSceneData},
 };
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
