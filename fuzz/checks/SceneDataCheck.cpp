@@ -16,6 +16,7 @@ Finding CheckMessage(std::string_view message, std::string_view text) {
   const std::string where = "the error \"" + std::string(message) + "\" ";
   const std::string prefix = std::string(kSource) + ":";
   if (!message.starts_with(prefix)) return where + "does not start with the file name";
+  if (!IsPrintableLine(message)) return where + "carries control bytes from the file";
   message.remove_prefix(prefix.size());
   uint64_t line = 0;
   const auto [end, ec] = std::from_chars(message.data(), message.data() + message.size(), line);
