@@ -146,6 +146,14 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 void PrefStore::Flush() {
   if (!dirty_) return;
+  if (minimumInterval_.count() > 0 && lastWrite_ && std::chrono::steady_clock::now() - *lastWrite_ < minimumInterval_)
+    return;
+  FlushNow();
+}
+
+void PrefStore::FlushNow() {
+  if (!dirty_) return;
+  lastWrite_ = std::chrono::steady_clock::now();
   if (!file_.empty()) ReplaceFileDurably(file_, Serialize(values_), BackupOf(file_));
   dirty_ = false;
 }

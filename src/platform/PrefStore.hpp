@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -40,6 +41,11 @@ class PrefStore {
   bool Dirty() const { return dirty_; }
   // Writes the file if anything changed; throws std::runtime_error when the disk refuses.
   void Flush();
+  // Headless runs simulate hours in seconds: a flush then writes at most once per `interval` of
+  // wall-clock time (still whole files by rename), and FlushNow writes whatever is pending. Zero (the
+  // default) writes at every Flush that has changes.
+  void SetMinimumFlushInterval(std::chrono::milliseconds interval) { minimumInterval_ = interval; }
+  void FlushNow();
 
   const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
   const std::filesystem::path& File() const { return file_; }
@@ -53,6 +59,8 @@ class PrefStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  std::chrono::milliseconds minimumInterval_{0};
+  std::optional<std::chrono::steady_clock::time_point> lastWrite_;
 };
 
 }  // namespace eng

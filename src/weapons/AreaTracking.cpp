@@ -45,6 +45,28 @@ void Purge(Tracked& tracked) {
   });
 }
 
+MobMove* TrackReported(const eng::Ref<GMMove>& gm, Tracked& tracked, eng::Collider& other) {
+  if (!Live(gm)) return nullptr;
+  MobMove* meteor = MeteorOf(other);
+  if (meteor != nullptr) Track(tracked, other.gameObject());
+  return meteor;
+}
+
+void DropReported(const eng::Ref<GMMove>& gm, Tracked& tracked, eng::Collider& other) {
+  if (Live(gm) && MeteorOf(other) != nullptr) Untrack(tracked, other.gameObject());
+}
+
+bool TickDue(const eng::Ref<GMMove>& gm, Tracked& tracked, float& coolCur, float coolMax, float dt) {
+  if (!Live(gm)) return false;
+  Purge(tracked);
+  if (coolCur > 0) {
+    coolCur -= dt;
+    return false;
+  }
+  coolCur = coolMax;
+  return true;
+}
+
 void HitTracked(const eng::Ref<GMMove>& gm, Tracked& tracked, const Hit& hit) {
   if (tracked.empty()) return;
   eng::Scene& scene = gm->scene();

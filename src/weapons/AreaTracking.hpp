@@ -26,6 +26,15 @@ void Untrack(Tracked& tracked, const eng::GameObject& object);
 // Drops every entry whose object is gone or whose meteor is out of play.
 void Purge(Tracked& tracked);
 
+// Trigger reports while the run is live: enter and stay track a meteor (the meteor is returned when
+// the report was about one), exit drops it.
+MobMove* TrackReported(const eng::Ref<GMMove>& gm, Tracked& tracked, eng::Collider& other);
+void DropReported(const eng::Ref<GMMove>& gm, Tracked& tracked, eng::Collider& other);
+
+// The fixed step's timing while the run is live: purges the set, runs the cooldown down and tells
+// whether the tick is due now (the cooldown is then reloaded from coolMax).
+bool TickDue(const eng::Ref<GMMove>& gm, Tracked& tracked, float& coolCur, float coolMax, float dt);
+
 // One tick: every active "Mob", in the scene's order, that is tracked takes the damage rule and shows
 // a smoke of the meteor's effect size; those left at or below 0 hit points are dropped.
 struct Hit {

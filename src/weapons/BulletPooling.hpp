@@ -19,7 +19,7 @@ class BulletPooling : public eng::BehaviourOf<BulletPooling> {
 
   void OnCreate() override;
   // Face: the picture's local rotation in degrees (the ship's); it does not steer the flight.
-  // Group: the weapon group for the run's kill statistics ("basic", "addonA", ...).
+  // Group: the weapon group for the run's kill statistics ("basic", "A" … "N", "bigbang").
   void MakeBullet(int32_t Num, float Size, double Pow, float Spd, float Ang, float Ice, int32_t Mov,
                   int32_t Enm, int32_t Elv, core::Vec3 Area, float Face, float Sup,
                   std::string_view Group = "basic");

@@ -6,32 +6,18 @@
 #include "weapons/AreaTracking.hpp"
 
 void LaserMove::OnTriggerEnter(eng::Collider& other) {
-  if (!area::Live(GM)) return;
-  MobMove* meteor = area::MeteorOf(other);
+  MobMove* meteor = area::TrackReported(GM, Mobs, other);
   if (meteor == nullptr) return;
-  area::Track(Mobs, other.gameObject());
   // The entry hit: at once, without smoke and without looking at the meteor's health.
   core::ApplyDamage(meteor->HPPoint, Power, meteor->Defense, Super);
   meteor->LastHitBy = "D";
 }
 
-void LaserMove::OnTriggerStay(eng::Collider& other) {
-  if (!area::Live(GM) || area::MeteorOf(other) == nullptr) return;
-  area::Track(Mobs, other.gameObject());
-}
+void LaserMove::OnTriggerStay(eng::Collider& other) { area::TrackReported(GM, Mobs, other); }
 
-void LaserMove::OnTriggerExit(eng::Collider& other) {
-  if (!area::Live(GM) || area::MeteorOf(other) == nullptr) return;
-  area::Untrack(Mobs, other.gameObject());
-}
+void LaserMove::OnTriggerExit(eng::Collider& other) { area::DropReported(GM, Mobs, other); }
 
 void LaserMove::OnFixedStep() {
-  if (!area::Live(GM)) return;
-  area::Purge(Mobs);
-  if (CoolCur > 0) {
-    CoolCur -= scene().DeltaTime();
-    return;
-  }
-  CoolCur = CoolMax;
-  area::HitTracked(GM, Mobs, {Power, Super, 1, 1, "D"});
+  if (area::TickDue(GM, Mobs, CoolCur, CoolMax, scene().DeltaTime()))
+    area::HitTracked(GM, Mobs, {Power, Super, 1, 1, "D"});
 }

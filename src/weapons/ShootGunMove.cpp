@@ -3,26 +3,14 @@
 #include "platform/Scene.hpp"
 #include "weapons/AreaTracking.hpp"
 
-void ShootGunMove::OnTriggerEnter(eng::Collider& other) { OnTriggerStay(other); }
+void ShootGunMove::OnTriggerEnter(eng::Collider& other) { area::TrackReported(GM, Mobs, other); }
 
-void ShootGunMove::OnTriggerStay(eng::Collider& other) {
-  if (!area::Live(GM) || area::MeteorOf(other) == nullptr) return;
-  area::Track(Mobs, other.gameObject());
-}
+void ShootGunMove::OnTriggerStay(eng::Collider& other) { area::TrackReported(GM, Mobs, other); }
 
-void ShootGunMove::OnTriggerExit(eng::Collider& other) {
-  if (!area::Live(GM) || area::MeteorOf(other) == nullptr) return;
-  area::Untrack(Mobs, other.gameObject());
-}
+void ShootGunMove::OnTriggerExit(eng::Collider& other) { area::DropReported(GM, Mobs, other); }
 
 void ShootGunMove::OnFixedStep() {
-  if (!area::Live(GM)) return;
-  area::Purge(Mobs);
-  if (CoolCur > 0) {
-    CoolCur -= scene().DeltaTime();
-    return;
-  }
-  CoolCur = CoolMax;
+  if (!area::TickDue(GM, Mobs, CoolCur, CoolMax, scene().DeltaTime())) return;
   // Every blast shows and sounds, whether or not anything is in range.
   if (eng::Animator* blast = ShootGun.Get()) {
     blast->Rebind();

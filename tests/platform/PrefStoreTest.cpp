@@ -334,3 +334,21 @@ TEST_F(PrefStoreFiles, AFailedWriteThrowsAndStaysDirty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefStoreFiles, AMinimumFlushIntervalCoalescesWritesUntilFlushNow) {
+  eng::PrefStore store(file_);
+  store.SetMinimumFlushInterval(std::chrono::hours(1));
+  store.SetInt("Stone", 1);
+  store.Flush();  // the first write goes through: nothing was written before
+  store.SetInt("Stone", 2);
+  store.Flush();
+  EXPECT_TRUE(store.Dirty());
+  EXPECT_EQ(eng::PrefStore(file_).GetInt("Stone", 0), 1);
+  store.FlushNow();
+  EXPECT_FALSE(store.Dirty());
+  EXPECT_EQ(eng::PrefStore(file_).GetInt("Stone", 0), 2);
+}
+
+}  // namespace
