@@ -26,8 +26,6 @@ void GameObject::SetTag(std::string tag) {
   if (inPlay_) impl.IndexTag(*this, true);
 }
 
-bool GameObject::activeInHierarchy() const { return inPlay_; }
-
 void GameObject::SetActive(bool active) {
   if (active == active_) return;
   active_ = active;

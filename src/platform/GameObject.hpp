@@ -32,7 +32,7 @@ class GameObject {
   bool destroyPending() const { return destroyPending_; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return inPlay_; }
   // Activating an object that never ran OnCreate runs it now (for it and its active children).
   void SetActive(bool active);
 

@@ -104,14 +104,34 @@ void Scene::Impl::RunHooks(void (Behaviour::*hook)()) {
   }
 }
 
+namespace {
+
+// Whether every parent of the object leaves world and local values equal (pooled copies under a pool
+// object at the origin): then moving the local position is moving the world position, to the bit.
+bool UnderIdentityParents(const GameObject& object) {
+  for (const GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
+    const Transform& t = up->transform();
+    if (t.localPosition != core::Vec3{} || t.localRotation != 0 || t.localScale != core::Vec3{1, 1, 1}) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Scene::Impl::MoveBodies(float dt) {
   for (const auto& entry : bodies.Entries()) {
     const Body& body = *entry.item;
-    Transform& transform = body.gameObject().transform_;
-    if (body.velocity != core::Vec3{}) transform.SetPosition(transform.Position() + body.velocity * dt);
+    GameObject& object = body.gameObject();
+    Transform& transform = object.transform_;
+    if (body.velocity != core::Vec3{}) {
+      if (UnderIdentityParents(object)) transform.localPosition += body.velocity * dt;
+      else transform.SetPosition(transform.Position() + body.velocity * dt);
+    }
     if (body.angularVelocity != 0) {
       // Kept within one turn so that a long spin does not eat the float's precision.
-      transform.SetRotation(std::fmod(transform.Rotation() + body.angularVelocity * dt, 360.0f));
+      float degrees = transform.Rotation() + body.angularVelocity * dt;
+      if (std::abs(degrees) >= 360) degrees = std::fmod(degrees, 360.0f);
+      transform.SetRotation(degrees);
     }
   }
 }

@@ -1,8 +1,7 @@
 #include "platform/Transform.hpp"
 
-#include <cmath>
-
 #include "platform/GameObject.hpp"
+#include "platform/TransformMath.hpp"
 
 namespace eng {
 
@@ -11,17 +10,6 @@ namespace {
 const Transform* ParentOf(const GameObject* owner) {
   const GameObject* parent = owner == nullptr ? nullptr : owner->parent();
   return parent == nullptr ? nullptr : &parent->transform();
-}
-
-// Rotation about the screen normal; computed in double and rounded once. No rotation is exact.
-core::Vec3 RotateZ(core::Vec3 v, float degrees) {
-  if (degrees == 0) return v;
-  const double radians = static_cast<double>(degrees) * (3.14159265358979323846 / 180.0);
-  const double c = std::cos(radians);
-  const double s = std::sin(radians);
-  const double x = v.x;
-  const double y = v.y;
-  return {static_cast<float>(x * c - y * s), static_cast<float>(x * s + y * c), v.z};
 }
 
 // Dividing by a zero scale has no answer; the point collapses onto the axis instead of becoming inf.
@@ -57,16 +45,16 @@ core::Vec3 Transform::LossyScale() const {
 }
 
 core::Vec3 Transform::TransformPoint(core::Vec3 local) const {
-  core::Vec3 p{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-  p = RotateZ(p, localRotation) + localPosition;
-  const Transform* parent = ParentOf(owner_);
-  return parent == nullptr ? p : parent->TransformPoint(p);
+  core::Vec3 p = local;
+  for (const Transform* t = this; t != nullptr; t = ParentOf(t->owner_)) p = LocalToParent(*t, p);
+  return p;
 }
 
 core::Vec3 Transform::InverseTransformPoint(core::Vec3 world) const {
   const Transform* parent = ParentOf(owner_);
   core::Vec3 p = parent == nullptr ? world : parent->InverseTransformPoint(world);
   p = RotateZ(p - localPosition, -localRotation);
+  if (localScale == kUnitScale) return p;
   return {DivideByScale(p.x, localScale.x), DivideByScale(p.y, localScale.y), DivideByScale(p.z, localScale.z)};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/GameObject.hpp"
+#include "platform/TransformMath.hpp"
 
 namespace eng {
 
@@ -20,6 +21,37 @@ constexpr float kMinCellSize = 1e-3f;
 constexpr float kCellLimit = 1 << 29;
 
 bool Finite(float v) { return std::isfinite(v); }
+
+// A collider's world centre, rotation and scale from one walk up its object's chain (the Transform
+// functions walk it once each), with their operations in their order.
+struct WorldPose {
+  core::Vec3 centre;
+  float rotation;
+  core::Vec3 scale;
+};
+
+WorldPose PoseOf(const GameObject& object, core::Vec3 offset) {
+  constexpr int kMaxDepth = 16;
+  const Transform* chain[kMaxDepth];
+  int depth = 0;
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (depth == kMaxDepth) {
+      const Transform& t = object.transform();
+      return {t.TransformPoint(offset), t.Rotation(), t.LossyScale()};
+    }
+    chain[depth++] = &o->transform();
+  }
+  WorldPose pose{offset, 0, {}};
+  for (int i = 0; i < depth; ++i) pose.centre = LocalToParent(*chain[i], pose.centre);
+  pose.rotation = chain[depth - 1]->localRotation;
+  pose.scale = chain[depth - 1]->localScale;
+  for (int i = depth - 2; i >= 0; --i) {
+    const Transform& t = *chain[i];
+    pose.rotation = pose.rotation + t.localRotation;
+    pose.scale = {pose.scale.x * t.localScale.x, pose.scale.y * t.localScale.y, pose.scale.z * t.localScale.z};
+  }
+  return pose;
+}
 
 bool BoxesOverlap(float minX, float minY, float maxX, float maxY, float minX2, float minY2, float maxX2, float maxY2) {
   return minX <= maxX2 && minX2 <= maxX && minY <= maxY2 && minY2 <= maxY;
@@ -44,15 +76,16 @@ void TriggerWorld::SetLayersInteract(Layer a, Layer b, bool interact) {
 
 void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   BuildProxies(colliders);
-  current_.clear();
+  found_.clear();
   if (!proxies_.empty()) {
     ChooseCellSize();
+    PlaceInCells();
+    ChooseQueryingSides();
     FillGrid();
     FindGridPairs();
     FindLargePairs();
   }
-  std::sort(current_.begin(), current_.end(),
-            [](const Pair& x, const Pair& y) { return x.a < y.a || (x.a == y.a && x.b < y.b); });
+  SortFound();
   DiffWithLastStep();
 }
 
@@ -64,13 +97,11 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     const uint8_t layer = static_cast<uint8_t>(collider.layer);
     if (object.destroyPending() || layer >= static_cast<uint8_t>(Layer::Count) || mask_[layer] == 0) continue;
 
-    const Transform& transform = object.transform();
-    const core::Vec3 scale = transform.LossyScale();
-    const core::Vec3 centre =
-        collider.offset == core::Vec3{} ? transform.Position() : transform.TransformPoint(collider.offset);
+    const WorldPose pose = PoseOf(object, collider.offset);
+    const core::Vec3 scale = pose.scale;
     Proxy p{};
-    p.cx = centre.x;
-    p.cy = centre.y;
+    p.cx = pose.centre.x;
+    p.cy = pose.centre.y;
     p.shape = collider.shape;
     float extentX, extentY;
     if (collider.shape == Collider::Shape::Circle) {
@@ -81,7 +112,7 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     } else {
       p.halfX = std::abs(collider.halfExtents.x * scale.x);
       p.halfY = std::abs(collider.halfExtents.y * scale.y);
-      const float degrees = transform.Rotation();
+      const float degrees = pose.rotation;
       p.axisX = 1;
       p.axisY = 0;
       if (degrees != 0) {
@@ -107,16 +138,26 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
 }
 
 void TriggerWorld::ChooseCellSize() {
-  // The median size is the typical collider: a few large areas do not inflate it.
+  // The median size is the typical collider: a few large areas do not move it. A sample of the
+  // colliders tells it well enough.
+  constexpr size_t kSamples = 63;
   sizes_.clear();
-  for (const Proxy& p : proxies_) sizes_.push_back(std::max(p.maxX - p.minX, p.maxY - p.minY));
+  const size_t stride = std::max<size_t>(1, proxies_.size() / kSamples);
+  for (size_t i = 0; i < proxies_.size(); i += stride) {
+    const Proxy& p = proxies_[i];
+    sizes_.push_back(std::max(p.maxX - p.minX, p.maxY - p.minY));
+  }
   auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
   std::nth_element(sizes_.begin(), middle, sizes_.end());
   invCell_ = 1.0f / std::max(*middle * kCellsPerTypicalSize, kMinCellSize);
 }
 
 int32_t TriggerWorld::CellOf(float coordinate) const {
-  return static_cast<int32_t>(std::clamp(std::floor(coordinate * invCell_), -kCellLimit, kCellLimit));
+  // floor() by truncation and a correction below zero: exact in the clamped range, and no library call.
+  const float scaled = std::clamp(coordinate * invCell_, -kCellLimit, kCellLimit);
+  auto cell = static_cast<int32_t>(scaled);
+  if (static_cast<float>(cell) > scaled) --cell;
+  return cell;
 }
 
 uint32_t TriggerWorld::BucketOf(int32_t x, int32_t y, uint8_t layer) const {
@@ -126,58 +167,83 @@ uint32_t TriggerWorld::BucketOf(int32_t x, int32_t y, uint8_t layer) const {
   return h & bucketMask_;
 }
 
-void TriggerWorld::FillGrid() {
-  entries_.clear();
+void TriggerWorld::PlaceInCells() {
   large_.clear();
+  std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
   for (uint32_t i = 0; i < proxies_.size(); ++i) {
     Proxy& p = proxies_[i];
     p.cellX0 = CellOf(p.minX);
     p.cellY0 = CellOf(p.minY);
-    const int32_t x1 = CellOf(p.maxX);
-    const int32_t y1 = CellOf(p.maxY);
-    const int64_t cells = (int64_t{x1} - p.cellX0 + 1) * (int64_t{y1} - p.cellY0 + 1);
+    p.cellX1 = CellOf(p.maxX);
+    p.cellY1 = CellOf(p.maxY);
+    const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
     p.large = cells > kMaxCellsPerProxy;
-    if (p.large) {
-      large_.push_back(i);
-      continue;
-    }
-    for (int32_t y = p.cellY0; y <= y1; ++y)
-      for (int32_t x = p.cellX0; x <= x1; ++x) entries_.push_back(GridEntry{i, x, y, 0, p.layer});
+    if (p.large) large_.push_back(i);
+    else layerEntries_[p.layer] += static_cast<uint32_t>(cells);
   }
+}
 
+void TriggerWorld::ChooseQueryingSides() {
+  // Of two interacting layers, the one with fewer cells looks up the other's: a few projectiles look
+  // for meteors, not hundreds of meteors for projectiles. Only looked-up layers fill the grid.
+  std::fill(std::begin(queries_), std::end(queries_), uint8_t{0});
+  queried_ = 0;
+  for (int a = 0; a < kLayers; ++a) {
+    for (int b = a; b < kLayers; ++b) {
+      if (!Interact(static_cast<uint8_t>(a), static_cast<uint8_t>(b))) continue;
+      const bool aAsks = layerEntries_[a] <= layerEntries_[b];
+      const int asker = aAsks ? a : b;
+      const int other = aAsks ? b : a;
+      queries_[asker] = static_cast<uint8_t>(queries_[asker] | (1u << other));
+      queried_ = static_cast<uint8_t>(queried_ | (1u << other));
+    }
+  }
+}
+
+void TriggerWorld::FillGrid() {
+  entries_.clear();
+  for (uint32_t i = 0; i < proxies_.size(); ++i) {
+    const Proxy& p = proxies_[i];
+    if (p.large || ((queried_ >> p.layer) & 1u) == 0) continue;
+    for (int32_t y = p.cellY0; y <= p.cellY1; ++y)
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) entries_.push_back(GridEntry{i, x, y, 0, p.layer});
+  }
   // Counting sort of the entries by bucket; a bucket holds one cell of one layer (and hash neighbours).
-  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, static_cast<uint32_t>(entries_.size()) * 2));
+  // Counts go two places up, so that after the placing pass bucket b spans [start[b], start[b + 1]).
+  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, static_cast<uint32_t>(entries_.size())));
   bucketMask_ = buckets - 1;
-  bucketStart_.assign(buckets + 1, 0);
+  bucketStart_.assign(buckets + 2, 0);
   for (GridEntry& e : entries_) {
     e.bucket = BucketOf(e.x, e.y, e.layer);
-    ++bucketStart_[e.bucket + 1];
+    ++bucketStart_[e.bucket + 2];
   }
-  for (uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (uint32_t b = 2; b < buckets + 2; ++b) bucketStart_[b] += bucketStart_[b - 1];
   sorted_.resize(entries_.size());
-  for (const GridEntry& e : entries_) sorted_[cursor_[e.bucket]++] = e;
+  for (const GridEntry& e : entries_) sorted_[bucketStart_[e.bucket + 1]++] = e;
 }
 
 void TriggerWorld::FindGridPairs() {
-  for (uint32_t k = 0; k < sorted_.size(); ++k) {
-    const GridEntry& e = sorted_[k];
-    // Each layer pair is looked up from its lower layer only; a layer's own bucket from later entries.
-    uint32_t partners = static_cast<uint32_t>(mask_[e.layer]) >> e.layer << e.layer;
-    while (partners != 0) {
-      const auto layer = static_cast<uint8_t>(std::countr_zero(partners));
-      partners &= partners - 1;
-      const bool same = layer == e.layer;
-      const uint32_t bucket = same ? e.bucket : BucketOf(e.x, e.y, layer);
-      const uint32_t end = bucketStart_[bucket + 1];
-      for (uint32_t f = same ? k + 1 : bucketStart_[bucket]; f < end; ++f) {
-        const GridEntry& g = sorted_[f];
-        if (g.x != e.x || g.y != e.y || g.layer != layer) continue;
-        const Proxy& p = proxies_[e.proxy];
-        const Proxy& q = proxies_[g.proxy];
-        // Two boxes share several cells; the pair belongs to the cell of their overlap's lower corner.
-        if (e.x != std::max(p.cellX0, q.cellX0) || e.y != std::max(p.cellY0, q.cellY0)) continue;
-        TestPair(p, q);
+  for (uint32_t pi = 0; pi < proxies_.size(); ++pi) {
+    const Proxy& p = proxies_[pi];
+    if (p.large || queries_[p.layer] == 0) continue;
+    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+        uint32_t partners = queries_[p.layer];
+        while (partners != 0) {
+          const auto layer = static_cast<uint8_t>(std::countr_zero(partners));
+          partners &= partners - 1;
+          const uint32_t bucket = BucketOf(x, y, layer);
+          const uint32_t end = bucketStart_[bucket + 1];
+          for (uint32_t f = bucketStart_[bucket]; f < end; ++f) {
+            const GridEntry& g = sorted_[f];
+            if (g.x != x || g.y != y || g.layer != layer) continue;  // a hash neighbour
+            if (layer == p.layer && g.proxy <= pi) continue;          // within a layer, each pair once
+            const Proxy& q = proxies_[g.proxy];
+            // Colliders share several cells; the pair belongs to the cell of their overlap's lower corner.
+            if (x != std::max(p.cellX0, q.cellX0) || y != std::max(p.cellY0, q.cellY0)) continue;
+            TestPair(pi, g.proxy);
+          }
+        }
       }
     }
   }
@@ -189,7 +255,7 @@ void TriggerWorld::FindLargePairs() {
     for (uint32_t j = 0; j < proxies_.size(); ++j) {
       const Proxy& q = proxies_[j];
       if (j == l || (q.large && j < l) || !Interact(p.layer, q.layer)) continue;
-      TestPair(p, q);
+      TestPair(l, j);
     }
   }
 }
@@ -213,7 +279,9 @@ float ProjectedHalf(float axisX, float axisY, float halfX, float halfY, float nx
 
 }  // namespace
 
-void TriggerWorld::TestPair(const Proxy& p, const Proxy& q) {
+void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
+  const Proxy& p = proxies_[pi];
+  const Proxy& q = proxies_[qi];
   if (p.object == q.object) return;
   if (!BoxesOverlap(p.minX, p.minY, p.maxX, p.maxY, q.minX, q.minY, q.maxX, q.maxY)) return;
   const bool pCircle = p.shape == Collider::Shape::Circle;
@@ -245,9 +313,32 @@ void TriggerWorld::TestPair(const Proxy& p, const Proxy& q) {
       }
     }
   }
-  if (!overlap) return;
-  if (q.key < p.key) current_.push_back(Pair{q.key, p.key, q.collider, p.collider, false});
-  else current_.push_back(Pair{p.key, q.key, p.collider, q.collider, false});
+  if (overlap) found_.push_back(pi < qi ? Found{pi, qi} : Found{qi, pi});
+}
+
+void TriggerWorld::SortFound() {
+  // Proxies are in key order, so sorting by proxy indexes sorts by keys: a counting sort on the first
+  // index, then each (short) run by the second.
+  const auto count = static_cast<uint32_t>(proxies_.size());
+  foundStart_.assign(count + 1, 0);
+  for (const Found& f : found_) ++foundStart_[f.a + 1];
+  for (uint32_t i = 0; i < count; ++i) foundStart_[i + 1] += foundStart_[i];
+  foundSorted_.resize(found_.size());
+  for (const Found& f : found_) foundSorted_[foundStart_[f.a]++] = f;
+  auto bySecond = [](const Found& x, const Found& y) { return x.b < y.b; };
+  for (size_t begin = 0; begin < foundSorted_.size();) {
+    size_t end = begin + 1;
+    while (end < foundSorted_.size() && foundSorted_[end].a == foundSorted_[begin].a) ++end;
+    if (end - begin > 1) std::sort(foundSorted_.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   foundSorted_.begin() + static_cast<std::ptrdiff_t>(end), bySecond);
+    begin = end;
+  }
+  current_.clear();
+  for (const Found& f : foundSorted_) {
+    const Proxy& p = proxies_[f.a];
+    const Proxy& q = proxies_[f.b];
+    current_.push_back(Pair{p.key, q.key, p.collider, q.collider, false});
+  }
 }
 
 void TriggerWorld::DiffWithLastStep() {

@@ -50,7 +50,8 @@ class TriggerWorld {
     float cx, cy;                  // world centre
     float axisX, axisY;            // box: its local x axis in the world (cos, sin of its rotation)
     float halfX, halfY;            // box: world half extents; circle: radius in halfX
-    int32_t cellX0, cellY0;        // grid cell of the box's lower corner
+    int32_t cellX0, cellY0;        // grid cells covered: lower corner...
+    int32_t cellX1, cellY1;        // ...and upper corner
     Key key;
     Collider* collider;
     const GameObject* object;
@@ -70,19 +71,30 @@ class TriggerWorld {
     Collider* cb;
     bool heard;
   };
+  // An overlap found this step, as indexes into proxies_ (a < b; proxies are in key order).
+  struct Found {
+    uint32_t a, b;
+  };
 
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
   void ChooseCellSize();
+  void PlaceInCells();
+  void ChooseQueryingSides();
   void FillGrid();
   void FindGridPairs();
   void FindLargePairs();
-  void TestPair(const Proxy& p, const Proxy& q);
+  void TestPair(uint32_t p, uint32_t q);
+  void SortFound();
   void DiffWithLastStep();
   int32_t CellOf(float coordinate) const;
   uint32_t BucketOf(int32_t x, int32_t y, uint8_t layer) const;
   bool Interact(uint8_t a, uint8_t b) const { return (mask_[a] >> b) & 1u; }
 
-  uint8_t mask_[static_cast<int>(Layer::Count)] = {};
+  static constexpr int kLayers = static_cast<int>(Layer::Count);
+  uint8_t mask_[kLayers] = {};     // bit j of row i: layers i and j interact
+  uint8_t queries_[kLayers] = {};  // bit j of row i: this step, layer i's colliders look up layer j's
+  uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
+  uint32_t layerEntries_[kLayers] = {};
   float invCell_ = 1;
   uint32_t bucketMask_ = 0;
   // Reused from step to step: no allocation once they have grown.
@@ -91,8 +103,10 @@ class TriggerWorld {
   std::vector<GridEntry> entries_;
   std::vector<GridEntry> sorted_;
   std::vector<uint32_t> bucketStart_;
-  std::vector<uint32_t> cursor_;
   std::vector<uint32_t> large_;
+  std::vector<Found> found_;
+  std::vector<Found> foundSorted_;
+  std::vector<uint32_t> foundStart_;
   std::vector<Pair> current_;
   std::vector<Pair> pairs_;  // the pairs kept from the last step, sorted
   std::vector<Event> events_;
