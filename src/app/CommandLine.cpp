@@ -50,7 +50,12 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->type_name("max|real")
       ->check(Quiet(CLI::IsMember({"max", "real"})));
   app.add_option("--seed", play.seed, "Seed of the random numbers: the same seed and input give the same run")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(Check([](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+                   ? std::string()
+                   : "expected a whole number, 0 or more";
+      }));
   AddDataDir(app, options);
   app.add_option("--scene", play.sceneFile, "Scene data file (default: the game's data/scene.toml)")
       ->type_name("FILE")

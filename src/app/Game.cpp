@@ -2,21 +2,15 @@
 
 #include "app/DataDirectory.hpp"
 #include "run/GMMove.hpp"
-#include "services/GameServiceIds.hpp"
+#include "scene/ServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
 
 namespace app {
 
 namespace {
 
-GameServiceIds IdsOf(const scene::ServiceSettings& s) {
-  return {s.leaderboard_best_distance, s.leaderboard_meteors_destroyed, s.achievement_first_basic_upgrade,
-          s.achievement_addon_a, s.achievement_addon_b, s.achievement_addon_c, s.achievement_addon_d};
-}
-
 eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, const GameConfig& config) {
-  GameServiceIds ids = IdsOf(data.services);
-  ApplyGameServiceIds(ids);
+  GameServiceIds ids = scene::ServiceIdsOf(data.services);
   eng::LocalGameServicesOptions options;
   options.dataDir = config.dataDir;
   options.mode = config.servicesMode;
@@ -29,6 +23,7 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
     : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+  prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
   services_.gameServices = &gameServices_;
   services_.os = config.os;
@@ -45,7 +40,7 @@ Game::~Game() { scene_.reset(); }
 void Game::SaveAndFlush() {
   if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
   if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
-  prefs_.Flush();
+  prefs_.FlushNow();
 }
 
 }  // namespace app

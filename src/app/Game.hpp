@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -20,6 +21,9 @@ struct GameConfig {
   eng::ServicesMode servicesMode;
   eng::Os* os = nullptr;             // not owned; outlives the game
   eng::AudioDevice* audio = nullptr;  // not owned; outlives the game
+  // Headless runs at full speed simulate hours in seconds: the store then reaches the disk at most this
+  // often in wall-clock time (zero: at every frame that changed it).
+  std::chrono::milliseconds minimumFlushInterval{0};
 };
 
 // One running game: the platform services it reaches (preference store, local game services, OS,

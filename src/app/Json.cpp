@@ -9,11 +9,16 @@ namespace app {
 
 namespace {
 
+// The shortest digits that read back as the value, laid out as plain decimals for everyday magnitudes
+// (money reads 500000000000, not 5e+11) and in exponent form beyond them.
 template <class T>
 std::string Shortest(T value) {
   if (!std::isfinite(value)) return "null";
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const T magnitude = std::fabs(value);
+  const bool plain = magnitude == 0 || (magnitude >= T(1e-6) && magnitude < T(1e21));
+  char buffer[400];
+  auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                         : std::to_chars(buffer, buffer + sizeof buffer, value);
   if (ec != std::errc()) throw std::runtime_error("number does not fit its text buffer");
   return std::string(buffer, end);
 }

@@ -6,8 +6,8 @@
 
 namespace app {
 
-// Shortest decimal text that reads back as the same value ("0.1", "2.675", "5e+11"); "null" when not
-// finite, as JSON has no infinities.
+// Shortest decimal text that reads back as the same value ("0.1", "2.675", "500000000000", "1e+25");
+// plain decimals from 1e-6 to 1e21, exponent form beyond; "null" when not finite (JSON has none).
 std::string ShortestText(double value);
 std::string ShortestText(float value);
 

@@ -18,6 +18,10 @@ namespace app {
 
 namespace {
 
+// A full-speed run passes a game second in well under a millisecond; writing the store (a new file,
+// flushed and renamed) every game second would cost more than the game itself.
+constexpr std::chrono::milliseconds kFastRunFlushInterval{200};
+
 // Everything that can be checked before the game starts; false after a message on `err`.
 struct Prepared {
   scene::SceneData data;
@@ -65,6 +69,10 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text, std::
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
+  if (options.screenshot) {
+    err << "orbalune: screenshots are not available in this build yet\n";
+    return 1;
+  }
   try {
     EnsureDataDirectory(dataDir);
   } catch (const std::exception& e) {
@@ -77,7 +85,9 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   eng::VirtualClock clock;
   eng::HeadlessOs os(clock);
   eng::RecordingAudio audio;
-  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, &os, &audio});
+  GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
+  if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
+  Game game(prepared.data, config);
 
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (std::vector<std::string> problems = script.Check(game.scene()); !problems.empty()) {
@@ -87,7 +97,6 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
   RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
                                progress, err);
-  if (options.screenshot) err << "orbalune: screenshots are not available in this build yet\n";
   out << SummaryLine(game.scene(), facts) << "\n";
   if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
   return 0;

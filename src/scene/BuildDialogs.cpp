@@ -20,8 +20,8 @@ constexpr float kCardWidth = 460, kCardLeft = 40;
 // Two buttons side by side at the bottom of a card.
 void Choice(Context& c, eng::GameObject& card, float top, const char* yesName, const char* yesCaption,
             const char* yesAction, eng::GameObject& yesTarget, const char* noName, const char* noCaption,
-            const char* noAction, eng::GameObject& noTarget) {
-  c.ui.Button(card, yesName, {30, top, 190, 58}, yesAction, yesTarget, yesCaption, theme::kButtonGo);
+            const char* noAction, eng::GameObject& noTarget, core::Color yesFace = theme::kButtonGo) {
+  c.ui.Button(card, yesName, {30, top, 190, 58}, yesAction, yesTarget, yesCaption, yesFace);
   c.ui.Button(card, noName, {kCardWidth - 220, top, 190, 58}, noAction, noTarget, noCaption, theme::kButton);
 }
 
@@ -128,7 +128,8 @@ void Exit(Context& c) {
   eng::GameObject& card = c.ui.Dialog(*c.canvas, "UI_Exit", {kCardLeft, 340, kCardWidth, 260}, root);
   c.ui.Label(card, "Lbl_Exit", {20, 30, kCardWidth - 40, 100}, "게임을 종료할까요?\n진행 상황은 클라우드에 저장됩니다.",
              {theme::kBody, TextAlign::Center});
-  Choice(c, card, 170, "But_ExitYes", "종료", "GMMove.ExitYes", *c.gm, "But_ExitNo", "계속하기", "GMMove.ExitNo", *c.gm);
+  Choice(c, card, 170, "But_ExitYes", "종료", "GMMove.ExitYes", *c.gm, "But_ExitNo", "계속하기", "GMMove.ExitNo", *c.gm,
+         theme::kButtonStop);
   c.run->UI_Exit = root;
 }
 

@@ -29,6 +29,9 @@ void TopLeft(Context& c, eng::GameObject& hud) {
                                   {theme::kBody, TextAlign::Left, theme::kTextGold});
   c.ship->Txt_KillStone = &c.ui.Label(back, "Txt_KillStone", {12, 68, 330, 24}, "파괴한 운석 : 0개",
                                       {theme::kSmall, TextAlign::Left, theme::kTextDim});
+  // The quest marker: the planet of the quest window the ship is in (a plain stop sign elsewhere).
+  eng::GameObject& marker = c.ui.Node(back, "Img_MovQt", {306, 56, 36, 36});
+  c.run->Img_MovQt = &c.ui.Image(marker, "ui_stop_0", {1, 1, 1, 0.8f});
 }
 
 void TopRight(Context& c, eng::GameObject& hud) {
@@ -136,11 +139,9 @@ void Movement(Context& c, eng::GameObject& hud) {
   run.But_MovSp = &stop;
   run.But_MovDw = &column("But_MovDw", 848, "GMMove.MoveDown", "ui_move_down_0");
 
-  // The quest marker beside the stop button, with the quest's cooldown under it.
-  eng::GameObject& marker = c.ui.Node(hud, "Img_MovQt", {kMoveLeft - 56, 774, 48, 48});
-  run.Img_MovQt = &c.ui.Image(marker, "ui_stop_0");
-  eng::UiLabel& timer = c.ui.Label(hud, "Txt_QuestTime", {kMoveLeft - 64, 824, 64, 22}, "000",
-                                   {theme::kSmall, TextAlign::Center, theme::kTextGold, true});
+  // The quest's cooldown beside the stop button.
+  eng::UiLabel& timer = c.ui.Label(hud, "Txt_QuestTime", {kMoveLeft - 68, 790, 62, 26}, "000",
+                                   {theme::kBody, TextAlign::Center, theme::kTextGold, true});
   timer.gameObject().SetActive(false);
   run.Txt_QuestTime = &timer;
 }

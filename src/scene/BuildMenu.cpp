@@ -143,7 +143,7 @@ void Booster(Context& c, eng::GameObject& panel) {
 void Help(Context& c, eng::GameObject& panel) {
   eng::GameObject& tab = Tab(c, panel, "Menu_Help");
   Heading(c, tab, "Lbl_HelpTitle", "도움말");
-  c.ui.Label(tab, "Lbl_HelpText", {8, 44, kContent.w - 16, 560},
+  c.ui.Label(tab, "Lbl_HelpText", {8, 52, kContent.w - 16, 420},
              "우주선은 화면 가운데에서 터치한 곳을 향해\n"
              "스스로 운석을 쏩니다.\n\n"
              "▣ 이동: 위·아래 버튼으로 지구에서 멀어지거나\n"
@@ -159,8 +159,8 @@ void Help(Context& c, eng::GameObject& panel) {
              "   부딪히는 별을 자금으로 바꿉니다.\n\n"
              "단축키: 방향키 또는 W/S 이동, 스페이스 정지,\n"
              "1·2 스킬, Tab 메뉴, Esc 나가기",
-             {theme::kSmall, TextAlign::Left, theme::kText});
-  c.ui.Button(tab, "But_Cafe", {80, 636, 340, 58}, "PlayerMove.GoCafe", *c.player, "커뮤니티 바로가기");
+             {theme::kSmall + 1, TextAlign::Left, theme::kText});
+  c.ui.Button(tab, "But_Cafe", {80, 520, 340, 58}, "PlayerMove.GoCafe", *c.player, "커뮤니티 바로가기");
 }
 
 void Supers(Context& c, eng::GameObject& panel) {
@@ -187,7 +187,7 @@ void Supers(Context& c, eng::GameObject& panel) {
 
 void BuildMenu(Context& c) {
   eng::GameObject& shop = c.ui.Cover(*c.canvas, "UI_Shop");
-  c.ui.Fill(shop, theme::kDim, 0);
+  c.ui.Fill(shop, theme::kDimDeep, 0);
   shop.AddComponent<PanelMark>();
   eng::GameObject& panel = c.ui.Node(shop, "ShopPanel", {10, 10, 520, 940});
   c.ui.Image(panel, "ui_panel", theme::kPanel);

@@ -3,6 +3,7 @@
 #include "rocks/StoneMove.hpp"
 #include "run/GMMove.hpp"
 #include "scene/BuildParts.hpp"
+#include "scene/ServiceIds.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/GPGSMng.hpp"
 #include "services/SoundMove.hpp"
@@ -10,6 +11,7 @@
 namespace scene {
 
 void BuildRun(Context& c) {
+  ApplyGameServiceIds(ServiceIdsOf(c.data.services));
   c.gm = &c.scene.CreateObject("GM", std::string(core::kTagGM));
   c.run = &c.gm->AddComponent<GMMove>();
   const RunTuning& t = c.data.run;

@@ -61,7 +61,7 @@ void BuildWorld(Context& c) {
 
   for (int i = 0; i < 2; ++i) {
     std::string name = "Space_" + std::to_string(i);
-    eng::GameObject& tile = Picture(c.scene, name, name, 1, kBackgroundOrder);
+    eng::GameObject& tile = Picture(c.scene, name, "space_" + std::to_string(i), 1, kBackgroundOrder);
     tile.transform().localScale = kTileScale;
     tile.transform().localPosition = {0, kTileStep * static_cast<float>(i), 0};
     (i == 0 ? c.run->Space_0 : c.run->Space_1) = &tile;

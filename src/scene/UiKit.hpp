@@ -19,7 +19,8 @@ struct UiBox {
 namespace theme {
 inline constexpr core::Color kPanel{0.07f, 0.09f, 0.18f, 0.94f};
 inline constexpr core::Color kCard{1, 1, 1, 0.07f};
-inline constexpr core::Color kDim{0, 0, 0, 0.6f};
+inline constexpr core::Color kDim{0, 0, 0, 0.72f};
+inline constexpr core::Color kDimDeep{0, 0, 0, 0.88f};  // under full-screen panels: the run behind stays quiet
 inline constexpr core::Color kButton{0.17f, 0.35f, 0.66f, 1};
 inline constexpr core::Color kButtonGo{0.18f, 0.55f, 0.34f, 1};
 inline constexpr core::Color kButtonStop{0.66f, 0.25f, 0.25f, 1};

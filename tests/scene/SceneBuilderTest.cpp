@@ -1,0 +1,181 @@
+#include "scene/SceneBuilder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "BuiltScene.hpp"
+#include "meteors/MobPooling.hpp"
+#include "platform/Actions.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Ui.hpp"
+#include "rocks/StoneMove.hpp"
+#include "run/GMMove.hpp"
+#include "run/GPGSMain.hpp"
+#include "scene/ShopPager.hpp"
+#include "services/CloudSaving.hpp"
+#include "services/SoundMove.hpp"
+#include "ship/PlayerMove.hpp"
+#include "weapons/BulletPooling.hpp"
+
+namespace {
+
+using scenetest::BuiltGame;
+
+bool HasBehaviour(const eng::GameObject& object, std::string_view type) {
+  for (const auto& component : object.components())
+    if (component->TypeName() == type) return true;
+  return false;
+}
+
+template <class T>
+std::vector<T*> All(const eng::Scene& scene, bool templatesToo = false) {
+  std::vector<T*> found;
+  for (eng::GameObject* object : scene.ObjectsInCreationOrder())
+    if (templatesToo || !object->isTemplate())
+      for (const auto& component : object->components())
+        if (auto* t = dynamic_cast<T*>(component.get())) found.push_back(t);
+  return found;
+}
+
+// Every button reaches a behaviour that has its action: pressing each one runs something.
+TEST(SceneBuilder, EveryButtonIsBoundToAnExistingAction) {
+  BuiltGame game;
+  game.Run(0.1);
+  auto buttons = All<eng::UiButton>(*game.scene);
+  ASSERT_GT(buttons.size(), 60u);
+  for (eng::UiButton* button : buttons) {
+    SCOPED_TRACE(button->gameObject().name() + " → " + button->action);
+    ASSERT_FALSE(button->target.Unset());
+    auto [type, method] = eng::SplitAction(button->action);
+    ASSERT_TRUE(HasBehaviour(*button->target, type));
+    EXPECT_TRUE(button->target->Invoke(button->action));
+  }
+}
+
+// Animation events name a behaviour on the object they call (smoke, explosions, the hammer).
+TEST(SceneBuilder, EveryAnimationEventHasItsReceiver) {
+  BuiltGame game;
+  std::set<std::string> events;
+  for (eng::Animator* animator : All<eng::Animator>(*game.scene, true))
+    for (const auto& [state, clip] : animator->states) {
+      if (!clip.next.empty()) {
+        EXPECT_TRUE(animator->states.count(clip.next)) << state << " → " << clip.next;
+      }
+      if (clip.endEvent.empty()) continue;
+      const eng::GameObject& receiver = animator->eventTarget ? *animator->eventTarget : animator->gameObject();
+      EXPECT_TRUE(HasBehaviour(receiver, eng::SplitAction(clip.endEvent).first)) << clip.endEvent;
+      events.insert(clip.endEvent);
+    }
+  EXPECT_EQ(events, (std::set<std::string>{"BoomMove.Die", "SmokeMove.Die", "StoneMove.EndHammer"}));
+}
+
+TEST(SceneBuilder, LabelsTheGameWritesExistOnceByName) {
+  BuiltGame game;
+  std::map<std::string, int> names;
+  for (eng::UiLabel* label : All<eng::UiLabel>(*game.scene)) ++names[label->gameObject().name()];
+  for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
+  std::vector<std::string> wanted = {"Txt_LightYear", "Txt_Money",   "Txt_InMoney",  "Txt_KillStone", "Txt_BurnTime",
+                                     "Txt_Level",     "Txt_LevelCost", "Txt_About",  "Txt_QuestTime", "Txt_QuestInf",
+                                     "Txt_QuestEnd",  "Txt_QuestGet", "Txt_Get",     "Txt_Result",    "Txt_StoneNum",
+                                     "Txt_Warn",      "Txt_Sound"};
+  for (char letter = 'A'; letter <= 'P'; ++letter)
+    for (const char* row : {"Txt_Level", "Txt_LevelCost", "Txt_About"}) wanted.push_back(row + std::string(1, letter));
+  for (int i = 0; i < 5; ++i)
+    for (const char* row : {"Super_Levels", "Super_Moneys", "Super_Abouts"})
+      wanted.push_back(row + ("[" + std::to_string(i) + "]"));
+  for (const std::string& name : wanted) EXPECT_EQ(names.count(name), 1u) << name;
+}
+
+// The references the game's code follows are all set, and the arrays have the lengths it indexes.
+TEST(SceneBuilder, BehavioursAreWired) {
+  BuiltGame game;
+  auto& run = *game.built.gm->GetComponent<GMMove>();
+  auto& ship = *game.built.player->GetComponent<PlayerMove>();
+  for (const eng::Ref<eng::GameObject>* ref :
+       {&run.Space_0, &run.Space_1, &run.Player, &run.UI_Exit, &run.Earth, &run.Marse, &run.Moons, &run.Jupit,
+        &run.Satur, &run.Uranu, &run.MainImage, &run.Cartoon, &run.UI_QuestBf, &run.UI_QuestAf, &ship.Ship,
+        &ship.ShootArea, &ship.UI_Shop, &ship.UI_BurnTime, &ship.AddonA, &ship.AddShotA, &ship.AddShotB, &ship.AddonB,
+        &ship.GPSShotA, &ship.GPSShotB, &ship.AddonC, &ship.BomShotA, &ship.BomShotB, &ship.AddonD, &ship.Laser,
+        &ship.AddonE, &ship.BackShotA, &ship.AddonF, &ship.MoblieShotA, &ship.AddonG, &ship.BulletG, &ship.AddonH,
+        &ship.Magnet, &ship.AddonI, &ship.SideShotA, &ship.SideShotB, &ship.AddonJ, &ship.AddonK, &ship.AddonN,
+        &ship.AddonO, &ship.AddonP, &ship.Barrier_Obj, &ship.UI_Warp, &ship.Skill_Warp, &ship.Txt_Warn})
+    EXPECT_TRUE(*ref);
+  EXPECT_TRUE(run.Cloud && run.Txt_LightYear && run.EarthWarp && run.FBSharingButton && run.StarAni && run.But_MovUp &&
+              run.But_MovSp && run.But_MovDw && run.Img_MovQt && run.Txt_QuestTime);
+  EXPECT_TRUE(ship.GM && ship.BasicSound && ship.BigBang_Ani && ship.BigBang_Img && ship.BigBang_Sound &&
+              ship.Barrier_Ani && ship.Barrier_Img && ship.Barrier_Sound && ship.Txt_Warp);
+  EXPECT_EQ(run.Boss.size(), 4u);
+  EXPECT_EQ(run.UFOs.size(), 7u);
+  EXPECT_EQ(run.Pirates.size(), 7u);
+  EXPECT_EQ(run.Img_MovSp.size(), 6u);
+  EXPECT_EQ(run.QuestCoolCur.size(), 5u);
+  EXPECT_EQ(ship.Super_Moneys.size(), 5u);
+  EXPECT_EQ(run.Buttons.size(), 8u);  // movement ×3, menu, both warps, cloud save and load
+
+  auto* stones = game.scene->FindObjectOfType<StoneMove>();
+  ASSERT_NE(stones, nullptr);
+  EXPECT_EQ(stones->Menus.size(), 5u);
+  EXPECT_EQ(stones->Stones.size(), 5u);
+  EXPECT_TRUE(stones->Hammer && stones->Player && stones->UI_OneShot && stones->Txt_Get && stones->Stone);
+  auto* cloud = game.scene->FindObjectOfType<CloudSaving>();
+  EXPECT_TRUE(cloud->GM && cloud->Player && cloud->UI_CloudLoad && cloud->Loading);
+  auto* sound = game.scene->FindObjectOfType<SoundMove>();
+  EXPECT_TRUE(sound->Basic && sound->ShootGun && sound->Boom && sound->Star && sound->BigBang && sound->Barrier);
+  EXPECT_FALSE(sound->SoundOff);
+  EXPECT_EQ(GPGSMain::leaderboard___, game.data.services.leaderboard_meteors_destroyed);
+  EXPECT_EQ(GPGSMain::achievement___, game.data.services.achievement_addon_d);
+  EXPECT_EQ(ship.CafeAddress, game.data.services.community_page);
+  EXPECT_EQ(sound->ButtonText->text, "소리 On");
+}
+
+TEST(SceneBuilder, PoolsMakeTheirCopiesAtStart) {
+  BuiltGame game;
+  auto& mobs = *game.built.gm->GetComponent<MobPooling>();
+  ASSERT_EQ(mobs.Mobs.size(), static_cast<size_t>(game.data.pools.Mobs));
+  for (const auto& copy : mobs.Mobs) {
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->activeSelf());
+  }
+  auto& bullets = *game.built.gm->GetComponent<BulletPooling>();
+  EXPECT_EQ(bullets.Bullets.size(), static_cast<size_t>(game.data.pools.Bullets));
+  EXPECT_TRUE(bullets.Bullets.back());
+}
+
+// A tidy phone layout: everything shown inside the 540 × 960 canvas, text no smaller than 14 px,
+// buttons big enough for a thumb.
+TEST(SceneBuilder, InterfaceFitsAPortraitPhone) {
+  BuiltGame game;
+  for (eng::GameObject* object : game.scene->ObjectsInCreationOrder()) {
+    if (object->isTemplate() || object->GetComponent<eng::UiRect>() == nullptr) continue;
+    eng::PixelRect r = eng::ComputeRect(*object);
+    SCOPED_TRACE(object->name());
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, -4);  // badges may overhang their button's top a little
+    EXPECT_LE(r.x + r.w, 540);
+    EXPECT_LE(r.y + r.h, 960);
+    if (auto* label = object->GetComponent<eng::UiLabel>()) {
+      EXPECT_GE(label->fontSize, 14);
+    }
+    if (object->GetComponent<eng::UiButton>() != nullptr) {
+      EXPECT_GE(r.w, 44);
+      EXPECT_GE(r.h, 44);
+    }
+  }
+}
+
+TEST(SceneBuilder, ShopPagesTurnAndWrap) {
+  BuiltGame game;
+  auto* pager = game.scene->FindByName("Menu_Upgrade")->GetComponent<scene::ShopPager>();
+  ASSERT_NE(pager, nullptr);
+  ASSERT_EQ(pager->Pages.size(), 3u);
+  EXPECT_EQ(pager->PageText->text, "1 / 3");
+  pager->Prev();
+  EXPECT_EQ(pager->PageText->text, "3 / 3");
+  EXPECT_TRUE(pager->Pages[2]->activeSelf());
+  EXPECT_FALSE(pager->Pages[0]->activeSelf());
+  pager->Next();
+  EXPECT_EQ(pager->Page(), 0);
+}
+
+}  // namespace
