@@ -3,12 +3,17 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "app/DataDirectory.hpp"
 #include "app/Game.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/HealthCheck.hpp"
+#include "app/InputRecorder.hpp"
 #include "app/Script.hpp"
+#include "app/SessionStart.hpp"
+#include "app/StateHash.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
 #include "platform/ServicesMode.hpp"
@@ -53,7 +58,9 @@ bool Prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) 
   return true;
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+}  // namespace
+
+bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
@@ -63,8 +70,6 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text, std::
   }
   return true;
 }
-
-}  // namespace
 
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
   Prepared prepared;
@@ -85,9 +90,31 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   eng::VirtualClock clock;
   eng::HeadlessOs os(clock);
   eng::RecordingAudio audio;
-  GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
+  std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<ClockRecordingOs> recordedOs;
+  if (options.record) {
+    try {
+      recorder = std::make_unique<InputRecorder>(
+          *options.record, RecordingStart(options.seed, options.services, options.sceneFile, dataDir, *options.record));
+    } catch (const RecordingError& e) {
+      err << "orbalune: --record: " << e.what() << "\n";
+      return 1;
+    }
+    recordedOs = std::make_unique<ClockRecordingOs>(os, *recorder);
+  }
+  GameConfig config{dataDir, options.seed, prepared.servicesMode, recordedOs ? static_cast<eng::Os*>(recordedOs.get()) : &os, &audio};
   if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
   Game game(prepared.data, config);
+  std::vector<FrameObserver*> observers;
+  if (recorder) {
+    game.services().inputLog = recorder.get();
+    observers.push_back(recorder.get());
+  }
+  std::unique_ptr<HealthCheck> checks;
+  if (options.checkEvery) {
+    checks = std::make_unique<HealthCheck>(game, PrefsFile(dataDir), *options.checkEvery, out);
+    observers.push_back(checks.get());
+  }
 
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (std::vector<std::string> problems = script.Check(game.scene()); !problems.empty()) {
@@ -96,9 +123,22 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   }
   ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
   RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
-                               progress, err);
+                               progress, err, observers);
+  facts.stateHash = StateHash(game.scene(), dataDir);
+  if (recorder) {
+    try {
+      recorder->End(facts.stateHash);
+    } catch (const RecordingError& e) {
+      err << "orbalune: --record: " << e.what() << "\n";
+      return 1;
+    }
+  }
   out << SummaryLine(game.scene(), facts) << "\n";
-  if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  if (options.summary && !WriteTextFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  if (checks && checks->Failed()) {
+    err << "orbalune: a long-run check failed (see the lines above)\n";
+    return 1;
+  }
   return 0;
 }
 
