@@ -32,7 +32,7 @@ struct HealthFigures {
 // Prints one line per check on `out`.
 class HealthCheck final : public FrameObserver {
  public:
-  static constexpr int64_t kCopyBound = 1000;
+  static constexpr int64_t kCopyBound = 200;
   static constexpr double kRssGrowthAllowedMegabytes = 16;
   static constexpr double kRssGrowthAllowedFraction = 0.10;
 

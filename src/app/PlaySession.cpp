@@ -17,6 +17,7 @@
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
 #include "platform/ServicesMode.hpp"
+#include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 
 namespace app {
@@ -89,7 +90,7 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
 
   eng::VirtualClock clock;
   eng::HeadlessOs os(clock);
-  eng::RecordingAudio audio;
+  eng::CountingAudio audio;
   std::unique_ptr<InputRecorder> recorder;
   std::unique_ptr<ClockRecordingOs> recordedOs;
   if (options.record) {

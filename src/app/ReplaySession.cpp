@@ -13,6 +13,7 @@
 #include "app/StateHash.hpp"
 #include "app/Summary.hpp"
 #include "platform/ServicesMode.hpp"
+#include "platform/headless/CountingAudio.hpp"
 
 namespace app {
 
@@ -89,7 +90,7 @@ int Replay(const PlayOptions& options, const std::optional<std::filesystem::path
 
   eng::VirtualClock clock;
   ReplayOs os(clock, recording.inputs);
-  eng::RecordingAudio audio;
+  eng::CountingAudio audio;
   GameConfig config{directory->path(), recording.seed, servicesMode, &os, &audio};
   config.minimumFlushInterval = kReplayFlushInterval;
   Game game(data, config);
