@@ -55,7 +55,9 @@ else
   input=(--script "$script")
 fi
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1}
+# A small quarantine (freed memory AddressSanitizer holds back to catch late uses) fills within the
+# first simulated hour, so that the resident memory the checks compare is the game's own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1:quarantine_size_mb=16}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 echo "soak: $hours simulated hours with ${input[0]} (output in $out)"
 start=$(date +%s.%N)
