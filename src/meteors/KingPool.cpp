@@ -10,11 +10,11 @@ constexpr float kLifeTime = 500;
 }  // namespace
 
 void KingPool::OnCreate() {
-  meteors::FillPool(gameObject(), Mob, Pool, Mobs, "KingPool");
+  copies_ = meteors::FillPool<MobMove>(gameObject(), Mob, Pool, Mobs, "KingPool");
 }
 
 int KingPool::MobFind() const {
-  return meteors::FindFree<MobMove>(Mobs);
+  return meteors::FindFree(copies_);
 }
 
 void KingPool::MakeMob(int32_t Num, int32_t Lev) {
@@ -27,5 +27,5 @@ void KingPool::MakeMob(int32_t Num, int32_t Lev) {
   if (index < 0) return;
   const auto kind = static_cast<size_t>(Num);
   const meteors::MeteorStats stats{Mob_HPa[kind], Mob_Spa[kind], Mob_Mya[kind], Mob_Dfa[kind], Mob_Max[kind], kLifeTime};
-  lastMade_ = &meteors::HandOutMeteor(Mobs, index, Mob_Img[kind], Mob_Clr[static_cast<size_t>(Lev)], stats);
+  lastMade_ = &meteors::HandOutMeteor(copies_, index, Mob_Img[kind], Mob_Clr[static_cast<size_t>(Lev)], stats);
 }

@@ -8,6 +8,8 @@
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
 
+class MobMove;
+
 // Pool of the planet quests' giant meteors on the "GM" object (no level growth).
 class KingPool : public eng::BehaviourOf<KingPool> {
  public:
@@ -27,5 +29,6 @@ class KingPool : public eng::BehaviourOf<KingPool> {
 
  private:
   int MobFind() const;
+  std::vector<eng::Ref<MobMove>> copies_;  // the behaviour of each slot's copy
   eng::Ref<eng::GameObject> lastMade_;
 };

@@ -4,9 +4,9 @@
 
 namespace meteors {
 
-eng::GameObject& HandOutMeteor(const Slots& slots, int index, eng::SpriteId sprite, core::Color tint,
+eng::GameObject& HandOutMeteor(const Behaviours<MobMove>& copies, int index, eng::SpriteId sprite, core::Color tint,
                                const MeteorStats& stats) {
-  MobMove& mob = Activate<MobMove>(slots, index);
+  MobMove& mob = Activate(copies, index);
   eng::GameObject& copy = mob.gameObject();
   if (auto* renderer = copy.GetComponent<eng::SpriteRenderer>()) {
     renderer->sprite = sprite;

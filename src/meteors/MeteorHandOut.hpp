@@ -3,6 +3,8 @@
 #include "meteors/PoolSlots.hpp"
 #include "platform/Render.hpp"
 
+class MobMove;
+
 // Setting up a meteor that a pool hands out; shared by the ordinary and the giant-meteor pools.
 namespace meteors {
 
@@ -17,7 +19,7 @@ struct MeteorStats {
 
 // Activates the copy in slot `index` (a free one), gives it its picture, tint and stats and a fresh
 // life (not killed, no freeze, no slow), then places it with MobSetting. Returns the copy.
-eng::GameObject& HandOutMeteor(const Slots& slots, int index, eng::SpriteId sprite, core::Color tint,
+eng::GameObject& HandOutMeteor(const Behaviours<MobMove>& copies, int index, eng::SpriteId sprite, core::Color tint,
                                const MeteorStats& stats);
 
 }  // namespace meteors

@@ -46,6 +46,7 @@ constexpr float kPirateLeavesAbove = 40;
 }  // namespace
 
 void MobMove::OnCreate() {
+  body_ = gameObject().GetComponent<eng::Body>();
   MobSetting();
   if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) GM = gm->GetComponent<GMMove>();
 }
@@ -64,11 +65,11 @@ void MobMove::MobSetting() {
     const float angle = core::DegToRad(random.RangeFloat(0, 360));
     transform.SetPosition({core::Cosf(angle) * FarAway, core::Sinf(angle) * FarAway, 0});
   }
-  if (!Pirate) meteors::SetVelocity(object, meteors::TowardCentre(transform.Position()) * Speed);
+  if (!Pirate) meteors::SetVelocity(body_.Get(), meteors::TowardCentre(transform.Position()) * Speed);
   if (Bullet) {
-    meteors::SetSpin(object, 600);
+    meteors::SetSpin(body_.Get(), 600);
   } else if (!Pirate) {
-    meteors::SetSpin(object, random.RangeFloat(10, 100));
+    meteors::SetSpin(body_.Get(), random.RangeFloat(10, 100));
   }
 
   const SizeRule rule = SizeRuleOf(*this);
@@ -81,7 +82,7 @@ void MobMove::MobSetting() {
 void MobMove::OnFixedStep() {
   eng::GameObject& object = gameObject();
   if (!GM || !GM->GameStart) {
-    meteors::SetVelocity(object, {});
+    meteors::SetVelocity(body_.Get(), {});
     return;
   }
   const float dt = scene().DeltaTime();
@@ -99,14 +100,14 @@ void MobMove::OnFixedStep() {
   if (IceTime > 0) {
     ShowIce(true);
     IceTime -= dt;
-    meteors::SetVelocity(object, {});
+    meteors::SetVelocity(body_.Get(), {});
     return;
   }
   ShowIce(false);
-  if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
+  if (core::IsZeroVelocity(meteors::VelocityOf(body_.Get()))) {
     core::Vec3 velocity = meteors::TowardCentre(object.transform().Position()) * Speed;
     if (Slow != 0) velocity = velocity * Slow;
-    meteors::SetVelocity(object, velocity);
+    meteors::SetVelocity(body_.Get(), velocity);
   }
   if (UFO) UFOMove();
   if (Pirate) PirateMove();
@@ -176,15 +177,13 @@ void MobMove::DestoryMob() {
 }
 
 void MobMove::UFOMove() {
-  eng::GameObject& object = gameObject();
-  meteors::SetVelocity(object, meteors::UFOVelocity(object.transform().Position(), Speed));
+  meteors::SetVelocity(body_.Get(), meteors::UFOVelocity(gameObject().transform().Position(), Speed));
   Fire();
 }
 
 void MobMove::PirateMove() {
-  eng::GameObject& object = gameObject();
-  meteors::SetVelocity(object, {0, Speed, 0});
-  if (object.transform().Position().y > kPirateLeavesAbove) DestoryMob();
+  meteors::SetVelocity(body_.Get(), {0, Speed, 0});
+  if (gameObject().transform().Position().y > kPirateLeavesAbove) DestoryMob();
   Fire();
 }
 

@@ -48,6 +48,7 @@ class MobMove : public eng::BehaviourOf<MobMove> {
   void DestoryMob();
 
  private:
+  eng::Ref<eng::Body> body_;  // this object's own body, looked up on creation
   void Contact(eng::Collider& other);
   void Death();
   void PayKill(core::Vec3 where);

@@ -19,11 +19,11 @@ double HitPoints(double base, double growth, int32_t kind, int32_t level) {
 }  // namespace
 
 void MobPooling::OnCreate() {
-  meteors::FillPool(gameObject(), Mob, Pool, Mobs, "MobPooling");
+  copies_ = meteors::FillPool<MobMove>(gameObject(), Mob, Pool, Mobs, "MobPooling");
 }
 
 int MobPooling::MobFind() const {
-  return meteors::FindFree<MobMove>(Mobs);
+  return meteors::FindFree(copies_);
 }
 
 void MobPooling::MakeMob(int32_t Num, int32_t Lev) {
@@ -44,5 +44,5 @@ void MobPooling::MakeMob(int32_t Num, int32_t Lev) {
       Mob_Max[kind],
       kLifeTime,
   };
-  meteors::HandOutMeteor(Mobs, index, Mob_Img[kind], Mob_Clr[static_cast<size_t>(Lev)], stats);
+  meteors::HandOutMeteor(copies_, index, Mob_Img[kind], Mob_Clr[static_cast<size_t>(Lev)], stats);
 }

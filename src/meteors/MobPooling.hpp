@@ -8,6 +8,8 @@
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
 
+class MobMove;
+
 // Pool of ordinary meteors on the "GM" object. The scene sizes `Mobs` (the capacity); the copies are
 // made from `Mob` on creation and placed under `Pool`.
 class MobPooling : public eng::BehaviourOf<MobPooling> {
@@ -26,4 +28,5 @@ class MobPooling : public eng::BehaviourOf<MobPooling> {
 
  private:
   int MobFind() const;
+  std::vector<eng::Ref<MobMove>> copies_;  // the behaviour of each slot's copy
 };

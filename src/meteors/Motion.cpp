@@ -4,17 +4,16 @@
 
 namespace meteors {
 
-core::Vec3 VelocityOf(const eng::GameObject& object) {
-  const auto* body = object.GetComponent<eng::Body>();
+core::Vec3 VelocityOf(const eng::Body* body) {
   return body != nullptr ? body->velocity : core::Vec3{};
 }
 
-void SetVelocity(eng::GameObject& object, core::Vec3 velocity) {
-  if (auto* body = object.GetComponent<eng::Body>()) body->velocity = velocity;
+void SetVelocity(eng::Body* body, core::Vec3 velocity) {
+  if (body != nullptr) body->velocity = velocity;
 }
 
-void SetSpin(eng::GameObject& object, float degreesPerSecond) {
-  if (auto* body = object.GetComponent<eng::Body>()) body->angularVelocity = degreesPerSecond;
+void SetSpin(eng::Body* body, float degreesPerSecond) {
+  if (body != nullptr) body->angularVelocity = degreesPerSecond;
 }
 
 core::Vec3 TowardCentre(core::Vec3 position) {

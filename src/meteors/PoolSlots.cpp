@@ -7,8 +7,8 @@
 
 namespace meteors {
 
-void FillPool(eng::GameObject& poolObject, const eng::Ref<eng::GameObject>& original,
-              const eng::Ref<eng::GameObject>& parent, Slots& slots, std::string_view poolName) {
+void FillSlots(eng::GameObject& poolObject, const eng::Ref<eng::GameObject>& original,
+               const eng::Ref<eng::GameObject>& parent, Slots& slots, std::string_view poolName) {
   if (slots.empty()) return;
   const eng::GameObject* source = original.Get();
   if (source == nullptr) {

@@ -5,18 +5,18 @@
 #include "platform/Animator.hpp"
 
 void SmokePooling::OnCreate() {
-  meteors::FillPool(gameObject(), Smoke, Pool, Smokes, "SmokePooling");
+  copies_ = meteors::FillPool<SmokeMove>(gameObject(), Smoke, Pool, Smokes, "SmokePooling");
 }
 
 int SmokePooling::SmokeFind() const {
-  return meteors::FindFree<SmokeMove>(Smokes);
+  return meteors::FindFree(copies_);
 }
 
 void SmokePooling::SmokeMob(int32_t Num, int32_t Lev, float Size, core::Vec3 Area) {
   if (!meteors::IndexFits(Num, Smokes_Img) || !meteors::IndexFits(Lev, Smokes_Clr)) return;
   const int index = SmokeFind();
   if (index < 0) return;
-  SmokeMove& smoke = meteors::Activate<SmokeMove>(Smokes, index);
+  SmokeMove& smoke = meteors::Activate(copies_, index);
   eng::GameObject& copy = smoke.gameObject();
   copy.transform().SetPosition(Area);
   copy.transform().localScale = {Size, Size, 1};

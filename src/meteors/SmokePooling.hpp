@@ -9,6 +9,8 @@
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
 
+class SmokeMove;
+
 // Pool of smoke puffs on the "GM" object.
 class SmokePooling : public eng::BehaviourOf<SmokePooling> {
  public:
@@ -24,4 +26,5 @@ class SmokePooling : public eng::BehaviourOf<SmokePooling> {
 
  private:
   int SmokeFind() const;
+  std::vector<eng::Ref<SmokeMove>> copies_;  // the behaviour of each slot's copy
 };

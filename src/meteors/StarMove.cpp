@@ -19,6 +19,7 @@ constexpr float kBoostedBarrierBase = 60;
 }  // namespace
 
 void StarMove::OnCreate() {
+  body_ = gameObject().GetComponent<eng::Body>();
   StarSetting();
   if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) GM = gm->GetComponent<GMMove>();
   if (eng::GameObject* sound = scene().FindWithTag(core::kTagStarSound)) {
@@ -33,13 +34,13 @@ void StarMove::StarSetting() {
   object.transform().SetPosition({core::Cosf(angle) * FarAway, core::Sinf(angle) * FarAway, 0});
   Size = random.RangeFloat(2, 4);
   object.transform().localScale = {Size, Size, 1};
-  meteors::SetSpin(object, random.RangeFloat(100, 250));
+  meteors::SetSpin(body_.Get(), random.RangeFloat(100, 250));
 }
 
 void StarMove::OnFixedStep() {
   eng::GameObject& object = gameObject();
   if (!GM || !GM->GameStart) {
-    meteors::SetVelocity(object, {});
+    meteors::SetVelocity(body_.Get(), {});
     return;
   }
   if (LifeTime <= 0) {
@@ -47,8 +48,8 @@ void StarMove::OnFixedStep() {
     return;
   }
   LifeTime -= scene().DeltaTime();
-  if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
-    meteors::SetVelocity(object, meteors::TowardCentre(object.transform().Position()) * Speed);
+  if (core::IsZeroVelocity(meteors::VelocityOf(body_.Get()))) {
+    meteors::SetVelocity(body_.Get(), meteors::TowardCentre(object.transform().Position()) * Speed);
   }
 }
 

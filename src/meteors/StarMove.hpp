@@ -31,5 +31,6 @@ class StarMove : public eng::BehaviourOf<StarMove> {
   void DestoryStar();
 
  private:
+  eng::Ref<eng::Body> body_;  // this object's own body, looked up on creation
   void Contact(eng::Collider& other);
 };

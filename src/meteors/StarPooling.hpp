@@ -6,6 +6,8 @@
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 
+class StarMove;
+
 // Pool of falling stars on the "GM" object.
 class StarPooling : public eng::BehaviourOf<StarPooling> {
  public:
@@ -20,4 +22,5 @@ class StarPooling : public eng::BehaviourOf<StarPooling> {
 
  private:
   int StarFind() const;
+  std::vector<eng::Ref<StarMove>> copies_;  // the behaviour of each slot's copy
 };

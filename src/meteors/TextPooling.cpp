@@ -10,17 +10,17 @@ constexpr float kLifeTime = 1;
 }  // namespace
 
 void TextPooling::OnCreate() {
-  meteors::FillPool(gameObject(), Text, Pool, Texts, "TextPooling");
+  copies_ = meteors::FillPool<TextMove>(gameObject(), Text, Pool, Texts, "TextPooling");
 }
 
 int TextPooling::TextFind() const {
-  return meteors::FindFree<TextMove>(Texts);
+  return meteors::FindFree(copies_);
 }
 
 void TextPooling::MakeText(core::Color Clr, const std::string& Txt, core::Vec3 Area) {
   const int index = TextFind();
   if (index < 0) return;
-  TextMove& text = meteors::Activate<TextMove>(Texts, index);
+  TextMove& text = meteors::Activate(copies_, index);
   eng::GameObject& copy = text.gameObject();
   copy.transform().SetPosition(Area);
   if (auto* label = copy.GetComponentInChildren<eng::WorldText>()) {

@@ -8,6 +8,8 @@
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 
+class TextMove;
+
 // Pool of floating texts on the "GM" object.
 class TextPooling : public eng::BehaviourOf<TextPooling> {
  public:
@@ -21,4 +23,5 @@ class TextPooling : public eng::BehaviourOf<TextPooling> {
 
  private:
   int TextFind() const;
+  std::vector<eng::Ref<TextMove>> copies_;  // the behaviour of each slot's copy
 };

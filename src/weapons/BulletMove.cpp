@@ -26,6 +26,7 @@ bool InPlay(const eng::GameObject& target) {
 }  // namespace
 
 void BulletMove::OnCreate() {
+  body_ = gameObject().GetComponent<eng::Body>();
   BulletSetting();
   if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) {
     GM = gm->GetComponent<GMMove>();
@@ -36,16 +37,15 @@ void BulletMove::OnCreate() {
 void BulletMove::BulletSetting() {
   const core::Vec3 velocity = core::DirectionOf(GoAngle) * Speed;
   if (MoveCode == kStraight || MoveCode == kExploding) {
-    meteors::SetVelocity(gameObject(), velocity);
+    meteors::SetVelocity(body_.Get(), velocity);
   } else if (MoveCode == kHoming) {
-    meteors::SetVelocity(gameObject(), velocity / 3.0f);
+    meteors::SetVelocity(body_.Get(), velocity / 3.0f);
   }
 }
 
 void BulletMove::OnFixedStep() {
-  eng::GameObject& object = gameObject();
   if (!GM || !GM->GameStart) {
-    meteors::SetVelocity(object, {});
+    meteors::SetVelocity(body_.Get(), {});
     return;
   }
   const float dt = scene().DeltaTime();
@@ -62,8 +62,8 @@ void BulletMove::OnFixedStep() {
     } else {
       FindTarget();
     }
-  } else if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
-    meteors::SetVelocity(object, core::DirectionOf(GoAngle) * Speed);
+  } else if (core::IsZeroVelocity(meteors::VelocityOf(body_.Get()))) {
+    meteors::SetVelocity(body_.Get(), core::DirectionOf(GoAngle) * Speed);
   }
 }
 
@@ -71,8 +71,8 @@ void BulletMove::FindTarget() {
   eng::GameObject& object = gameObject();
   const eng::GameObject* target = TargetMob.Get();
   if (target == nullptr) {
-    if (core::IsZeroVelocity(meteors::VelocityOf(object))) {
-      meteors::SetVelocity(object, core::DirectionOf(GoAngle) * Speed);
+    if (core::IsZeroVelocity(meteors::VelocityOf(body_.Get()))) {
+      meteors::SetVelocity(body_.Get(), core::DirectionOf(GoAngle) * Speed);
     }
     const std::vector<eng::GameObject*> mobs = scene().FindAllWithTag(core::kTagMob);
     if (!mobs.empty()) {
@@ -88,7 +88,7 @@ void BulletMove::FindTarget() {
   const core::Vec3 from = object.transform().Position();
   const core::Vec3 to = target->transform().Position();
   const core::Vec3 d = (to - from).Normalized();
-  meteors::SetVelocity(object, core::Vec3(d.x, d.y, 0) * Speed);
+  meteors::SetVelocity(body_.Get(), core::Vec3(d.x, d.y, 0) * Speed);
 }
 
 void BulletMove::OnTriggerEnter(eng::Collider& other) {

@@ -39,6 +39,7 @@ class BulletMove : public eng::BehaviourOf<BulletMove> {
   void DestoryBullet();
 
  private:
+  eng::Ref<eng::Body> body_;  // this object's own body, looked up on creation
   void FindTarget();
   void Explode();
 };

@@ -1,6 +1,7 @@
 #include "weapons/BulletPooling.hpp"
 
 #include "meteors/Motion.hpp"
+#include "platform/Physics.hpp"
 #include "meteors/PoolSlots.hpp"
 #include "weapons/BulletMove.hpp"
 
@@ -14,11 +15,11 @@ constexpr int32_t kHoming = 1;
 }  // namespace
 
 void BulletPooling::OnCreate() {
-  meteors::FillPool(gameObject(), Bullet, Pool, Bullets, "BulletPooling");
+  copies_ = meteors::FillPool<BulletMove>(gameObject(), Bullet, Pool, Bullets, "BulletPooling");
 }
 
 int BulletPooling::BulletFind() const {
-  return meteors::FindFree<BulletMove>(Bullets);
+  return meteors::FindFree(copies_);
 }
 
 void BulletPooling::MakeBullet(int32_t Num, float Size, double Pow, float Spd, float Ang, float Ice, int32_t Mov,
@@ -26,7 +27,7 @@ void BulletPooling::MakeBullet(int32_t Num, float Size, double Pow, float Spd, f
                                std::string_view Group) {
   const int index = BulletFind();
   if (index < 0) return;
-  BulletMove& bullet = meteors::Activate<BulletMove>(Bullets, index);
+  BulletMove& bullet = meteors::Activate(copies_, index);
   eng::GameObject& copy = bullet.gameObject();
   eng::Transform& transform = copy.transform();
   transform.SetPosition(Area);
@@ -49,6 +50,6 @@ void BulletPooling::MakeBullet(int32_t Num, float Size, double Pow, float Spd, f
   bullet.Group = Group;
   bullet.Using = true;
   // A reused copy starts from rest: a code that BulletSetting leaves alone must not keep an old flight.
-  meteors::SetVelocity(copy, {});
+  meteors::SetVelocity(copy.GetComponent<eng::Body>(), {});
   bullet.BulletSetting();
 }

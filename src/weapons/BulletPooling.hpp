@@ -8,6 +8,8 @@
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
 
+class BulletMove;
+
 // Pool of player projectiles on the "GM" object.
 class BulletPooling : public eng::BehaviourOf<BulletPooling> {
  public:
@@ -26,4 +28,5 @@ class BulletPooling : public eng::BehaviourOf<BulletPooling> {
 
  private:
   int BulletFind() const;
+  std::vector<eng::Ref<BulletMove>> copies_;  // the behaviour of each slot's copy
 };
