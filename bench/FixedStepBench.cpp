@@ -6,9 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <new>
-#include <random>
 #include <vector>
 
 #include "platform/Physics.hpp"

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -12,6 +14,33 @@
 namespace eng {
 
 class Scene;
+
+namespace detail {
+// dynamic_cast<T*> of a component, remembered per concrete class: this ABI's dynamic_cast compares
+// type names, and GetComponent runs in hooks and trigger callbacks all the time.
+template <class T>
+T* ComponentCast(Component* component) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(component);
+  } else {
+    // The few concrete classes met so far, each with the answer; the oldest makes room when full.
+    struct Memo {
+      const std::type_info* type = nullptr;
+      bool isT = false;
+    };
+    constexpr int kMemos = 16;
+    thread_local Memo memos[kMemos];
+    thread_local int oldest = 0;
+    const std::type_info* type = &typeid(*component);
+    for (const Memo& memo : memos)
+      if (memo.type == type) return memo.isT ? static_cast<T*>(component) : nullptr;
+    const bool isT = dynamic_cast<T*>(component) != nullptr;
+    memos[oldest] = {type, isT};
+    oldest = (oldest + 1) % kMemos;
+    return isT ? static_cast<T*>(component) : nullptr;
+  }
+}
+}  // namespace detail
 
 // An object of the scene. Owned by its Scene; create with Scene::CreateObject / Instantiate.
 class GameObject {
@@ -58,7 +87,7 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   // First component of type T on this object or any descendant, depth first.

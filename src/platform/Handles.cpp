@@ -50,7 +50,9 @@ ObjectHandle& ObjectHandle::operator=(const ObjectHandle& other) {
   return *this;
 }
 
-GameObject* ObjectHandle::Get() const { return scene_ == nullptr ? nullptr : scene_->Resolve(slot_, generation_); }
+GameObject* ObjectHandle::Get() const {
+  return scene_ == nullptr ? nullptr : scene_->impl_->Resolve(slot_, generation_);
+}
 
 void ObjectHandle::RemapIfCloning() {
   if (tActiveRemap == nullptr || scene_ == nullptr) return;
@@ -61,6 +63,11 @@ void ObjectHandle::RemapIfCloning() {
 }
 
 Component* ComponentAtIndex(GameObject* object, uint32_t index) { return object->ComponentAt(index); }
+
+Component* ResolveComponent(const ObjectHandle& handle, uint32_t index) {
+  GameObject* object = handle.Get();
+  return object == nullptr ? nullptr : object->ComponentAt(index);
+}
 
 GameObject* OwnerOf(const Component& component) { return component.owner_; }
 

@@ -21,7 +21,8 @@ std::string PlayerNameFrom(const std::string& configured) {
 }
 
 bool IsRecordId(const std::string& id) {
-  return !id.empty() && std::none_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+  return !id.empty() &&
+         std::none_of(id.begin(), id.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
 }
 
 std::string ProgressText(std::optional<double> percent) {
@@ -88,7 +89,8 @@ bool LocalGameServices::SaveRecords() {
   }
 }
 
-void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) {
+void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboardId,
+                                    std::function<void(bool)> done) {
   Later("score", [this, score, leaderboardId, done = std::move(done)] {
     bool ok = authenticated_ && IsRecordId(leaderboardId);
     if (ok) {
@@ -129,9 +131,10 @@ ServicesOverlay LocalGameServices::LeaderboardScreen() const {
   screen.rows.emplace_back("플레이어", options_.playerName);
   for (const LocalServicesEntry& board : options_.leaderboards) {
     const auto best = records_.bestScores.find(board.id);
-    screen.rows.emplace_back(board.title, best == records_.bestScores.end()
-                                              ? "-"
-                                              : core::FormatPattern(static_cast<double>(best->second), "#,##0"));
+    screen.rows.emplace_back(board.title,
+                             best == records_.bestScores.end()
+                                 ? "-"
+                                 : core::FormatPattern(static_cast<double>(best->second), "#,##0"));
   }
   return screen;
 }
@@ -165,9 +168,9 @@ std::optional<RequestStatus> LocalGameServices::SavedGameRefusal(std::optional<R
   return failure;
 }
 
-void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& name, DataSource /*source*/,
-                                                            ConflictStrategy /*strategy*/,
-                                                            std::function<void(RequestStatus, SavedGame)> done) {
+void LocalGameServices::OpenWithAutomaticConflictResolution(
+    const std::string& name, DataSource /*source*/, ConflictStrategy /*strategy*/,
+    std::function<void(RequestStatus, SavedGame)> done) {
   Later("open", [this, name, done = std::move(done)] {
     SavedGame game{name, "", std::chrono::milliseconds(0), false};
     std::optional<RequestStatus> refusal = SavedGameRefusal(options_.mode.failOpen);
@@ -185,7 +188,8 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& n
   });
 }
 
-void LocalGameServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate& update, std::vector<uint8_t> data,
+void LocalGameServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate& update,
+                                     std::vector<uint8_t> data,
                                      std::function<void(RequestStatus, SavedGame)> done) {
   Later("commit", [this, game = game, update, data = std::move(data), done = std::move(done)]() mutable {
     std::optional<RequestStatus> refusal = SavedGameRefusal(options_.mode.failCommit);

@@ -53,15 +53,18 @@ class LocalGameServices final : public GameServices {
   std::optional<std::string> PlayerImage() const override { return std::nullopt; }
 
   void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done) override;
-  void ReportProgress(const std::string& achievementId, double percent, std::function<void(bool)> done) override;
+  void ReportProgress(const std::string& achievementId, double percent,
+                      std::function<void(bool)> done) override;
   void ShowLeaderboards() override;
   void ShowAchievements() override;
 
-  void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source, ConflictStrategy strategy,
+  void OpenWithAutomaticConflictResolution(const std::string& name, DataSource source,
+                                           ConflictStrategy strategy,
                                            std::function<void(RequestStatus, SavedGame)> done) override;
   void CommitUpdate(const SavedGame& game, const SavedGameUpdate& update, std::vector<uint8_t> data,
                     std::function<void(RequestStatus, SavedGame)> done) override;
-  void ReadBinaryData(const SavedGame& game, std::function<void(RequestStatus, std::vector<uint8_t>)> done) override;
+  void ReadBinaryData(const SavedGame& game,
+                      std::function<void(RequestStatus, std::vector<uint8_t>)> done) override;
 
   const ServicesOverlay* Overlay() const override { return overlay_ ? &*overlay_ : nullptr; }
   void CloseOverlay() override { overlay_.reset(); }

@@ -14,7 +14,9 @@ constexpr std::string_view kSavedGameMagic = "orbalune saved game 1\n";
 constexpr std::string_view kRecordsMagic = "orbalune game-services records 1\n";
 constexpr size_t kMaxNameLength = 64;
 
-std::filesystem::path BackupOf(const std::filesystem::path& file) { return WithSuffix(file, ".bak"); }
+std::filesystem::path BackupOf(const std::filesystem::path& file) {
+  return WithSuffix(file, ".bak");
+}
 
 // Reads "<key> <number>\n" or refuses with a reason.
 class LineReader {
@@ -113,7 +115,8 @@ std::optional<T> LoadWithBackup(const std::filesystem::path& file, std::string_v
   Loaded<T> backup = LoadFile<T>(BackupOf(file), parse);
   if (main.missing && backup.missing) return std::nullopt;
 
-  std::string line = "orbalune: " + std::string(what) + " " + (main.missing ? file.string() + " is missing" : main.problem);
+  std::string line =
+      "orbalune: " + std::string(what) + " " + (main.missing ? file.string() + " is missing" : main.problem);
   if (backup.value) {
     line += "; restored it from its backup " + BackupOf(file).string();
     try {
@@ -133,14 +136,16 @@ std::optional<T> LoadWithBackup(const std::filesystem::path& file, std::string_v
 bool LocalServicesStore::IsValidSavedGameName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
   for (char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!allowed) return false;
   }
   return true;
 }
 
 std::filesystem::path LocalServicesStore::SavedGameFile(std::string_view name) const {
-  if (!IsValidSavedGameName(name)) throw std::invalid_argument("not a saved-game name: '" + std::string(name) + "'");
+  if (!IsValidSavedGameName(name))
+    throw std::invalid_argument("not a saved-game name: '" + std::string(name) + "'");
   return dataDir_ / (std::string(name) + ".savedgame");
 }
 
@@ -192,7 +197,8 @@ std::variant<StoredSavedGame, std::string> LocalServicesStore::DecodeSavedGame(s
 
 std::string LocalServicesStore::EncodeRecords(const ServiceRecords& records) {
   std::string out(kRecordsMagic);
-  for (const auto& [id, score] : records.bestScores) out += "score " + id + " " + std::to_string(score) + "\n";
+  for (const auto& [id, score] : records.bestScores)
+    out += "score " + id + " " + std::to_string(score) + "\n";
   char percent[32];
   for (const auto& [id, value] : records.achievementPercent) {
     std::snprintf(percent, sizeof percent, "%.17g", value);

@@ -38,6 +38,9 @@ class ObjectHandle {
 
 // Helpers that let Ref<T> work with incomplete types.
 Component* ComponentAtIndex(GameObject* object, uint32_t index);
+// The component at `index` on the handle's object, or null when the object is gone: one call, as
+// references are resolved all the time.
+Component* ResolveComponent(const ObjectHandle& handle, uint32_t index);
 GameObject* OwnerOf(const Component& component);
 uint32_t IndexOfComponent(const Component& component);
 
@@ -80,12 +83,10 @@ Ref<T>::Ref(T* target) {
 
 template <class T>
 T* Ref<T>::Get() const {
-  GameObject* object = handle_.Get();
   if constexpr (std::is_same_v<T, GameObject>) {
-    return object;
+    return handle_.Get();
   } else {
-    if (object == nullptr) return nullptr;
-    return static_cast<T*>(ComponentAtIndex(object, index_));
+    return static_cast<T*>(ResolveComponent(handle_, index_));
   }
 }
 

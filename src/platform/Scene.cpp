@@ -64,8 +64,9 @@ void Scene::Destroy(GameObject& object) {
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
   auto it = impl_->tags.find(tag);
-  if (it == impl_->tags.end() || it->second.Entries().empty()) return nullptr;
-  return it->second.Entries().front().item;
+  if (it == impl_->tags.end()) return nullptr;
+  const auto* first = it->second.First();
+  return first == nullptr ? nullptr : first->item;
 }
 
 std::vector<GameObject*> Scene::FindAllWithTag(std::string_view tag) const {
@@ -78,7 +79,8 @@ void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) 
   out.clear();
   auto it = impl_->tags.find(tag);
   if (it == impl_->tags.end()) return;
-  for (const auto& entry : it->second.Entries()) out.push_back(entry.item);
+  for (const auto& entry : it->second.Entries())
+    if (entry.live) out.push_back(entry.item);
 }
 
 GameObject* Scene::FindByName(std::string_view name) const {
@@ -99,16 +101,16 @@ GameObject* Scene::Resolve(uint32_t slot, uint32_t generation) const { return im
 
 void Scene::Impl::Classify(Component& component) const {
   ComponentKind kind = ComponentKind::Other;
-  if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* behaviour = detail::ComponentCast<Behaviour>(&component)) {
     // A clone carries its original's flags; a newly attached behaviour has run no hook.
     behaviour->created_ = false;
     behaviour->started_ = false;
     kind = ComponentKind::Behaviour;
-  } else if (dynamic_cast<Body*>(&component) != nullptr) {
+  } else if (detail::ComponentCast<Body>(&component) != nullptr) {
     kind = ComponentKind::Body;
-  } else if (dynamic_cast<Collider*>(&component) != nullptr) {
+  } else if (detail::ComponentCast<Collider>(&component) != nullptr) {
     kind = ComponentKind::Collider;
-  } else if (dynamic_cast<Animator*>(&component) != nullptr) {
+  } else if (detail::ComponentCast<Animator>(&component) != nullptr) {
     kind = ComponentKind::Animator;
   }
   component.kind_ = static_cast<uint8_t>(kind);

@@ -104,7 +104,8 @@ class Scene {
   // any other, nor with itself.
   void SetLayersInteract(Layer a, Layer b, bool interact);
 
-  // Every object in creation order (templates included), for tools and summaries.
+  // Every object in creation order (templates included), for tools and summaries. The scene's own
+  // list: creating objects and the end-of-frame destroys change it.
   const std::vector<GameObject*>& ObjectsInCreationOrder() const;
   size_t ObjectCount() const;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "platform/Scene.hpp"
 #include "platform/SceneImpl.hpp"
@@ -96,8 +97,9 @@ void Scene::Impl::RunPendingStarts() {
 void Scene::Impl::RunHooks(void (Behaviour::*hook)()) {
   // A snapshot: hooks activate, deactivate and create objects while the pass runs. Objects stay alive
   // until the end of the frame, so every entry's behaviour is still there; its object may have left play.
-  const auto& entries = behaviours.Entries();
-  hookSnapshot.assign(entries.begin(), entries.end());
+  hookSnapshot.clear();
+  for (const auto& entry : behaviours.Entries())
+    if (entry.live) hookSnapshot.push_back(entry);
   for (const auto& entry : hookSnapshot) {
     Behaviour* behaviour = entry.item;
     if (behaviour->started_ && behaviour->gameObject().inPlay_) (behaviour->*hook)();
@@ -120,6 +122,7 @@ bool UnderIdentityParents(const GameObject& object) {
 
 void Scene::Impl::MoveBodies(float dt) {
   for (const auto& entry : bodies.Entries()) {
+    if (!entry.live) continue;
     const Body& body = *entry.item;
     GameObject& object = body.gameObject();
     Transform& transform = object.transform_;
@@ -170,8 +173,9 @@ void Scene::Impl::DeliverTriggerEvents() {
 
 void Scene::Impl::AdvanceAnimators(float dt) {
   // A snapshot: end events run game code.
-  const auto& entries = animators.Entries();
-  animatorSnapshot.assign(entries.begin(), entries.end());
+  animatorSnapshot.clear();
+  for (const auto& entry : animators.Entries())
+    if (entry.live) animatorSnapshot.push_back(entry);
   for (const auto& entry : animatorSnapshot)
     if (entry.item->gameObject().inPlay_) entry.item->Advance(dt);
 }

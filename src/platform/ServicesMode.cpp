@@ -17,7 +17,8 @@ constexpr std::array<std::pair<std::string_view, RequestStatus>, 4> kStatuses = 
 
 constexpr std::string_view kUsage =
     "use 'normal' or a comma-separated list of: signed-out, slow, latency=SECONDS, "
-    "fail-open[=STATUS], fail-commit[=STATUS], fail-read[=STATUS] (STATUS: timeout, internal, auth, bad-input)";
+    "fail-open[=STATUS], fail-commit[=STATUS], fail-read[=STATUS] (STATUS: timeout, internal, auth, "
+    "bad-input)";
 
 std::optional<RequestStatus> StatusNamed(std::string_view name) {
   if (name.empty()) return RequestStatus::InternalError;
@@ -38,7 +39,8 @@ std::optional<double> Seconds(std::string_view text) {
 bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
   const size_t equals = item.find('=');
   const std::string_view name = item.substr(0, equals);
-  const std::string_view value = equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
+  const std::string_view value =
+      equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
   if (equals != std::string_view::npos && value.empty()) {
     problem = "'" + std::string(item) + "' has nothing after '='";
     return false;
@@ -48,13 +50,16 @@ bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
       problem = "'" + std::string(name) + "' takes no value";
       return false;
     }
-    if (name == "signed-out") mode.signedOut = true;
-    else mode.latencySeconds = kSlowServicesLatency;
+    if (name == "signed-out")
+      mode.signedOut = true;
+    else
+      mode.latencySeconds = kSlowServicesLatency;
     return true;
   }
   if (name == "latency") {
     mode.latencySeconds = Seconds(value);
-    if (!mode.latencySeconds) problem = "latency needs a number of seconds ≥ 0, not '" + std::string(value) + "'";
+    if (!mode.latencySeconds)
+      problem = "latency needs a number of seconds ≥ 0, not '" + std::string(value) + "'";
     return mode.latencySeconds.has_value();
   }
   const std::pair<std::string_view, std::optional<RequestStatus> ServicesMode::*> failures[] = {

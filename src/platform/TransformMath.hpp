@@ -8,9 +8,10 @@ namespace eng {
 // Engine-internal arithmetic of Transform, shared with the trigger pass so that both compute world
 // values with the same operations in the same order.
 
-// Rotation about the screen normal; computed in double and rounded once. No rotation is exact.
+// Rotation about the screen normal; computed in double and rounded once. No rotation, or a point on
+// the axis, is exact.
 inline core::Vec3 RotateZ(core::Vec3 v, float degrees) {
-  if (degrees == 0) return v;
+  if (degrees == 0 || (v.x == 0 && v.y == 0)) return v;
   const double radians = static_cast<double>(degrees) * (3.14159265358979323846 / 180.0);
   const double c = std::cos(radians);
   const double s = std::sin(radians);

@@ -59,8 +59,6 @@ bool BoxesOverlap(float minX, float minY, float maxX, float maxY, float minX2, f
 
 }  // namespace
 
-TriggerWorld::TriggerWorld() = default;
-
 void TriggerWorld::SetLayersInteract(Layer a, Layer b, bool interact) {
   const int i = static_cast<int>(a);
   const int j = static_cast<int>(b);
@@ -78,12 +76,11 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
   BuildProxies(colliders);
   found_.clear();
   if (!proxies_.empty()) {
-    ChooseCellSize();
-    PlaceInCells();
     ChooseQueryingSides();
     FillGrid();
     FindGridPairs();
     FindLargePairs();
+    ChooseCellSize();  // for the next step: colliders move little from one step to the next
   }
   SortFound();
   DiffWithLastStep();
@@ -91,7 +88,10 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
 
 void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   proxies_.clear();
+  large_.clear();
+  std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
   for (const auto& entry : colliders) {
+    if (!entry.live) continue;
     Collider& collider = *entry.item;
     const GameObject& object = collider.gameObject();
     const uint8_t layer = static_cast<uint8_t>(collider.layer);
@@ -131,15 +131,22 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     if (!Finite(p.minX) || !Finite(p.maxX) || !Finite(p.minY) || !Finite(p.maxY)) continue;
     p.key = Key{entry.serial, object.playEpoch_, entry.index};
     p.collider = &collider;
-    p.object = &object;
     p.layer = layer;
+    p.cellX0 = CellOf(p.minX);
+    p.cellY0 = CellOf(p.minY);
+    p.cellX1 = CellOf(p.maxX);
+    p.cellY1 = CellOf(p.maxY);
+    const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
+    p.large = cells > kMaxCellsPerProxy;
+    if (p.large) large_.push_back(static_cast<uint32_t>(proxies_.size()));
+    else layerEntries_[layer] += static_cast<uint32_t>(cells);
     proxies_.push_back(p);
   }
 }
 
 void TriggerWorld::ChooseCellSize() {
   // The median size is the typical collider: a few large areas do not move it. A sample of the
-  // colliders tells it well enough.
+  // colliders tells it well enough. Before the first step, cells are one unit wide.
   constexpr size_t kSamples = 63;
   sizes_.clear();
   const size_t stride = std::max<size_t>(1, proxies_.size() / kSamples);
@@ -153,34 +160,18 @@ void TriggerWorld::ChooseCellSize() {
 }
 
 int32_t TriggerWorld::CellOf(float coordinate) const {
-  // floor() by truncation and a correction below zero: exact in the clamped range, and no library call.
-  const float scaled = std::clamp(coordinate * invCell_, -kCellLimit, kCellLimit);
-  auto cell = static_cast<int32_t>(scaled);
-  if (static_cast<float>(cell) > scaled) --cell;
-  return cell;
+  // floor() by truncation and a correction below zero: exact in the clamped range. Written without
+  // branches or a library call: half the world lies below zero, so a branch here mispredicts often.
+  const float scaled = std::min(std::max(coordinate * invCell_, -kCellLimit), kCellLimit);
+  const auto cell = static_cast<int32_t>(scaled);
+  return cell - static_cast<int32_t>(static_cast<float>(cell) > scaled);
 }
 
 uint32_t TriggerWorld::BucketOf(int32_t x, int32_t y, uint8_t layer) const {
-  uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u ^
-               (static_cast<uint32_t>(layer) + 1u) * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  return h & bucketMask_;
-}
-
-void TriggerWorld::PlaceInCells() {
-  large_.clear();
-  std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
-  for (uint32_t i = 0; i < proxies_.size(); ++i) {
-    Proxy& p = proxies_[i];
-    p.cellX0 = CellOf(p.minX);
-    p.cellY0 = CellOf(p.minY);
-    p.cellX1 = CellOf(p.maxX);
-    p.cellY1 = CellOf(p.maxY);
-    const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
-    p.large = cells > kMaxCellsPerProxy;
-    if (p.large) large_.push_back(i);
-    else layerEntries_[p.layer] += static_cast<uint32_t>(cells);
-  }
+  // Neighbouring cells must spread over the table: a 64-bit mix, and the top bits of its product.
+  uint64_t h = (uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ (uint64_t{layer} << 7)) * 0xBF58476D1CE4E5B9ull;
+  return static_cast<uint32_t>(h >> bucketShift_);
 }
 
 void TriggerWorld::ChooseQueryingSides() {
@@ -201,21 +192,25 @@ void TriggerWorld::ChooseQueryingSides() {
 }
 
 void TriggerWorld::FillGrid() {
+  // Counting sort of the entries by bucket; a bucket holds one cell of one layer (and hash neighbours).
+  // Counts go two places up, so that after the placing pass bucket b spans [start[b], start[b + 1]).
+  uint32_t total = 0;
+  for (int layer = 0; layer < kLayers; ++layer)
+    if ((queried_ >> layer) & 1u) total += layerEntries_[layer];
+  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, total));
+  bucketShift_ = 64 - std::countr_zero(buckets);
+  bucketStart_.assign(buckets + 2, 0);
   entries_.clear();
   for (uint32_t i = 0; i < proxies_.size(); ++i) {
     const Proxy& p = proxies_[i];
     if (p.large || ((queried_ >> p.layer) & 1u) == 0) continue;
-    for (int32_t y = p.cellY0; y <= p.cellY1; ++y)
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) entries_.push_back(GridEntry{i, x, y, 0, p.layer});
-  }
-  // Counting sort of the entries by bucket; a bucket holds one cell of one layer (and hash neighbours).
-  // Counts go two places up, so that after the placing pass bucket b spans [start[b], start[b + 1]).
-  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, static_cast<uint32_t>(entries_.size())));
-  bucketMask_ = buckets - 1;
-  bucketStart_.assign(buckets + 2, 0);
-  for (GridEntry& e : entries_) {
-    e.bucket = BucketOf(e.x, e.y, e.layer);
-    ++bucketStart_[e.bucket + 2];
+    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+        const uint32_t bucket = BucketOf(x, y, p.layer);
+        ++bucketStart_[bucket + 2];
+        entries_.push_back(GridEntry{i, x, y, bucket, p.layer, x == p.cellX0, y == p.cellY0});
+      }
+    }
   }
   for (uint32_t b = 2; b < buckets + 2; ++b) bucketStart_[b] += bucketStart_[b - 1];
   sorted_.resize(entries_.size());
@@ -238,9 +233,10 @@ void TriggerWorld::FindGridPairs() {
             const GridEntry& g = sorted_[f];
             if (g.x != x || g.y != y || g.layer != layer) continue;  // a hash neighbour
             if (layer == p.layer && g.proxy <= pi) continue;          // within a layer, each pair once
-            const Proxy& q = proxies_[g.proxy];
-            // Colliders share several cells; the pair belongs to the cell of their overlap's lower corner.
-            if (x != std::max(p.cellX0, q.cellX0) || y != std::max(p.cellY0, q.cellY0)) continue;
+            // Colliders share several cells; the pair belongs to the cell of their overlap's lower
+            // corner, max(p.cellX0, q.cellX0) by max(p.cellY0, q.cellY0): the lowest column and row
+            // of one of the two.
+            if ((x != p.cellX0 && !g.firstColumn) || (y != p.cellY0 && !g.firstRow)) continue;
             TestPair(pi, g.proxy);
           }
         }
@@ -282,16 +278,17 @@ float ProjectedHalf(float axisX, float axisY, float halfX, float halfY, float nx
 void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
   const Proxy& p = proxies_[pi];
   const Proxy& q = proxies_[qi];
-  if (p.object == q.object) return;
-  if (!BoxesOverlap(p.minX, p.minY, p.maxX, p.maxY, q.minX, q.minY, q.maxX, q.maxY)) return;
+  if (p.key.serial == q.key.serial) return;  // two colliders of one object
   const bool pCircle = p.shape == Collider::Shape::Circle;
   const bool qCircle = q.shape == Collider::Shape::Circle;
   bool overlap;
-  if (pCircle && qCircle) {
+  if (pCircle && qCircle) {  // the common case, decided without the bounding boxes
     const float dx = p.cx - q.cx;
     const float dy = p.cy - q.cy;
     const float reach = p.halfX + q.halfX;
     overlap = dx * dx + dy * dy <= reach * reach;
+  } else if (!BoxesOverlap(p.minX, p.minY, p.maxX, p.maxY, q.minX, q.minY, q.maxX, q.maxY)) {
+    overlap = false;
   } else if (pCircle || qCircle) {
     const Proxy& circle = pCircle ? p : q;
     const Proxy& box = pCircle ? q : p;

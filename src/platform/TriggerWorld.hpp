@@ -7,8 +7,6 @@
 
 namespace eng {
 
-class GameObject;
-
 // Engine-internal: the trigger pass. Each fixed step it places the in-play colliders at their world
 // transforms, finds the overlapping pairs of interacting layers through a uniform hash grid, and turns
 // the change from the last step's pairs into enter / stay / exit events in a stable order (pairs sorted
@@ -22,8 +20,6 @@ class TriggerWorld {
     Collider* b;
     uint32_t pair;  // index into the kept pairs (enter and stay), for MarkHeard
   };
-
-  TriggerWorld();
 
   void SetLayersInteract(Layer a, Layer b, bool interact);
 
@@ -54,7 +50,6 @@ class TriggerWorld {
     int32_t cellX1, cellY1;        // ...and upper corner
     Key key;
     Collider* collider;
-    const GameObject* object;
     Collider::Shape shape;
     uint8_t layer;
     bool large;  // too big for the grid: tested against every proxy
@@ -64,6 +59,7 @@ class TriggerWorld {
     int32_t x, y;
     uint32_t bucket;
     uint8_t layer;
+    bool firstColumn, firstRow;  // the cell is in the collider's lowest column / row of cells
   };
   struct Pair {
     Key a, b;
@@ -78,7 +74,6 @@ class TriggerWorld {
 
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
   void ChooseCellSize();
-  void PlaceInCells();
   void ChooseQueryingSides();
   void FillGrid();
   void FindGridPairs();
@@ -96,7 +91,7 @@ class TriggerWorld {
   uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
   uint32_t layerEntries_[kLayers] = {};
   float invCell_ = 1;
-  uint32_t bucketMask_ = 0;
+  int bucketShift_ = 60;  // a bucket is the top (64 - shift) bits of a cell's hash
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;

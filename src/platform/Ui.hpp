@@ -46,7 +46,6 @@ struct PixelRect {
 // 540 × 960 one).
 PixelRect ComputeRect(const GameObject& object);
 
-
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial360 };
 
 class UiImage : public ComponentOf<UiImage> {

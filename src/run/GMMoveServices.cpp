@@ -35,8 +35,8 @@ PlayerMove* Ship(const eng::Ref<eng::GameObject>& player) {
 
 void GMMove::ShowLeaderBoard() {
   eng::GameServices& services = *scene().services().gameServices;
-  services.ReportScore(static_cast<int64_t>(WholeLightYears(BestLightYear)), CurrentGameServiceIds().bestDistance,
-                       Ignore);
+  services.ReportScore(static_cast<int64_t>(WholeLightYears(BestLightYear)),
+                       CurrentGameServiceIds().bestDistance, Ignore);
   if (const PlayerMove* ship = Ship(Player)) {
     services.ReportScore(static_cast<int64_t>(ship->KillStones), GPGSMain::leaderboard___, Ignore);
   }
@@ -47,15 +47,15 @@ void GMMove::ShowAchievements() {
   eng::GameServices& services = *scene().services().gameServices;
   if (const PlayerMove* ship = Ship(Player)) {
     const GameServiceIds& ids = CurrentGameServiceIds();
-    const auto owned = [&](int letter) { return ship->AddonLev.size() > static_cast<size_t>(letter) && ship->AddonLev[letter] > 0; };
+    const auto owned = [&](int letter) {
+      return ship->AddonLev.size() > static_cast<size_t>(letter) && ship->AddonLev[letter] > 0;
+    };
     const struct {
       bool earned;
       const std::string& id;
     } achievements[] = {
-        {ship->BasicLevel > 0, ids.firstBasicUpgrade},
-        {owned(0), ids.addonA},
-        {owned(1), GPGSMain::achievement_gps___},
-        {owned(2), ids.addonC},
+        {ship->BasicLevel > 0, ids.firstBasicUpgrade}, {owned(0), ids.addonA},
+        {owned(1), GPGSMain::achievement_gps___},      {owned(2), ids.addonC},
         {owned(3), GPGSMain::achievement___},
     };
     for (const auto& achievement : achievements)
@@ -70,8 +70,9 @@ void GMMove::FaceBookSharing() {
   if (ship == nullptr) return;
   FBShare = 1;
   // No cap of its own; saturating keeps a stored count at the top of the range from overflowing.
-  ship->Stone = ship->Stone > std::numeric_limits<int32_t>::max() - kSharingReward ? std::numeric_limits<int32_t>::max()
-                                                                                   : ship->Stone + kSharingReward;
+  ship->Stone = ship->Stone > std::numeric_limits<int32_t>::max() - kSharingReward
+                    ? std::numeric_limits<int32_t>::max()
+                    : ship->Stone + kSharingReward;
   Save();
   ship->Save();
 }

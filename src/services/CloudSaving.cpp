@@ -28,9 +28,13 @@ bool CloudSaving::Invoke(std::string_view method) {
                         {"Cancling", &CloudSaving::Cancling}});
 }
 
-eng::GameServices& CloudSaving::Client() const { return *scene().services().gameServices; }
+eng::GameServices& CloudSaving::Client() const {
+  return *scene().services().gameServices;
+}
 
-bool CloudSaving::CheckLogin() { return Client().IsAuthenticated(); }
+bool CloudSaving::CheckLogin() {
+  return Client().IsAuthenticated();
+}
 
 void CloudSaving::StartOperation() {
   LoadUsing = true;
@@ -56,9 +60,13 @@ void CloudSaving::SaveToCloud() {
   OpenSavedGame(std::string(kSavedGameName), true);
 }
 
-void CloudSaving::BeforeLoad() { SetShown(UI_CloudLoad, true); }
+void CloudSaving::BeforeLoad() {
+  SetShown(UI_CloudLoad, true);
+}
 
-void CloudSaving::CancleLoad() { SetShown(UI_CloudLoad, false); }
+void CloudSaving::CancleLoad() {
+  SetShown(UI_CloudLoad, false);
+}
 
 void CloudSaving::LoadFromCloud() {
   SetShown(UI_CloudLoad, false);
@@ -81,7 +89,8 @@ void CloudSaving::Cancling() {
 void CloudSaving::OpenSavedGame(const std::string& filename, bool bSave) {
   Client().OpenWithAutomaticConflictResolution(
       filename, eng::DataSource::ReadCacheOrNetwork, eng::ConflictStrategy::UseLongestPlaytime,
-      guard_.Guarded(this, bSave ? &CloudSaving::OnSavedGameOpenedToSave : &CloudSaving::OnSavedGameOpenedToRead));
+      guard_.Guarded(this,
+                     bSave ? &CloudSaving::OnSavedGameOpenedToSave : &CloudSaving::OnSavedGameOpenedToRead));
 }
 
 void CloudSaving::OnSavedGameOpenedToSave(eng::RequestStatus status, eng::SavedGame game) {

@@ -51,7 +51,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   void AddData();
   void OpenSavedGame(const std::string& filename, bool bSave);
   void OnSavedGameOpenedToSave(eng::RequestStatus status, eng::SavedGame game);
-  void SaveGame(const eng::SavedGame& game, std::vector<uint8_t> savedData, std::chrono::milliseconds totalPlaytime);
+  void SaveGame(const eng::SavedGame& game, std::vector<uint8_t> savedData,
+                std::chrono::milliseconds totalPlaytime);
   void OnSavedGameWritten(eng::RequestStatus status, eng::SavedGame game);
   void OnSavedGameOpenedToRead(eng::RequestStatus status, eng::SavedGame game);
   void LoadGameData(const eng::SavedGame& game);

@@ -24,8 +24,8 @@ void CopyEntries(const std::optional<std::vector<T>>& from, std::vector<T>& to) 
 template <class T>
 T& Target(const eng::Ref<T>& ref, const char* field) {
   if (T* target = ref.Get()) return *target;
-  throw std::logic_error(std::string("CloudSaving.") + field + " is not set: the scene must give the cloud save its " +
-                         field);
+  throw std::logic_error(std::string("CloudSaving.") + field +
+                         " is not set: the scene must give the cloud save its " + field);
 }
 
 }  // namespace
@@ -89,7 +89,8 @@ void CloudSaving::LoadFromByte(const std::vector<uint8_t>& bytes) {
   CopyEntries(LoadFile.AddonLev, ship.AddonLev);
   CopyEntries(LoadFile.SuperLevels, ship.SuperLevels);
 
-  if (LoadFile.Version >= kFirstVersionWithQuestCooldowns) CopyEntries(LoadFile.QuestCoolCur, gm.QuestCoolCur);
+  if (LoadFile.Version >= kFirstVersionWithQuestCooldowns)
+    CopyEntries(LoadFile.QuestCoolCur, gm.QuestCoolCur);
 
   ship.AddonShopSet();
   ship.SuperSet();

@@ -11,7 +11,9 @@ bool GPGSMng::Invoke(std::string_view method) {
                         {"LogoutGPGS", &GPGSMng::LogoutGPGS}});
 }
 
-eng::GameServices& GPGSMng::Client() const { return *scene().services().gameServices; }
+eng::GameServices& GPGSMng::Client() const {
+  return *scene().services().gameServices;
+}
 
 void GPGSMng::InitializeGPGS() {
   bLogin = false;
@@ -27,7 +29,9 @@ void GPGSMng::LoginGPGS() {
   Client().Authenticate(guard_.Guarded(this, &GPGSMng::LoginCallBackGPGS));
 }
 
-void GPGSMng::LoginCallBackGPGS(bool result) { bLogin = result; }
+void GPGSMng::LoginCallBackGPGS(bool result) {
+  bLogin = result;
+}
 
 void GPGSMng::LogoutGPGS() {
   if (!Client().IsAuthenticated()) return;

@@ -18,7 +18,9 @@ void ApplyGameServiceIds(const GameServiceIds& ids) {
   GPGSMain::achievement___ = ids.addonD;
 }
 
-const GameServiceIds& CurrentGameServiceIds() { return Current(); }
+const GameServiceIds& CurrentGameServiceIds() {
+  return Current();
+}
 
 std::vector<eng::LocalServicesEntry> LeaderboardEntries(const GameServiceIds& ids) {
   return {{ids.bestDistance, "최고 거리 (광년)"}, {ids.meteorsDestroyed, "파괴한 운석"}};

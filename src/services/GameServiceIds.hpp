@@ -7,9 +7,9 @@
 // The seven identifiers of the game's entries on the game-services account, as data/scene.toml
 // lists them.
 struct GameServiceIds {
-  std::string bestDistance;       // leaderboard: best distance, whole light-years
-  std::string meteorsDestroyed;   // leaderboard: meteors destroyed
-  std::string firstBasicUpgrade;  // achievement: first basic upgrade
+  std::string bestDistance;                    // leaderboard: best distance, whole light-years
+  std::string meteorsDestroyed;                // leaderboard: meteors destroyed
+  std::string firstBasicUpgrade;               // achievement: first basic upgrade
   std::string addonA, addonB, addonC, addonD;  // achievements: add-on bought
 };
 

@@ -7,12 +7,29 @@ namespace nrbf {
 namespace {
 
 // Indexed by the enumeration's value; empty names are values the format does not use.
-constexpr std::array<std::string_view, 23> kRecordNames = {
-    "SerializedStreamHeader", "ClassWithId", "SystemClassWithMembers", "ClassWithMembers",
-    "SystemClassWithMembersAndTypes", "ClassWithMembersAndTypes", "BinaryObjectString", "BinaryArray",
-    "MemberPrimitiveTyped", "MemberReference", "ObjectNull", "MessageEnd", "BinaryLibrary",
-    "ObjectNullMultiple256", "ObjectNullMultiple", "ArraySinglePrimitive", "ArraySingleObject",
-    "ArraySingleString", "", "", "", "MethodCall", "MethodReturn"};
+constexpr std::array<std::string_view, 23> kRecordNames = {"SerializedStreamHeader",
+                                                           "ClassWithId",
+                                                           "SystemClassWithMembers",
+                                                           "ClassWithMembers",
+                                                           "SystemClassWithMembersAndTypes",
+                                                           "ClassWithMembersAndTypes",
+                                                           "BinaryObjectString",
+                                                           "BinaryArray",
+                                                           "MemberPrimitiveTyped",
+                                                           "MemberReference",
+                                                           "ObjectNull",
+                                                           "MessageEnd",
+                                                           "BinaryLibrary",
+                                                           "ObjectNullMultiple256",
+                                                           "ObjectNullMultiple",
+                                                           "ArraySinglePrimitive",
+                                                           "ArraySingleObject",
+                                                           "ArraySingleString",
+                                                           "",
+                                                           "",
+                                                           "",
+                                                           "MethodCall",
+                                                           "MethodReturn"};
 
 constexpr std::array<std::string_view, 8> kBinaryNames = {
     "Primitive", "String", "Object", "SystemClass", "Class", "ObjectArray", "StringArray", "PrimitiveArray"};
@@ -52,8 +69,12 @@ std::string NameOrUnknown(std::string_view name, uint8_t value) {
 
 }  // namespace
 
-bool IsKnown(RecordType type) { return !Lookup(kRecordNames, static_cast<uint8_t>(type)).empty(); }
-bool IsKnown(BinaryType type) { return !Lookup(kBinaryNames, static_cast<uint8_t>(type)).empty(); }
+bool IsKnown(RecordType type) {
+  return !Lookup(kRecordNames, static_cast<uint8_t>(type)).empty();
+}
+bool IsKnown(BinaryType type) {
+  return !Lookup(kBinaryNames, static_cast<uint8_t>(type)).empty();
+}
 bool IsKnown(PrimitiveType type) {
   const auto value = static_cast<uint8_t>(type);
   return value < kPrimitives.size() && !kPrimitives[value].name.empty();

@@ -29,11 +29,21 @@ const uint8_t* Cursor::Take(size_t count, std::string_view what) {
   return at;
 }
 
-uint8_t Cursor::Byte(std::string_view what) { return *Take(1, what); }
-int32_t Cursor::Int32(std::string_view what) { return LoadLittleEndian<int32_t>(Take(4, what)); }
-float Cursor::Single(std::string_view what) { return LoadLittleEndian<float>(Take(4, what)); }
-double Cursor::Double(std::string_view what) { return LoadLittleEndian<double>(Take(8, what)); }
-void Cursor::Skip(size_t count, std::string_view what) { Take(count, what); }
+uint8_t Cursor::Byte(std::string_view what) {
+  return *Take(1, what);
+}
+int32_t Cursor::Int32(std::string_view what) {
+  return LoadLittleEndian<int32_t>(Take(4, what));
+}
+float Cursor::Single(std::string_view what) {
+  return LoadLittleEndian<float>(Take(4, what));
+}
+double Cursor::Double(std::string_view what) {
+  return LoadLittleEndian<double>(Take(8, what));
+}
+void Cursor::Skip(size_t count, std::string_view what) {
+  Take(count, what);
+}
 
 std::string_view Cursor::String(std::string_view what) {
   const size_t start = offset_;

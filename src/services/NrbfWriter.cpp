@@ -38,7 +38,8 @@ void Writer::Double(double value) {
 }
 
 void Writer::String(std::string_view text) {
-  if (text.size() > 0x7FFFFFFFu) throw std::length_error("a length-prefixed string holds at most 2^31 - 1 bytes");
+  if (text.size() > 0x7FFFFFFFu)
+    throw std::length_error("a length-prefixed string holds at most 2^31 - 1 bytes");
   auto length = static_cast<uint32_t>(text.size());
   do {
     const auto low = static_cast<uint8_t>(length & 0x7F);

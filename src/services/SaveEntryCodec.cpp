@@ -58,9 +58,15 @@ using TypeOf = MemberType<std::remove_cvref_t<M>>;
 template <class M>
 constexpr bool kIsArray = TypeOf<M>::binary == BinaryType::PrimitiveArray;
 
-void WriteValue(nrbf::Writer& out, int32_t value) { out.Int32(value); }
-void WriteValue(nrbf::Writer& out, float value) { out.Single(value); }
-void WriteValue(nrbf::Writer& out, double value) { out.Double(value); }
+void WriteValue(nrbf::Writer& out, int32_t value) {
+  out.Int32(value);
+}
+void WriteValue(nrbf::Writer& out, float value) {
+  out.Single(value);
+}
+void WriteValue(nrbf::Writer& out, double value) {
+  out.Double(value);
+}
 
 }  // namespace
 
@@ -81,9 +87,10 @@ std::vector<uint8_t> EncodeSaveEntry(const SaveEntry& entry) {
   out.String(kSaveEntryClassName);
   out.Int32(kSaveEntryMemberCount);
   VisitSaveEntryMembers(entry, [&](std::string_view name, const auto&) { out.String(name); });
-  VisitSaveEntryMembers(entry, [&](std::string_view, const auto& m) { out.Binary(TypeOf<decltype(m)>::binary); });
   VisitSaveEntryMembers(entry,
-                        [&](std::string_view, const auto& m) { out.Primitive(TypeOf<decltype(m)>::primitive); });
+                        [&](std::string_view, const auto& m) { out.Binary(TypeOf<decltype(m)>::binary); });
+  VisitSaveEntryMembers(
+      entry, [&](std::string_view, const auto& m) { out.Primitive(TypeOf<decltype(m)>::primitive); });
   out.Int32(kLibraryId);
 
   // Arrays are referenced in member order by the ids after the library's, then written in that order.
@@ -104,7 +111,8 @@ std::vector<uint8_t> EncodeSaveEntry(const SaveEntry& entry) {
   VisitSaveEntryMembers(entry, [&](std::string_view name, const auto& m) {
     if constexpr (kIsArray<decltype(m)>) {
       if (!m) return;
-      if (m->size() > 0x7FFFFFFFu) throw std::length_error("array " + std::string(name) + " is too long to save");
+      if (m->size() > 0x7FFFFFFFu)
+        throw std::length_error("array " + std::string(name) + " is too long to save");
       out.Record(RecordType::ArraySinglePrimitive);
       out.Int32(nextArray++);
       out.Int32(static_cast<int32_t>(m->size()));
@@ -160,17 +168,22 @@ std::string TypeText(BinaryType binary, PrimitiveType primitive) {
 }
 
 bool IsSkippable(BinaryType binary) {
-  return binary == BinaryType::Primitive || binary == BinaryType::PrimitiveArray || binary == BinaryType::String;
+  return binary == BinaryType::Primitive || binary == BinaryType::PrimitiveArray ||
+         binary == BinaryType::String;
 }
 
 enum class ObjectKind { Library, Root, String, Array };
 
 const char* KindText(ObjectKind kind) {
   switch (kind) {
-    case ObjectKind::Library: return "a library";
-    case ObjectKind::Root: return "the SaveEntry itself";
-    case ObjectKind::String: return "a string";
-    case ObjectKind::Array: return "an array";
+    case ObjectKind::Library:
+      return "a library";
+    case ObjectKind::Root:
+      return "the SaveEntry itself";
+    case ObjectKind::String:
+      return "a string";
+    case ObjectKind::Array:
+      return "an array";
   }
   return "";
 }
@@ -272,8 +285,8 @@ class Parser {
   void Root(size_t at) {
     const int32_t id = in_.Int32("the class's object id");
     if (id != rootId_) {
-      nrbf::Cursor::RefuseAt(at, "the class record is object " + std::to_string(id) + " but the header's root is " +
-                                     std::to_string(rootId_));
+      nrbf::Cursor::RefuseAt(at, "the class record is object " + std::to_string(id) +
+                                     " but the header's root is " + std::to_string(rootId_));
     }
     const std::string_view className = in_.String("the class name");
     if (className != kSaveEntryClassName) {
@@ -389,17 +402,24 @@ class Parser {
     const size_t at = in_.Offset();
     double value = 0;
     switch (type) {
-      case PrimitiveType::Int32: return in_.Int32(what);
-      case PrimitiveType::Single: value = in_.Single(what); break;
-      case PrimitiveType::Double: value = in_.Double(what); break;
-      default: nrbf::Cursor::RefuseAt(at, what + " is " + nrbf::Name(type));
+      case PrimitiveType::Int32:
+        return in_.Int32(what);
+      case PrimitiveType::Single:
+        value = in_.Single(what);
+        break;
+      case PrimitiveType::Double:
+        value = in_.Double(what);
+        break;
+      default:
+        nrbf::Cursor::RefuseAt(at, what + " is " + nrbf::Name(type));
     }
     if (!std::isfinite(value)) nrbf::Cursor::RefuseAt(at, what + " is not a finite number");
     return value;
   }
 
   void Refer(int32_t id, const DeclaredMember& member, ObjectKind kind, size_t at) {
-    if (id <= 0) nrbf::Cursor::RefuseAt(at, "a reference to object id " + std::to_string(id) + ", not positive");
+    if (id <= 0)
+      nrbf::Cursor::RefuseAt(at, "a reference to object id " + std::to_string(id) + ", not positive");
     auto [it, added] = references_.try_emplace(id, Reference{at, member.name, kind, member.primitive, {}});
     if (!added && (it->second.kind != kind || it->second.element != member.primitive)) {
       nrbf::Cursor::RefuseAt(at, "members '" + std::string(it->second.member) + "' and '" +
@@ -429,11 +449,13 @@ class Parser {
     const Reference& reference = ReferenceTo(id, ObjectKind::Array, at);
     Define(id, {ObjectKind::Array, element}, at);
     if (element != reference.element) {
-      nrbf::Cursor::RefuseAt(at, "array " + std::to_string(id) + " holds " + nrbf::Name(element) + " but member '" +
-                                     std::string(reference.member) + "' expects " + nrbf::Name(reference.element));
+      nrbf::Cursor::RefuseAt(at, "array " + std::to_string(id) + " holds " + nrbf::Name(element) +
+                                     " but member '" + std::string(reference.member) + "' expects " +
+                                     nrbf::Name(reference.element));
     }
     if (length < 0) {
-      nrbf::Cursor::RefuseAt(at, "array " + std::to_string(id) + " has a negative length " + std::to_string(length));
+      nrbf::Cursor::RefuseAt(
+          at, "array " + std::to_string(id) + " has a negative length " + std::to_string(length));
     }
     const auto elementSize = static_cast<size_t>(nrbf::FixedSize(element));
     if (static_cast<uint64_t>(length) * elementSize > in_.Remaining()) {
@@ -468,13 +490,14 @@ class Parser {
     for (const auto& [id, reference] : references_) {
       const auto found = defined_.find(id);
       if (found == defined_.end()) {
-        nrbf::Cursor::RefuseAt(reference.offset, "member '" + std::string(reference.member) + "' refers to object " +
-                                                     std::to_string(id) + ", which the stream never defines");
+        nrbf::Cursor::RefuseAt(reference.offset, "member '" + std::string(reference.member) +
+                                                     "' refers to object " + std::to_string(id) +
+                                                     ", which the stream never defines");
       }
       if (found->second.kind != reference.kind) {
-        nrbf::Cursor::RefuseAt(reference.offset, "member '" + std::string(reference.member) + "' refers to object " +
-                                                     std::to_string(id) + ", which is " +
-                                                     KindText(found->second.kind));
+        nrbf::Cursor::RefuseAt(reference.offset, "member '" + std::string(reference.member) +
+                                                     "' refers to object " + std::to_string(id) +
+                                                     ", which is " + KindText(found->second.kind));
       }
     }
   }

@@ -69,20 +69,24 @@ std::variant<Command, std::string> ParseCommand(const std::vector<std::string>& 
     }
   }
   if (command.name != "show" && !command.file) return command.name + " needs a FILE";
-  if (command.name == "show" && command.file && dataDirGiven) return std::string("show takes a FILE or --data-dir, not both");
+  if (command.name == "show" && command.file && dataDirGiven)
+    return std::string("show takes a FILE or --data-dir, not both");
   return command;
 }
 
 // The record bytes of a file: its content, or the data of a saved-game file.
 std::variant<std::vector<uint8_t>, std::string> RecordBytesOfFile(const std::filesystem::path& file) {
   const eng::FileContents contents = eng::ReadWholeFile(file);
-  if (contents.status != eng::FileContents::Status::kRead) return file.string() + " cannot be read: " + contents.error;
+  if (contents.status != eng::FileContents::Status::kRead)
+    return file.string() + " cannot be read: " + contents.error;
   const auto container = eng::LocalServicesStore::DecodeSavedGame(contents.bytes);
   if (const auto* game = std::get_if<eng::StoredSavedGame>(&container)) return game->data;
   return std::vector<uint8_t>(contents.bytes.begin(), contents.bytes.end());
 }
 
-std::string SavedGameName() { return std::string(CloudSaving::kSavedGameName); }
+std::string SavedGameName() {
+  return std::string(CloudSaving::kSavedGameName);
+}
 
 int Show(const Command& command, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes;
@@ -108,7 +112,8 @@ int Show(const Command& command, std::ostream& out, std::ostream& err) {
   }
   const SaveEntryDecoded decoded = DecodeSaveEntry(bytes);
   if (const auto* refused = std::get_if<SaveEntryRefused>(&decoded)) {
-    err << "orbalune: " << source << " is not a saved game this version can read: " << refused->reason << "\n";
+    err << "orbalune: " << source << " is not a saved game this version can read: " << refused->reason
+        << "\n";
     return kFailed;
   }
   out << SaveEntryToJson(std::get<SaveEntry>(decoded)) << "\n";
@@ -123,7 +128,8 @@ int Export(const Command& command, std::ostream& out, std::ostream& err) {
     return kFailed;
   }
   std::ofstream file(*command.file, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(game->data.data()), static_cast<std::streamsize>(game->data.size()));
+  file.write(reinterpret_cast<const char*>(game->data.data()),
+             static_cast<std::streamsize>(game->data.size()));
   file.close();
   if (!file) {
     err << "orbalune: cannot write " << command.file->string() << "\n";
@@ -142,8 +148,8 @@ int Import(const Command& command, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> bytes = std::get<std::vector<uint8_t>>(std::move(read));
   const SaveEntryDecoded decoded = DecodeSaveEntry(bytes);
   if (const auto* refused = std::get_if<SaveEntryRefused>(&decoded)) {
-    err << "orbalune: " << command.file->string() << " was refused, the saved game is unchanged: " << refused->reason
-        << "\n";
+    err << "orbalune: " << command.file->string()
+        << " was refused, the saved game is unchanged: " << refused->reason << "\n";
     return kFailed;
   }
   const eng::LocalServicesStore store(command.dataDir);
@@ -157,8 +163,8 @@ int Import(const Command& command, std::ostream& out, std::ostream& err) {
     err << "orbalune: " << e.what() << "\n";
     return kFailed;
   }
-  out << "imported " << command.file->string() << " as the saved game " << store.SavedGameFile(SavedGameName()).string()
-      << "; load it from the cloud in the game\n";
+  out << "imported " << command.file->string() << " as the saved game "
+      << store.SavedGameFile(SavedGameName()).string() << "; load it from the cloud in the game\n";
   return kDone;
 }
 
@@ -175,8 +181,8 @@ std::string SaveEntryToJson(const SaveEntry& entry) {
   return json + "\n}";
 }
 
-int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
-                   std::ostream& err) {
+int RunSaveCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
+                   std::ostream& out, std::ostream& err) {
   const auto parsed = ParseCommand(args, dataDir);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     err << "orbalune: " << *problem << "\n" << kUsageText;

@@ -19,12 +19,6 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kHundredFold = 100;
 
-// Money prices: ⌊base^level × multiplier⌋ in double, capped. Three bases are the single-precision
-// numbers widened, which is what makes add-on E's level 1 cost 194 and not 195.
-template <double Base, double Multiplier, double Cap>
-double Growth(int32_t level) {
-  return std::min(std::floor(std::pow(Base, static_cast<double>(level)) * Multiplier), Cap);
-}
 constexpr double kB12 = static_cast<double>(1.2f);
 constexpr double kB125 = 1.25;
 constexpr double kB13 = static_cast<double>(1.3f);
@@ -35,6 +29,20 @@ constexpr double kPriceCap = 300'000'000;
 double BarrierBoosterPrice(int32_t level) {
   return static_cast<double>(std::min(15'000'000.0f * static_cast<float>(level) + 10'000'000.0f, 500'000'000.0f));
 }
+
+// Money prices: ⌊base^level × multiplier⌋ in double, capped, unless the row has a rule of its own.
+// Three bases are the single-precision numbers widened, which is what makes add-on E's level 1 cost 194
+// and not 195.
+struct Price {
+  double base = 1;
+  double multiplier = 0;
+  double cap = 0;
+  double (*special)(int32_t level) = nullptr;
+  double At(int32_t level) const {
+    if (special != nullptr) return special(level);
+    return std::min(std::floor(std::pow(base, static_cast<double>(level)) * multiplier), cap);
+  }
+};
 
 // A derived stat: clamp(start + step × level, lo, hi), in single precision with the level as a float.
 struct Stat {
@@ -53,7 +61,7 @@ struct AddonRow {
   int prerequisite;         // the add-on index whose level opens this row, or kBasic
   int32_t unlockLevel;
   int32_t maxLevel;
-  double (*price)(int32_t level);
+  Price price;
   int32_t stones;           // power stones per level
   Stat first, second;
   About about;
@@ -65,43 +73,43 @@ using PM = PlayerMove;
 
 // clang-format off
 const std::array<AddonRow, PlayerMove::kAddons> kRows{{
-  {"보조 무기",        kBasic, 10, 5000, Growth<kB125, 70.0, kPriceCap>,  0,
+  {"보조 무기",        kBasic, 10, 5000, Price{kB125, 70.0, kPriceCap},  0,
    {&PM::PowerA, 1, 0.1f},   {&PM::CoolMaxA, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"GPS 추적 미사일",   kBasic, 30, 5000, Growth<kB125, 90.0, kPriceCap>,  0,
+  {"GPS 추적 미사일",   kBasic, 30, 5000, Price{kB125, 90.0, kPriceCap},  0,
    {&PM::PowerB, 1, 0.2f},   {&PM::CoolMaxB, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"기폭 미사일",       kBasic, 40, 5000, Growth<kB125, 110.0, kPriceCap>, 0,
+  {"기폭 미사일",       kBasic, 40, 5000, Price{kB125, 110.0, kPriceCap}, 0,
    {&PM::PowerC, 1, 0.3f},   {&PM::CoolMaxC, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"플라즈마 레이저",   kBasic, 50, 5000, Growth<kB125, 130.0, kPriceCap>, 0,
+  {"플라즈마 레이저",   kBasic, 50, 5000, Price{kB125, 130.0, kPriceCap}, 0,
    {&PM::PowerD, 0.2f, 0.1f}, {},                                       About::Laser},
-  {"후방 무기",         0, 35, 5000, Growth<kB13, 150.0, kPriceCap>, 0,
+  {"후방 무기",         0, 35, 5000, Price{kB13, 150.0, kPriceCap}, 0,
    {&PM::PowerE, 1, 0.2f},   {&PM::CoolMaxE, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"소형 인공위성",     1, 35, 5000, Growth<kB13, 170.0, kPriceCap>, 0,
+  {"소형 인공위성",     1, 35, 5000, Price{kB13, 170.0, kPriceCap}, 0,
    {&PM::PowerF, 1, 0.3f},   {&PM::CoolMaxF, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"EMP 충격파",        2, 35, 5000, Growth<kB13, 190.0, kPriceCap>, 0,
+  {"EMP 충격파",        2, 35, 5000, Price{kB13, 190.0, kPriceCap}, 0,
    {&PM::PowerG, 1, 0.35f},  {&PM::CoolMaxG, 3.5f, -0.05f, 1, 3.5f},     About::AttackRate},
   // PowerH is not linear: the refresh computes it (Field).
-  {"자기장 방출기",     3, 35, 5000, Growth<kB13, 210.0, kPriceCap>, 0,
+  {"자기장 방출기",     3, 35, 5000, Price{kB13, 210.0, kPriceCap}, 0,
    {},                       {&PM::RangeH, 6.15f, 0.35f, 6.5f, 25},      About::Field},
-  {"측방 무기",         4, 30, 5000, Growth<kB13, 230.0, kPriceCap>, 0,
+  {"측방 무기",         4, 30, 5000, Price{kB13, 230.0, kPriceCap}, 0,
    {&PM::PowerI, 1, 0.2f},   {&PM::CoolMaxI, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"미니 로봇",         5, 30, 5000, Growth<kB13, 250.0, kPriceCap>, 0,
+  {"미니 로봇",         5, 30, 5000, Price{kB13, 250.0, kPriceCap}, 0,
    {&PM::PowerJ, 1, 0.4f},   {&PM::CoolMaxJ, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"파워 샷건",         6, 40, 5000, Growth<kB13, 270.0, kPriceCap>, 0,
+  {"파워 샷건",         6, 40, 5000, Price{kB13, 270.0, kPriceCap}, 0,
    {&PM::PowerK, 1, 1.25f},  {&PM::CoolMaxK, 2, -0.02f, 1, 2},           About::AttackRate},
-  {"냉동탄",            7, 50, 5000, Growth<kB13, 290.0, kPriceCap>, 0,
+  {"냉동탄",            7, 50, 5000, Price{kB13, 290.0, kPriceCap}, 0,
    {&PM::PowerL, 0.5f, 0.05f}, {&PM::PersentL, 0, 2, 0, 90},             About::Freeze},
-  {"",                  8, 60, 500,  Growth<kB135, 300.0, 600'000'000.0>, 1,
+  {"",                  8, 60, 500,  Price{kB135, 300.0, 600'000'000.0}, 1,
    {&PM::PowerM, 1, 0.05f},  {&PM::PersentM, 0, 1.5f, 0, 90},            About::Critical},
-  {"",                  9, 60, 5000, Growth<kB135, 300.0, kPriceCap>, 1,
+  {"",                  9, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
    {&PM::PowerN, 1, 0.6f},   {&PM::CoolMaxN, 0.5f, -0.005f, 0.15f, 0.5f}, About::AttackRate},
-  {"",                  10, 60, 5000, Growth<kB135, 300.0, kPriceCap>, 1,
+  {"",                  10, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
    {&PM::PowerO, 1, 4.5f},   {&PM::CoolMaxO, 300, -5.5f, 25, 300},       About::BigBang},
-  {"",                  11, 60, 50,   BarrierBoosterPrice, 2,
+  {"",                  11, 60, 50,   Price{.special = BarrierBoosterPrice}, 2,
    {&PM::PowerP, 0.5f, 0.5f, 1, 20}, {&PM::CoolMaxP, 300, -5.5f, 25, 300}, About::Barrier},
 }};
 // clang-format on
 
-const auto kBasicPrice = Growth<kB12, 50.0, kPriceCap>;
+const auto kBasicPrice = Price{kB12, 50.0, kPriceCap};
 
 int32_t PrerequisiteLevel(const PlayerMove& ship, const AddonRow& row) {
   return row.prerequisite == kBasic ? ship.BasicLevel : ship.AddonLev[static_cast<size_t>(row.prerequisite)];
@@ -153,7 +161,7 @@ bool TryBuyAddon(PlayerMove& ship, size_t index) {
   const AddonRow& row = kRows[index];
   int32_t& level = ship.AddonLev[index];
   if (!Unlocked(ship, row) || level >= row.maxLevel) return false;
-  const double price = row.price(level);
+  const double price = row.price.At(level);
   if (ship.Money < price || (row.stones > 0 && ship.PowerStone < row.stones)) return false;
   core::SubtractMoney(ship.Money, price);
   ship.PowerStone -= row.stones;
@@ -163,7 +171,7 @@ bool TryBuyAddon(PlayerMove& ship, size_t index) {
 
 bool TryBuyBasic(PlayerMove& ship) {
   if (ship.BasicLevel == std::numeric_limits<int32_t>::max()) return false;
-  const double price = kBasicPrice(ship.BasicLevel);
+  const double price = kBasicPrice.At(ship.BasicLevel);
   if (ship.Money < price) return false;
   core::SubtractMoney(ship.Money, price);
   ++ship.BasicLevel;
@@ -179,7 +187,7 @@ void PlayerMove::AddonShopSet() {
   Power = static_cast<double>(5.0f * basic + 1.0f);
   CoolMax = core::Clampf(0.5f - 0.005f * basic, 0.1f, 0.5f);
   ship::SetText(Txt_Level, "- 레벨 : " + core::Digits(BasicLevel));
-  ship::SetText(Txt_LevelCost, CostText(kBasicPrice(BasicLevel), 0));
+  ship::SetText(Txt_LevelCost, CostText(kBasicPrice.At(BasicLevel), 0));
   ship::SetText(Txt_About, AttackRateText(Power, CoolMax));
 
   const size_t rows = std::min(AddonLev.size(), kRows.size());
@@ -198,7 +206,7 @@ void PlayerMove::AddonShopSet() {
     } else if (!Unlocked(*this, row)) {
       ship::SetText(Txt_LevelCostAddon[i], LockedText(row));
     } else {
-      ship::SetText(Txt_LevelCostAddon[i], CostText(row.price(level), row.stones));
+      ship::SetText(Txt_LevelCostAddon[i], CostText(row.price.At(level), row.stones));
     }
     ship::SetText(Txt_AboutAddon[i], AboutText(*this, row));
     if (row.about == About::Laser && Laser)

@@ -36,14 +36,16 @@ Opened Open(eng::LocalGameServices& services, const std::string& name = "Orbalun
 RequestStatus Commit(eng::LocalGameServices& services, const eng::SavedGame& game, std::vector<uint8_t> data,
                      std::string description = "Saved game at 2026-01-02 03:04:05") {
   std::optional<RequestStatus> status;
-  services.CommitUpdate(game, services.BuildUpdate(std::chrono::milliseconds(3723000), std::move(description)),
+  services.CommitUpdate(game,
+                        services.BuildUpdate(std::chrono::milliseconds(3723000), std::move(description)),
                         std::move(data), [&](RequestStatus s, eng::SavedGame) { status = s; });
   Settle(services);
   EXPECT_TRUE(status.has_value());
   return status.value_or(RequestStatus::InternalError);
 }
 
-std::pair<RequestStatus, std::vector<uint8_t>> Read(eng::LocalGameServices& services, const eng::SavedGame& game) {
+std::pair<RequestStatus, std::vector<uint8_t>> Read(eng::LocalGameServices& services,
+                                                    const eng::SavedGame& game) {
   std::pair<RequestStatus, std::vector<uint8_t>> result{RequestStatus::InternalError, {}};
   services.ReadBinaryData(game, [&](RequestStatus s, std::vector<uint8_t> d) { result = {s, std::move(d)}; });
   Settle(services);
@@ -130,7 +132,8 @@ TEST(LocalGameServices, KeepsTheSavedGameAndItsMetadataInTheDataDirectory) {
   const Opened again = Open(*restarted);
   EXPECT_EQ(again.game.description, "Saved game at 2026-01-02 03:04:05");
   EXPECT_EQ(again.game.totalPlaytime, std::chrono::milliseconds(3723000));
-  EXPECT_EQ(Read(*restarted, again.game), std::make_pair(RequestStatus::Success, std::vector<uint8_t>{1, 0, 2, 0xFF}));
+  EXPECT_EQ(Read(*restarted, again.game),
+            std::make_pair(RequestStatus::Success, std::vector<uint8_t>{1, 0, 2, 0xFF}));
 }
 
 TEST(LocalGameServices, RefusesSavedGamesWhenNotSignedInNotEnabledOrBadlyNamed) {
@@ -227,7 +230,8 @@ TEST(LocalGameServices, ShowsTheScreensAfterTheReportsSentBeforeThem) {
   ASSERT_NE(services->Overlay(), nullptr);
   EXPECT_EQ(services->Overlay()->title, "리더보드");
   using Rows = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(services->Overlay()->rows, (Rows{{"플레이어", "테스터"}, {"최고 거리 (광년)", "-"}, {"파괴한 운석", "1,234"}}));
+  EXPECT_EQ(services->Overlay()->rows,
+            (Rows{{"플레이어", "테스터"}, {"최고 거리 (광년)", "-"}, {"파괴한 운석", "1,234"}}));
 
   services->ShowAchievements();
   Settle(*services);
@@ -245,7 +249,8 @@ TEST(LocalGameServices, ShowsTheScreensAfterTheReportsSentBeforeThem) {
 TEST(LocalGameServices, ADamagedRecordsFileIsKeptAsideAndTheRecordsStartEmpty) {
   TempDataDir dir;
   std::filesystem::create_directories(dir.path());
-  std::ofstream(dir.path() / "game-services.txt") << "orbalune game-services records 1\nscore board.kills many\n";
+  std::ofstream(dir.path() / "game-services.txt")
+      << "orbalune game-services records 1\nscore board.kills many\n";
   auto services = SignedIn(dir.path());
   EXPECT_TRUE(services->Records().bestScores.empty());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "game-services.txt.damaged-1"));
@@ -276,7 +281,8 @@ TEST(ServicesMode, ParsesItemsAndRefusesOthersWithTheUsage) {
     ASSERT_TRUE(std::holds_alternative<ModeOf>(parsed)) << text << ": " << std::get<std::string>(parsed);
     EXPECT_EQ(std::get<ModeOf>(parsed), mode) << text;
   }
-  for (const char* text : {"", "fast", "fail-open=", "fail-open=sometimes", "slow,", "latency=-1", "signed-out=yes"}) {
+  for (const char* text :
+       {"", "fast", "fail-open=", "fail-open=sometimes", "slow,", "latency=-1", "signed-out=yes"}) {
     const auto parsed = eng::ParseServicesMode(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
     EXPECT_NE(std::get<std::string>(parsed).find("comma-separated list"), std::string::npos);

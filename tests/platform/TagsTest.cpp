@@ -47,6 +47,35 @@ TEST_F(TagsTest, FindsOnlyActiveObjectsInCreationOrder) {
   EXPECT_EQ(scene.FindWithTag("Nothing"), nullptr);
 }
 
+TEST_F(TagsTest, FindsStayExactThroughPoolChurn) {
+  // Hundreds of copies put away and handed out in a scrambled order, as pools do, with some destroyed:
+  // the find must always equal a scan of the scene.
+  eng::GameObject& mobTemplate = scene.CreateTemplate("Template", "Mob");
+  mobTemplate.AddComponent<Probe>();
+  std::vector<eng::GameObject*> copies;
+  for (int i = 0; i < 300; ++i) copies.push_back(&scene.Instantiate(mobTemplate, {}, 0));
+  uint32_t state = 1;
+  auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+  std::vector<eng::GameObject*> found;
+  for (int round = 0; round < 40; ++round) {
+    for (int k = 0; k < 150; ++k) {
+      eng::GameObject* copy = copies[next() % copies.size()];
+      copy->SetActive(round % 2 == 0 ? next() % 4 == 0 : next() % 4 != 0);  // ebb and flow
+    }
+    if (round % 10 == 9) {
+      scene.Destroy(*copies.back());
+      copies.pop_back();
+      scene.Frame(0);
+    }
+    std::vector<eng::GameObject*> expected;
+    for (eng::GameObject* object : scene.ObjectsInCreationOrder())
+      if (object->activeInHierarchy() && object->tag() == "Mob") expected.push_back(object);
+    scene.FindAllWithTag("Mob", found);
+    ASSERT_EQ(found, expected) << "round " << round;
+    EXPECT_EQ(scene.FindWithTag("Mob"), expected.empty() ? nullptr : expected.front());
+  }
+}
+
 TEST_F(TagsTest, DestroyedObjectLeavesTheFindAtTheEndOfTheFrame) {
   eng::GameObject& mob = scene.CreateObject("Mob", "Mob");
   scene.Destroy(mob);

@@ -99,18 +99,35 @@ TEST_F(TriggerTest, OnlyInteractingLayersPair) {
 }
 
 TEST_F(TriggerTest, CallbackThatSpendsTheOtherSideSkipsItsRemainingCallbacks) {
-  Circle("M1", Layer::Mob, {-0.5f, 0, 0}, 1);
-  Circle("M2", Layer::Mob, {0.5f, 0, 0}, 1);
-  eng::GameObject& projectile = Circle("P", Layer::Projectile, {}, 1);
-  eng::GameObject& first = *scene.FindByName("M1");
-  first.GetComponent<Probe>()->react = [&](Probe&, std::string_view hook, Collider*) {
-    if (hook == "Enter") projectile.SetActive(false);  // the projectile is spent on its first hit
-  };
-  first.AddComponent<Probe>(&log);  // a second behaviour on the same object
-  scene.Awake();
-
-  EXPECT_EQ(TriggerStep(), Lines{"M1.Enter(P)"}) << "nobody else hears about the spent projectile";
-  EXPECT_EQ(TriggerStep(), (Lines{"M1.Exit(P)", "M1.Exit(P)"})) << "M2 never met the spent projectile: no exit";
+  // The projectile is spent on its first hit: put away (a pool) or destroyed (a copy).
+  for (const bool destroy : {false, true}) {
+    eng::Services caseServices;
+    eng::Scene caseScene(caseServices);
+    caseScene.SetLayersInteract(Layer::Mob, Layer::Projectile, true);
+    Lines lines;
+    auto place = [&](const char* name, Layer layer, float x) -> eng::GameObject& {
+      eng::GameObject& object = caseScene.CreateObject(name);
+      object.transform().localPosition = {x, 0, 0};
+      object.AddComponent<Collider>().layer = layer;
+      object.AddComponent<Probe>(&lines);
+      return object;
+    };
+    eng::GameObject& first = place("M1", Layer::Mob, -0.5f);
+    place("M2", Layer::Mob, 0.5f);
+    eng::GameObject& projectile = place("P", Layer::Projectile, 0);
+    first.GetComponent<Probe>()->react = [&](Probe&, std::string_view hook, Collider*) {
+      if (hook != "Enter") return;
+      if (destroy) caseScene.Destroy(projectile);
+      else projectile.SetActive(false);
+    };
+    first.AddComponent<Probe>(&lines);  // a second behaviour on the same object
+    caseScene.Awake();
+    caseScene.Frame(0.02);  // a destroyed projectile's exit comes at the end of this frame,
+    caseScene.Frame(0.02);  // a deactivated one's in the next step
+    std::erase_if(lines, [](const std::string& line) { return line.find('(') == std::string::npos; });
+    // Nobody else hears about the spent projectile, and M2, which never met it, hears no exit.
+    EXPECT_EQ(lines, (Lines{"M1.Enter(P)", "M1.Exit(P)", "M1.Exit(P)"})) << "destroyed: " << destroy;
+  }
 }
 
 struct ShapeSpec {

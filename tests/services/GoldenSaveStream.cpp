@@ -53,7 +53,8 @@ size_t OffsetOf(const std::string& name) {
 
 std::vector<size_t> RecordStarts() {
   std::vector<size_t> starts;
-  for (const char* name : {"header.type", "library.type", "class.type", "quest.type", "addon.type", "super.type", "end"})
+  for (const char* name :
+       {"header.type", "library.type", "class.type", "quest.type", "addon.type", "super.type", "end"})
     starts.push_back(OffsetOf(name));
   return starts;
 }

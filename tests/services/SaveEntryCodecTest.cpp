@@ -109,25 +109,28 @@ TEST(SaveEntryCodec, MembersAreMatchedByNameInAnyOrder) {
 
 TEST(SaveEntryCodec, SkipsUnknownMembersThatCanBeSkippedSafely) {
   // A 20th member "Extra": an Int64 in place.
-  auto withInt64 = golden::Bytes({{"class.count", "14 00 00 00"},
-                                  {"name.Test", "04 54 65 73 74  05 45 78 74 72 61"},
-                                  {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 00"},
-                                  {"types.Test", "08 09"},
-                                  {"value.Test", "00 00 00 00  FF FF FF FF FF FF FF FF"}});
+  auto withInt64 =
+      golden::Bytes({{"class.count", "14 00 00 00"},
+                     {"name.Test", "04 54 65 73 74  05 45 78 74 72 61"},
+                     {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 00"},
+                     {"types.Test", "08 09"},
+                     {"value.Test", "00 00 00 00  FF FF FF FF FF FF FF FF"}});
   EXPECT_EQ(Decoded(withInt64), golden::State());
   // ... a string in place.
-  auto withString = golden::Bytes({{"class.count", "14 00 00 00"},
-                                   {"name.Test", "04 54 65 73 74  05 45 78 74 72 61"},
-                                   {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 01"},
-                                   {"value.Test", "00 00 00 00  06 09 00 00 00 02 68 69"}});
+  auto withString =
+      golden::Bytes({{"class.count", "14 00 00 00"},
+                     {"name.Test", "04 54 65 73 74  05 45 78 74 72 61"},
+                     {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 01"},
+                     {"value.Test", "00 00 00 00  06 09 00 00 00 02 68 69"}});
   EXPECT_EQ(Decoded(withString), golden::State());
   // ... an array of doubles, referenced.
-  auto withArray = golden::Bytes({{"class.count", "14 00 00 00"},
-                                  {"name.Test", "04 54 65 73 74  05 45 78 74 72 61"},
-                                  {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 07"},
-                                  {"types.Test", "08 06"},
-                                  {"value.Test", "00 00 00 00  09 06 00 00 00"},
-                                  {"end", "0F 06 00 00 00 01 00 00 00 06  00 00 00 00 00 00 F0 3F  0B"}});
+  auto withArray =
+      golden::Bytes({{"class.count", "14 00 00 00"},
+                     {"name.Test", "04 54 65 73 74  05 45 78 74 72 61"},
+                     {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 07"},
+                     {"types.Test", "08 06"},
+                     {"value.Test", "00 00 00 00  09 06 00 00 00"},
+                     {"end", "0F 06 00 00 00 01 00 00 00 06  00 00 00 00 00 00 F0 3F  0B"}});
   EXPECT_EQ(Decoded(withArray), golden::State());
 }
 
@@ -149,7 +152,9 @@ struct MalformedCase {
   const char* reasonPart;
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SaveEntryRefusal : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -169,7 +174,9 @@ const MalformedCase kMalformed[] = {
     {"another class name",
      {{"class.name", "15 43 6C 6F 75 64 53 61 76 69 6E 67 2B 53 61 76 65 45 6E 74 72 7A"}},
      "'CloudSaving+SaveEntrz', not"},
-    {"member of the wrong primitive type", {{"types.Money", "09"}}, "member 'Money' is Int64, expected Double"},
+    {"member of the wrong primitive type",
+     {{"types.Money", "09"}},
+     "member 'Money' is Int64, expected Double"},
     {"array member declared as a scalar",
      {{"binaryTypes", "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 07 07 00"}},
      "member 'QuestCoolCur' is Primitive, expected an array of Single"},
@@ -187,25 +194,42 @@ const MalformedCase kMalformed[] = {
       {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07 00 00"},
       {"types.Test", "08 05"}},
      "cannot be skipped safely"},
-    {"missing member", {{"class.count", "12 00 00 00"}, {"name.Test", ""}, {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07"}, {"types.Test", ""}, {"value.Test", ""}}, "member 'Test' is missing"},
+    {"missing member",
+     {{"class.count", "12 00 00 00"},
+      {"name.Test", ""},
+      {"binaryTypes", "00 00 00 00 00 00 00 07 00 00 00 00 00 00 00 00 07 07"},
+      {"types.Test", ""},
+      {"value.Test", ""}},
+     "member 'Test' is missing"},
     {"member named twice", {{"name.Test", "07 56 65 72 73 69 6F 6E"}}, "appears twice"},
     {"negative member count", {{"class.count", "FF FF FF FF"}}, "member count -1"},
     {"library never defined", {{"class.library", "09 00 00 00"}}, "no earlier library record"},
     {"duplicate object id",
      {{"ref.SuperLevels", "09 04 00 00 00"}, {"super.id", "04 00 00 00"}},
      "object id 4 is defined twice"},
-    {"library id reused by an array", {{"ref.AddonLev", "09 02 00 00 00"}, {"addon.id", "02 00 00 00"}},
+    {"library id reused by an array",
+     {{"ref.AddonLev", "09 02 00 00 00"}, {"addon.id", "02 00 00 00"}},
      "object id 2 is defined twice"},
     {"dangling reference",
-     {{"super.type", ""}, {"super.id", ""}, {"super.length", ""}, {"super.element", ""}, {"super.values", ""}},
+     {{"super.type", ""},
+      {"super.id", ""},
+      {"super.length", ""},
+      {"super.element", ""},
+      {"super.values", ""}},
      "refers to object 5, which the stream never defines"},
     {"array nobody refers to", {{"ref.SuperLevels", "0A"}}, "object 5 is referred to by no member"},
     {"reference to the record itself",
-     {{"ref.AddonLev", "09 01 00 00 00"}, {"addon.type", ""}, {"addon.id", ""}, {"addon.length", ""},
-      {"addon.element", ""}, {"addon.values", ""}},
+     {{"ref.AddonLev", "09 01 00 00 00"},
+      {"addon.type", ""},
+      {"addon.id", ""},
+      {"addon.length", ""},
+      {"addon.element", ""},
+      {"addon.values", ""}},
      "which is the SaveEntry itself"},
     {"two members, one object of two types", {{"ref.AddonLev", "09 03 00 00 00"}}, "as different types"},
-    {"array of another element type", {{"addon.element", "0B"}}, "holds Single but member 'AddonLev' expects Int32"},
+    {"array of another element type",
+     {{"addon.element", "0B"}},
+     "holds Single but member 'AddonLev' expects Int32"},
     {"array length 2^31 - 1", {{"addon.length", "FF FF FF 7F"}}, "longer than the"},
     {"array length -1", {{"addon.length", "FF FF FF FF"}}, "negative length -1"},
     {"array before the record", {{"class.type", "0F"}}, "ArraySinglePrimitive record before the SaveEntry"},
@@ -213,15 +237,19 @@ const MalformedCase kMalformed[] = {
     {"missing message end, zeros after", {{"end", "00 00 00 00"}}, "no SerializedStreamHeader record"},
     {"string length beyond 2^31 - 1", {{"class.name", "FF FF FF FF 0F"}}, "exceeds 2^31 - 1"},
     {"not a finite money", {{"value.Money", "00 00 00 00 00 00 F8 7F"}}, "'Money' is not a finite number"},
-    {"not a finite array entry", {{"quest.values", "00 00 C0 7F  00 00 48 41  00 00 80 BF  00 00 96 43  00 00 00 3F"}},
+    {"not a finite array entry",
+     {{"quest.values", "00 00 C0 7F  00 00 48 41  00 00 80 BF  00 00 96 43  00 00 00 3F"}},
      "not a finite number"},
-    {"a member value record of another kind", {{"ref.AddonLev", "06 06 00 00 00 00"}}, "holds a BinaryObjectString"},
+    {"a member value record of another kind",
+     {{"ref.AddonLev", "06 06 00 00 00 00"}},
+     "holds a BinaryObjectString"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Malformed, SaveEntryRefusal, ::testing::ValuesIn(kMalformed));
 
 TEST(SaveEntryCodec, MissingMessageEndAtTheEndOfTheBytesIsRefused) {
-  EXPECT_NE(Refusal(golden::Bytes({{"end", ""}})).find("the stream ends inside a record type"), std::string::npos);
+  EXPECT_NE(Refusal(golden::Bytes({{"end", ""}})).find("the stream ends inside a record type"),
+            std::string::npos);
 }
 
 }  // namespace

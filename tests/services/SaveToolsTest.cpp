@@ -28,8 +28,8 @@ CommandRun Save(const std::vector<std::string>& args, const fs::path& dataDir) {
 }
 
 void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> ReadBytes(const fs::path& file) {
@@ -43,7 +43,8 @@ class SaveTools : public testing::Test {
   fs::path Data() const { return dir_.path() / "data"; }
   fs::path File(const char* name) const { return dir_.path() / name; }
   void StoreSavedGame(std::vector<uint8_t> bytes) const {
-    eng::LocalServicesStore(Data()).WriteSavedGame("Orbalune", {std::chrono::milliseconds(1), "Saved game at x", std::move(bytes)});
+    eng::LocalServicesStore(Data()).WriteSavedGame(
+        "Orbalune", {std::chrono::milliseconds(1), "Saved game at x", std::move(bytes)});
   }
   services_test::TempDataDir dir_;
 };
@@ -102,7 +103,8 @@ TEST_F(SaveTools, ShowSaysWhyBytesAreRefusedOrMissing) {
 TEST_F(SaveTools, ExportWritesTheStoredBytesExactly) {
   const auto stored = EncodeSaveEntry(golden::State());
   StoreSavedGame(stored);
-  EXPECT_EQ(Save({"export", File("out.bin").string(), "--data-dir", Data().string()}, "/nonexistent").status, 0);
+  EXPECT_EQ(Save({"export", File("out.bin").string(), "--data-dir", Data().string()}, "/nonexistent").status,
+            0);
   EXPECT_EQ(ReadBytes(File("out.bin")), stored);
   EXPECT_EQ(Save({"export", File("out.bin").string()}, dir_.path() / "empty").status, 1);
 }
@@ -126,8 +128,13 @@ TEST_F(SaveTools, ImportStoresOnlyBytesTheStrictReaderAccepts) {
 }
 
 TEST_F(SaveTools, WrongUsageExitsWithTwoAndTheUsage) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"list"}, {"export"}, {"import", "--data-dir"}, {"show", "a", "b"}, {"show", "a", "--data-dir", "d"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"list"},
+                                             {"export"},
+                                             {"import", "--data-dir"},
+                                             {"show", "a", "b"},
+                                             {"show", "a", "--data-dir", "d"}}) {
     const CommandRun run = Save(args, Data());
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage: orbalune save show"), std::string::npos);

@@ -34,10 +34,12 @@ class TempDataDir {
 inline eng::ServicesMode Mode(const std::string& text) {
   auto parsed = eng::ParseServicesMode(text);
   if (auto* problem = std::get_if<std::string>(&parsed)) ADD_FAILURE() << *problem;
-  return std::holds_alternative<eng::ServicesMode>(parsed) ? std::get<eng::ServicesMode>(parsed) : eng::ServicesMode{};
+  return std::holds_alternative<eng::ServicesMode>(parsed) ? std::get<eng::ServicesMode>(parsed)
+                                                           : eng::ServicesMode{};
 }
 
-inline eng::LocalGameServicesOptions Options(const std::filesystem::path& dataDir, eng::ServicesMode mode = {}) {
+inline eng::LocalGameServicesOptions Options(const std::filesystem::path& dataDir,
+                                             eng::ServicesMode mode = {}) {
   eng::LocalGameServicesOptions options;
   options.dataDir = dataDir;
   options.playerName = "테스터";

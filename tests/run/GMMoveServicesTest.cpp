@@ -1,0 +1,98 @@
+// Leaderboards, achievements and the sharing reward of the run controller.
+#include <gtest/gtest.h>
+
+#include "platform/GameObject.hpp"
+#include "platform/Os.hpp"
+#include "platform/PrefStore.hpp"
+#include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
+#include "run/GPGSMain.hpp"
+#include "services/GameServiceIds.hpp"
+#include "services/RecordingGameServices.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class RunServices : public testing::Test {
+ protected:
+  RunServices() {
+    ApplyGameServiceIds({"best", "kills", "basic", "addA", "addB", "addC", "addD"});
+    services_.gameServices = &client_;
+    services_.prefs = &prefs_;
+    services_.os = &os_;
+    scene_ = std::make_unique<eng::Scene>(services_);
+    gm_ = &scene_->CreateObject("GM", "GM").AddComponent<GMMove>();
+    gm_->QuestCoolMax = {1, 1, 1, 1, 1};
+    gm_->QuestCoolCur = {0, 0, 0, 0, 0};
+    ship_ = &scene_->CreateObject("Player", "Player").AddComponent<PlayerMove>();
+    gm_->Player = &ship_->gameObject();
+    ship_->GM = gm_;
+  }
+
+  services_test::RecordingGameServices client_;
+  eng::PrefStore prefs_;
+  eng::RecordingOs os_;
+  eng::Services services_;
+  std::unique_ptr<eng::Scene> scene_;
+  GMMove* gm_;
+  PlayerMove* ship_;
+};
+
+TEST_F(RunServices, TheIdentifiersComeFromTheAppliedSettings) {
+  EXPECT_EQ(GPGSMain::leaderboard___, "kills");
+  EXPECT_EQ(GPGSMain::achievement_gps___, "addB");
+  EXPECT_EQ(GPGSMain::achievement___, "addD");
+}
+
+TEST_F(RunServices, LeaderboardReportsWholeLightYearsAndKillsThenOpens) {
+  gm_->BestLightYear = 69.99f;
+  ship_->KillStones = 1234;
+  gm_->ShowLeaderBoard();
+  EXPECT_EQ(client_.calls, (Calls{"ReportScore(69, best)", "ReportScore(1234, kills)", "ShowLeaderboards"}));
+
+  client_.calls.clear();
+  gm_->BestLightYear = 3e10f;  // beyond 32 bits: saturates
+  gm_->ShowLeaderBoard();
+  EXPECT_EQ(client_.calls.front(), "ReportScore(2147483647, best)");
+}
+
+TEST_F(RunServices, AchievementsReportExactlyWhatIsEarnedInTableOrder) {
+  gm_->ShowAchievements();
+  EXPECT_EQ(client_.calls, (Calls{"ShowAchievements"}));
+
+  client_.calls.clear();
+  ship_->AddonLev[1] = 1;
+  ship_->AddonLev[3] = 7;
+  gm_->ShowAchievements();
+  EXPECT_EQ(client_.calls,
+            (Calls{"ReportProgress(addB, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
+
+  client_.calls.clear();
+  ship_->BasicLevel = 1;
+  ship_->AddonLev[0] = 1;
+  ship_->AddonLev[2] = 1;
+  gm_->ShowAchievements();
+  EXPECT_EQ(client_.calls,
+            (Calls{"ReportProgress(basic, 100)", "ReportProgress(addA, 100)", "ReportProgress(addB, 100)",
+                   "ReportProgress(addC, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
+}
+
+TEST_F(RunServices, SharingGrantsFiveRocksOnceAndStoresIt) {
+  ship_->Stone = 10;
+  gm_->FaceBookSharing();
+  EXPECT_EQ(gm_->FBShare, 1);
+  EXPECT_EQ(ship_->Stone, 15);
+  EXPECT_EQ(prefs_.GetInt("FBShare", 0), 1);
+  EXPECT_EQ(prefs_.GetInt("Stone", 0), 15);
+  gm_->FaceBookSharing();
+  EXPECT_EQ(ship_->Stone, 15);
+
+  gm_->FBShare = 0;
+  ship_->Stone = 2147483645;
+  gm_->FaceBookSharing();
+  EXPECT_EQ(ship_->Stone, 2147483647) << "saturates instead of overflowing";
+}
+
+}  // namespace
