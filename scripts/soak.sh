@@ -22,16 +22,19 @@ mkdir -p "$out"
 data=$out/data
 
 # The input: the autoplayer when this build has it; else a script that does what a patient player
-# does without looking: aims around, moves on a little every ten minutes, and every 20 s opens the menu,
-# buys what it can in each row, breaks a rock, fires both skills and takes any quest offered.
+# does without looking: aims around, moves on a little now and then and warps back to Earth, and every
+# 20 s opens the menu, buys what it can in each row, breaks a rock, fires both skills and takes any
+# quest offered.
 if "$bin" --help | grep -q -- '--autoplay'; then
   input=(--autoplay)
 else
   script=$out/soak-script.txt
   awk -v seconds="$seconds" 'BEGIN {
     print "0 press GMMove.MainStart"; print "0 press GMMove.CartoonStart"
-    # On for 30 s every 10 minutes: farther out as the purchases add up, without a feedback loop.
-    for (t = 60; t < seconds; t += 600) { printf "%d press GMMove.MoveUp\n", t; printf "%d press GMMove.MoveStop\n", t + 30 }
+    # Half an hour at Earth to buy the first levels, then 45 s farther out every quarter of an hour, and
+    # every two hours the warp back to Earth: the distance rises and falls without a feedback loop.
+    for (t = 1800; t < seconds; t += 900) { printf "%d press GMMove.MoveUp\n", t; printf "%d press GMMove.MoveStop\n", t + 45 }
+    for (t = 7200; t < seconds; t += 7200) printf "%d.5 press GMMove.WarpEarth\n", t
     split("A B C D E F G H I J K L M N O P", addon, " ")
     for (t = 5; t < seconds; t += 20) {
       printf "%d pointer %.1f %.1f\n", t, 20 * cos(t / 7), 20 * sin(t / 7)
