@@ -18,6 +18,7 @@
 
 #include "app/DataDirectory.hpp"
 #include "app/Game.hpp"
+#include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
 #include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
@@ -114,7 +115,12 @@ void HeadlessSpeed(benchmark::State& state, Load load) {
   for (auto _ : state) session.Frame();
   const double wall = std::chrono::duration<double>(WallClock::now() - start).count();
   state.counters["x_real_time"] = static_cast<double>(state.iterations()) * kFrame / wall;
-  state.counters["objects"] = static_cast<double>(session.scene().ObjectCount());
+  // How full the pools run: the objects in play and, of them, the meteors, UFOs, pirates and bullets.
+  size_t inPlay = 0;
+  for (const eng::GameObject* object : session.scene().ObjectsInCreationOrder())
+    if (!object->isTemplate() && object->activeInHierarchy()) ++inPlay;
+  state.counters["in_play"] = static_cast<double>(inPlay);
+  state.counters["mobs"] = static_cast<double>(session.scene().FindAllWithTag("Mob").size());
 }
 void BM_HeadlessSpeed_Earth(benchmark::State& state) { HeadlessSpeed(state, Load::Earth); }
 void BM_HeadlessSpeed_Heaviest(benchmark::State& state) { HeadlessSpeed(state, Load::Heaviest); }
