@@ -21,7 +21,8 @@ RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script,
     scene.Frame(eng::VirtualClock::kFrameSeconds);
     clock.Tick();
     for (FrameObserver* observer : observers) observer->AfterFrame(clock.Seconds());
-    if (speed == Speed::Real) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(clock.Seconds()));
+    if (speed == Speed::Real)
+      std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(clock.Seconds()));
     progress.Update(clock.Seconds());
   }
   game.SaveAndFlush();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -12,13 +13,17 @@
 #include "app/HealthCheck.hpp"
 #include "app/InputRecorder.hpp"
 #include "app/Script.hpp"
+#include "app/ScriptPlayer.hpp"
 #include "app/SessionStart.hpp"
 #include "app/StateHash.hpp"
-#include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
+#include "app/WindowRunner.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
+#include "platform/sdl/DrawResources.hpp"
+#include "platform/sdl/Screenshot.hpp"
+#include "platform/sdl/SdlAudio.hpp"
 
 namespace app {
 
@@ -28,7 +33,7 @@ namespace {
 // flushed and renamed) every game second would cost more than the game itself.
 constexpr std::chrono::milliseconds kFastRunFlushInterval{200};
 
-// Everything that can be checked before the game starts; false after a message on `err`.
+// Everything that can be checked before the game starts.
 struct Prepared {
   scene::SceneData data;
   std::vector<ScriptCommand> commands;
@@ -36,6 +41,7 @@ struct Prepared {
   eng::ServicesMode servicesMode;
 };
 
+// False after a message on `err`.
 bool Prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
   try {
     prepared.data = scene::LoadSceneData(options.sceneFile);
@@ -59,6 +65,139 @@ bool Prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) 
   return true;
 }
 
+// What a session may carry beside the game: a recorder of its input (with the clock readings going
+// through it) and the long-run checks.
+class Watchers {
+ public:
+  // The recording starts before the game is built, as it carries the data directory's files as they
+  // were; false after a message on `err`.
+  bool Start(const PlayOptions& options, const std::filesystem::path& dataDir, eng::Os& os, std::ostream& err) {
+    if (!options.record) return true;
+    try {
+      recorder_ = std::make_unique<InputRecorder>(
+          *options.record, RecordingStart(options.seed, options.services, options.sceneFile, dataDir, *options.record));
+    } catch (const RecordingError& e) {
+      err << "orbalune: --record: " << e.what() << "\n";
+      return false;
+    }
+    os_ = std::make_unique<ClockRecordingOs>(os, *recorder_);
+    return true;
+  }
+  // The operating system the game is to reach.
+  eng::Os* Os(eng::Os& os) const { return os_ ? os_.get() : &os; }
+  void Watch(Game& game, const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    if (recorder_) {
+      game.services().inputLog = recorder_.get();
+      observers_.push_back(recorder_.get());
+    }
+    if (options.checkEvery) {
+      checks_ = std::make_unique<HealthCheck>(game, PrefsFile(dataDir), *options.checkEvery, out);
+      observers_.push_back(checks_.get());
+    }
+  }
+  const std::vector<FrameObserver*>& Observers() const { return observers_; }
+  // After the run: the state hash into the facts, the recording closed. The exit code so far.
+  int Finish(const Game& game, const std::filesystem::path& dataDir, RunFacts& facts, std::ostream& err) {
+    facts.stateHash = StateHash(game.scene(), dataDir);
+    int code = 0;
+    if (recorder_) {
+      try {
+        recorder_->End(facts.stateHash);
+      } catch (const RecordingError& e) {
+        err << "orbalune: --record: " << e.what() << "\n";
+        code = 1;
+      }
+    }
+    if (checks_ && checks_->Failed()) {
+      err << "orbalune: a long-run check failed (see the lines above)\n";
+      code = 1;
+    }
+    return code;
+  }
+
+ private:
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<ClockRecordingOs> os_;
+  std::unique_ptr<HealthCheck> checks_;
+  std::vector<FrameObserver*> observers_;
+};
+
+// Script lines that cannot work in the built scene stop the start; false after naming them.
+bool CheckScript(const ScriptPlayer& script, const Game& game, std::ostream& err) {
+  std::vector<std::string> problems = script.Check(game.scene());
+  for (const std::string& problem : problems) err << problem << "\n";
+  return problems.empty();
+}
+
+// The end of a session: the summary line of a headless run, and the JSON summary when asked.
+int Report(const PlayOptions& options, const Game& game, const RunFacts& facts, std::ostream& out,
+           std::ostream& err) {
+  if (options.headless) out << SummaryLine(game.scene(), facts) << "\n";
+  if (options.summary && !WriteTextFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  return 0;
+}
+
+int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
+                 std::ostream& out, std::ostream& err) {
+  eng::VirtualClock clock;
+  eng::HeadlessOs os(clock);
+  eng::CountingAudio audio;
+  Watchers watchers;
+  if (!watchers.Start(options, dataDir, os, err)) return 1;
+  GameConfig config{dataDir, options.seed, prepared.servicesMode, watchers.Os(os), &audio};
+  if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
+  Game game(prepared.data, config);
+  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
+  if (!CheckScript(script, game, err)) return kExitUsage;
+  watchers.Watch(game, options, dataDir, out);
+
+  const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
+  ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, seconds);
+  RunFacts facts = RunHeadless(game, clock, script, seconds, options.speed, progress, err, watchers.Observers());
+  const int watched = watchers.Finish(game, dataDir, facts, err);
+  if (options.screenshot) {
+    PixelSize size = options.size.value_or(PixelSize{});
+    std::string why;
+    if (!eng::sdl::SaveScreenshot(game.scene(), size.width, size.height, *options.screenshot, why)) {
+      err << "orbalune: no screenshot: " << why << "\n";
+      Report(options, game, facts, out, err);
+      return 1;
+    }
+  }
+  return std::max(Report(options, game, facts, out, err), watched);
+}
+
+int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
+                 std::ostream& out, std::ostream& err) {
+  std::string why;
+  std::unique_ptr<eng::sdl::DrawResources> resources = eng::sdl::DrawResources::Create({}, why);
+  if (!resources) {
+    err << "orbalune: " << why << "\n";
+    return 1;
+  }
+  eng::sdl::WindowOptions look;
+  if (options.size) {
+    look.width = options.size->width;
+    look.height = options.size->height;
+  }
+  std::unique_ptr<eng::sdl::SdlWindow> window = eng::sdl::SdlWindow::Open(look, *resources, why);
+  if (!window) {
+    err << "orbalune: " << why << " (no display? play with --headless)\n";
+    return 1;
+  }
+  eng::DesktopOs os;
+  eng::sdl::SdlAudio audio;
+  Watchers watchers;
+  if (!watchers.Start(options, dataDir, os, err)) return 1;
+  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, watchers.Os(os), &audio});
+  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
+  if (!CheckScript(script, game, err)) return kExitUsage;
+  watchers.Watch(game, options, dataDir, out);
+  RunFacts facts = RunWindow(game, *window, script, options.seconds, err, watchers.Observers());
+  const int watched = watchers.Finish(game, dataDir, facts, err);
+  return std::max(Report(options, game, facts, out, err), watched);
+}
+
 }  // namespace
 
 bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
@@ -72,76 +211,18 @@ bool WriteTextFile(const std::filesystem::path& file, const std::string& text, s
   return true;
 }
 
-int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
+         std::ostream& err) {
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
-  if (options.screenshot) {
-    err << "orbalune: screenshots are not available in this build yet\n";
-    return 1;
-  }
   try {
     EnsureDataDirectory(dataDir);
   } catch (const std::exception& e) {
     err << "orbalune: " << e.what() << "\n";
     return 1;
   }
-  if (!options.headless)
-    err << "orbalune: the window is not available in this build yet; playing headless instead\n";
-
-  eng::VirtualClock clock;
-  eng::HeadlessOs os(clock);
-  eng::CountingAudio audio;
-  std::unique_ptr<InputRecorder> recorder;
-  std::unique_ptr<ClockRecordingOs> recordedOs;
-  if (options.record) {
-    try {
-      recorder = std::make_unique<InputRecorder>(
-          *options.record, RecordingStart(options.seed, options.services, options.sceneFile, dataDir, *options.record));
-    } catch (const RecordingError& e) {
-      err << "orbalune: --record: " << e.what() << "\n";
-      return 1;
-    }
-    recordedOs = std::make_unique<ClockRecordingOs>(os, *recorder);
-  }
-  GameConfig config{dataDir, options.seed, prepared.servicesMode, recordedOs ? static_cast<eng::Os*>(recordedOs.get()) : &os, &audio};
-  if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
-  Game game(prepared.data, config);
-  std::vector<FrameObserver*> observers;
-  if (recorder) {
-    game.services().inputLog = recorder.get();
-    observers.push_back(recorder.get());
-  }
-  std::unique_ptr<HealthCheck> checks;
-  if (options.checkEvery) {
-    checks = std::make_unique<HealthCheck>(game, PrefsFile(dataDir), *options.checkEvery, out);
-    observers.push_back(checks.get());
-  }
-
-  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
-  if (std::vector<std::string> problems = script.Check(game.scene()); !problems.empty()) {
-    for (const std::string& problem : problems) err << problem << "\n";
-    return kExitUsage;
-  }
-  ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
-  RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
-                               progress, err, observers);
-  facts.stateHash = StateHash(game.scene(), dataDir);
-  if (recorder) {
-    try {
-      recorder->End(facts.stateHash);
-    } catch (const RecordingError& e) {
-      err << "orbalune: --record: " << e.what() << "\n";
-      return 1;
-    }
-  }
-  out << SummaryLine(game.scene(), facts) << "\n";
-  if (options.summary && !WriteTextFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
-  if (checks && checks->Failed()) {
-    err << "orbalune: a long-run check failed (see the lines above)\n";
-    return 1;
-  }
-  return 0;
+  return options.headless ? PlayHeadless(options, prepared, dataDir, out, err)
+                          : PlayInWindow(options, prepared, dataDir, out, err);
 }
 
 }  // namespace app
-

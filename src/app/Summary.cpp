@@ -48,7 +48,9 @@ void ShipState(JsonWriter& json, const PlayerMove& ship) {
   json.Key("BurnTime").Value(ship.BurnTime);
 }
 
-bool InPlay(const eng::GameObject& object) { return !object.isTemplate() && object.activeInHierarchy(); }
+bool InPlay(const eng::GameObject& object) {
+  return !object.isTemplate() && object.activeInHierarchy();
+}
 
 bool IsPanel(const eng::GameObject& object) {
   if (object.GetComponent<scene::PanelMark>() != nullptr) return true;

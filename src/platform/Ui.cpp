@@ -36,6 +36,9 @@ namespace {
 void FindTopmostButton(GameObject& object, bool underCanvas, float x, float y, UiButton*& hit) {
   underCanvas = underCanvas || object.GetComponent<UiCanvas>() != nullptr;
   if (underCanvas) {
+    if (const auto* image = object.GetComponent<UiImage>();
+        image != nullptr && image->blocksClicks && ComputeRect(object).Contains(x, y))
+      hit = nullptr;
     if (auto* button = object.GetComponent<UiButton>(); button != nullptr && button->interactable &&
                                                         ComputeRect(object).Contains(x, y))
       hit = button;

@@ -56,6 +56,8 @@ class UiImage : public ComponentOf<UiImage> {
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;  // 0..1, for the fill methods
   float cornerRadius = 0;  // reference pixels, for plain rectangles
+  // A panel that takes the clicks landing on it: buttons drawn before it (behind it) do not get them.
+  bool blocksClicks = false;
 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };

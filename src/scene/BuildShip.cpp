@@ -57,8 +57,8 @@ eng::Collider& Area(eng::GameObject& object, const Box& box) {
 }
 
 // An add-on's object: its picture, hidden until the add-on is owned.
-eng::GameObject& Addon(Context& c, eng::GameObject& parent, std::string name, std::string_view sprite, float size,
-                       core::Vec3 at) {
+eng::GameObject& Addon(Context& c, eng::GameObject& parent, std::string name, std::string_view sprite,
+                       float size, core::Vec3 at) {
   eng::GameObject& object = Part(c, parent, std::move(name), at);
   Picture(object, sprite, size, kAddonOrder);
   object.SetActive(false);
@@ -82,7 +82,8 @@ void Flame(eng::GameObject& ship) {
   animator.rules = {{"Fast", 0.5f, "Fast"}, {"Speed", 0.5f, "Moving"}};
 }
 
-void Robot(Context& c, eng::GameObject& player, std::string name, core::Vec3 at, eng::Ref<eng::GameObject>& field) {
+void Robot(Context& c, eng::GameObject& player, std::string name, core::Vec3 at,
+           eng::Ref<eng::GameObject>& field) {
   eng::GameObject& robot = Addon(c, player, std::move(name), "robot", 1.6f, at);
   robot.AddComponent<eng::Body>();
   auto& move = robot.AddComponent<RoboMove>();

@@ -83,6 +83,19 @@ TEST_F(UiTest, TheTopmostInteractableShownButtonTakesThePoint) {
   EXPECT_EQ(eng::ButtonAt(scene, 5, 5), nullptr);
 }
 
+TEST_F(UiTest, AModalPanelTakesTheClicksMeantForButtonsBehindIt) {
+  eng::UiButton& behind = Button("Behind", panel, {});
+  eng::GameObject& dialog = scene.CreateObject("Dialog", "", &canvas);
+  dialog.AddComponent<eng::UiRect>().SetStretch();
+  dialog.AddComponent<eng::UiImage>().blocksClicks = true;
+  eng::UiButton& onDialog = Button("Yes", dialog, {0, 200});
+  const float x = 270, y = 500;  // over the button behind the dialog
+  EXPECT_EQ(eng::ButtonAt(scene, x, y), nullptr);
+  EXPECT_EQ(eng::ButtonAt(scene, x, 680), &onDialog);  // the dialog's own button, centred 200 px lower
+  dialog.SetActive(false);
+  EXPECT_EQ(eng::ButtonAt(scene, x, y), &behind);
+}
+
 TEST_F(UiTest, FindButtonByActionPrefersAShownButtonAndStillFindsAHiddenOne) {
   eng::GameObject& dialog = scene.CreateObject("Dialog", "", &canvas);
   eng::UiButton& hidden = Button("Yes", dialog, {}, "GMMove.ExitYes");

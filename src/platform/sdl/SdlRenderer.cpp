@@ -1,0 +1,388 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/Animator.hpp"
+#include "platform/GameServices.hpp"
+#include "platform/sdl/UiWalk.hpp"
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr size_t kSpriteBudget = 96u << 20;
+constexpr size_t kTextBudget = 24u << 20;
+constexpr float kDimColor = 0.5f, kDimAlpha = 0.75f;  // a button that cannot be pressed
+constexpr int kMaxBakesPerFrame = 48;
+// Turning sprites larger than this are few (giant meteors) but each turn step would cost a large
+// bake: SDL turns them from their upright texture.
+constexpr int kMaxBakedTurnEdge = 96;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// Alpha in 32 steps: a fade reuses a few textures; fully opaque stays exact.
+uint32_t QuantizeAlpha(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  const uint32_t q = a >= 248 ? 255 : (a + 4) / 8 * 8;
+  return (q << 24) | (argb & 0x00ffffffu);
+}
+
+template <class T>
+const T* Find(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
+  return nullptr;
+}
+
+}  // namespace
+
+uint32_t ToArgb(const core::Color& color, float alphaFactor) {
+  return (static_cast<uint32_t>(Byte(color.a * alphaFactor)) << 24) | (static_cast<uint32_t>(Byte(color.r)) << 16) |
+         (static_cast<uint32_t>(Byte(color.g)) << 8) | Byte(color.b);
+}
+
+// The animator's pose of an object, or the resting pose.
+struct SdlRenderer::Pose {
+  float scale = 1, alpha = 1, rotation = 0;
+  core::Vec2 offset;
+  SpriteId frame = kNoSprite;
+  explicit Pose(const GameObject& object) {
+    if (const Animator* a = object.GetComponent<Animator>()) {
+      scale = a->Scale();
+      alpha = a->Alpha();
+      rotation = a->ExtraRotation();
+      offset = a->Offset();
+      frame = a->Frame();
+    }
+  }
+};
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, DrawResources& resources)
+    : renderer_(renderer),
+      resources_(resources),
+      sprites_(renderer, resources.art(), kSpriteBudget),
+      texts_(renderer, resources.fonts(), kTextBudget) {
+  SDL_RendererInfo info{};
+  bakeTurns_ = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+int SdlRenderer::ArtOf(SpriteId sprite) {
+  if (sprite < 0) return -1;
+  if (static_cast<size_t>(sprite) >= artOfSprite_.size()) artOfSprite_.resize(static_cast<size_t>(sprite) + 1, -3);
+  int& art = artOfSprite_[static_cast<size_t>(sprite)];
+  if (art == -3) art = resources_.art().FindOrWarn(SpriteName(sprite));
+  return art;
+}
+
+int SdlRenderer::BakesThisFrame() const { return sprites_.misses() - spriteMissesAtStart_; }
+
+void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
+  const int missesBefore = sprites_.misses() + texts_.misses();
+  spriteMissesAtStart_ = sprites_.misses();
+  stats_ = {};
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  viewport_ = FitCanvas(w, h);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  const core::Color& bg = options.background;
+  SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderFillRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  DrawWorld(scene);
+  DrawInterface(scene, options);
+  DrawOverlay(scene);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  stats_.textureMisses = sprites_.misses() + texts_.misses() - missesBefore;
+  stats_.textureBytes = sprites_.Bytes() + texts_.Bytes();
+}
+
+// ----- the world -----
+
+void SdlRenderer::DrawWorld(const Scene& scene) {
+  items_.clear();
+  for (GameObject* object : scene.ObjectsInCreationOrder()) {
+    if (object->isTemplate() || !object->activeInHierarchy()) continue;
+    if (const auto* sprite = Find<SpriteRenderer>(*object))
+      items_.push_back({object, sprite->order, object->serial(), false});
+    if (const auto* text = Find<WorldText>(*object)) items_.push_back({object, text->order, object->serial(), true});
+  }
+  std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+  });
+  const Camera& camera = scene.services().camera;
+  for (const WorldItem& item : items_) {
+    if (item.text)
+      DrawWorldText(*item.object, *Find<WorldText>(*item.object), camera);
+    else
+      DrawSprite(*item.object, *Find<SpriteRenderer>(*item.object), camera);
+  }
+}
+
+void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera) {
+  const Pose pose(object);
+  const int art = ArtOf(pose.frame != kNoSprite ? pose.frame : sprite.sprite);
+  if (art == -1 && sprite.sprite == kNoSprite && pose.frame == kNoSprite) return;
+  const Transform& t = object.transform();
+  const core::Vec3 scale = t.LossyScale();
+  const float unit = camera.PixelsPerUnit() * static_cast<float>(viewport_.height) / camera.screenHeight;
+  const float w = sprite.size * scale.x * pose.scale * unit, h = sprite.size * scale.y * pose.scale * unit;
+  const uint32_t argb = QuantizeAlpha(ToArgb(sprite.tint, pose.alpha));
+  if (std::fabs(w) < 0.5f || std::fabs(h) < 0.5f || (argb >> 24) == 0) return;
+  const core::Vec3 position = t.Position();
+  const core::Vec2 screen = camera.WorldToScreen({position.x + pose.offset.x, position.y + pose.offset.y, position.z});
+  const float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
+  const float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
+  const float reach = (std::fabs(w) + std::fabs(h)) * 0.75f;
+  if (cx + reach < static_cast<float>(viewport_.x) || cy + reach < static_cast<float>(viewport_.y) ||
+      cx - reach > static_cast<float>(viewport_.x + viewport_.width) ||
+      cy - reach > static_cast<float>(viewport_.y + viewport_.height))
+    return;
+
+  float angle = t.Rotation() + pose.rotation;
+  const bool turns = art >= 0 && resources_.art().Spec(art).turns;
+  const auto snap = turns ? SnapTurningSize : SnapSize;
+  SpriteKey key;
+  key.art = art;
+  key.width = static_cast<uint16_t>(snap(std::fabs(w)));
+  key.height = static_cast<uint16_t>(snap(std::fabs(h)));
+  key.tint = argb;
+  key.flags = static_cast<uint8_t>((w < 0 ? SpriteKey::kFlipX : 0) | (h < 0 ? SpriteKey::kFlipY : 0));
+  if (!turns) angle = 0;
+  if (bakeTurns_ && turns && std::max(key.width, key.height) <= kMaxBakedTurnEdge) {
+    key.turn = TurnStepOf(angle, key.width, key.height);
+    // Past the frame's baking allowance a turn is drawn from the upright texture instead (slower to
+    // copy, but the frame stays bounded when many new turns come at once).
+    if (key.turn != 0 && BakesThisFrame() >= kMaxBakesPerFrame && !sprites_.Contains(key)) key.turn = 0;
+    else angle = 0;
+  }
+  Copy(sprites_.Get(key), cx, cy, angle);
+  ++stats_.sprites;
+}
+
+void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text, const Camera& camera) {
+  const Pose pose(object);
+  const float unit = camera.PixelsPerUnit() * static_cast<float>(viewport_.height) / camera.screenHeight;
+  const int size = static_cast<int>(std::lround(text.height * pose.scale * unit * std::fabs(object.transform().LossyScale().y)));
+  const uint32_t argb = QuantizeAlpha(ToArgb(text.color, pose.alpha));
+  if (size < 1 || (argb >> 24) == 0 || text.text.empty()) return;
+  const core::Vec3 p = object.transform().Position();
+  const core::Vec2 screen = camera.WorldToScreen({p.x + pose.offset.x, p.y + pose.offset.y, p.z});
+  const float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
+  const float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
+  DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb, TextLook::Outlined);
+  ++stats_.texts;
+}
+
+// ----- the interface -----
+
+PixelRect SdlRenderer::ToOutput(const PixelRect& r, const UiCanvas& canvas) const {
+  const float sx = static_cast<float>(viewport_.width) / canvas.referenceWidth;
+  const float sy = static_cast<float>(viewport_.height) / canvas.referenceHeight;
+  return {static_cast<float>(viewport_.x) + r.x * sx, static_cast<float>(viewport_.y) + r.y * sy, r.w * sx, r.h * sy};
+}
+
+void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options) {
+  const UiTextField* focused = FocusedField(scene);
+  // Dimming of buttons that cannot be pressed reaches their children (icon, label).
+  std::vector<std::pair<const GameObject*, bool>> dims;
+  WalkInterface(scene, [&](GameObject& object, const UiCanvas& canvas) {
+    while (!dims.empty()) {
+      bool ancestor = false;
+      for (const GameObject* p = object.parent(); p; p = p->parent())
+        if (p == dims.back().first) ancestor = true;
+      if (ancestor) break;
+      dims.pop_back();
+    }
+    bool dimmed = !dims.empty() && dims.back().second;
+    if (const auto* button = object.GetComponent<UiButton>(); button && !button->interactable) dimmed = true;
+    dims.emplace_back(&object, dimmed);
+    const UiImage* image = Find<UiImage>(object);
+    const UiLabel* label = Find<UiLabel>(object);
+    const UiTextField* field = Find<UiTextField>(object);
+    if (!image && !label && !field) return true;
+    const Pose pose(object);
+    PixelRect rect = ToOutput(ComputeRect(object), canvas);
+    const float k = static_cast<float>(viewport_.width) / canvas.referenceWidth;
+    rect = {rect.x + pose.offset.x * k + rect.w * (1 - pose.scale) * 0.5f,
+            rect.y + pose.offset.y * k + rect.h * (1 - pose.scale) * 0.5f, rect.w * pose.scale, rect.h * pose.scale};
+    if (image) DrawImage(*image, rect, pose, dimmed);
+    if (field) DrawField(*field, rect, pose, field == focused, options.caretOn);
+    if (label) DrawLabel(*label, rect, pose, dimmed);
+    return true;
+  });
+}
+
+void SdlRenderer::DrawImage(const UiImage& image, const PixelRect& rect, const Pose& pose, bool dimmed) {
+  core::Color color = image.color;
+  if (dimmed) color = {color.r * kDimColor, color.g * kDimColor, color.b * kDimColor, color.a * kDimAlpha};
+  const uint32_t argb = QuantizeAlpha(ToArgb(color, pose.alpha));
+  const int w = static_cast<int>(std::lround(rect.w)), h = static_cast<int>(std::lround(rect.h));
+  if (w < 1 || h < 1 || (argb >> 24) == 0) return;
+  const float fill = image.fillMethod == FillMethod::None ? 1.0f : std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (fill <= 0) return;
+  ++stats_.images;
+  const SpriteId sprite = pose.frame != kNoSprite ? pose.frame : image.sprite;
+  SpriteKey key;
+  key.art = sprite == kNoSprite ? kPlainRect : ArtOf(sprite);
+  key.width = static_cast<uint16_t>(w);
+  key.height = static_cast<uint16_t>(h);
+  key.tint = argb;
+  const float scale = static_cast<float>(viewport_.height) / kCanvasHeight;
+  if (key.art == kPlainRect) {
+    key.radius = static_cast<uint16_t>(std::lround(image.cornerRadius * scale));
+    if (key.radius == 0 && image.fillMethod != FillMethod::Radial360) {
+      // A plain rectangle is a fill, no texture needed.
+      SDL_SetRenderDrawColor(renderer_, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                             static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+      SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+      if (image.fillMethod == FillMethod::Horizontal) r.w *= fill;
+      if (image.fillMethod == FillMethod::Vertical) r = {r.x, r.y + r.h * (1 - fill), r.w, r.h * fill};
+      SDL_RenderFillRectF(renderer_, &r);
+      return;
+    }
+  }
+  if (image.fillMethod == FillMethod::Radial360) {
+    key.flags = SpriteKey::kRadial;
+    key.fill = static_cast<uint8_t>(std::lround(fill * 255));
+  }
+  const bool turns = key.art >= 0 && resources_.art().Spec(key.art).turns && pose.rotation != 0;
+  float angle = turns ? pose.rotation : 0;
+  if (bakeTurns_ && turns) {
+    key.turn = TurnStepOf(angle, w, h);
+    angle = 0;
+  }
+  const CachedTexture& texture = sprites_.Get(key);
+  const float cx = rect.x + rect.w * 0.5f, cy = rect.y + rect.h * 0.5f;
+  if (image.fillMethod != FillMethod::Horizontal && image.fillMethod != FillMethod::Vertical) {
+    Copy(texture, cx, cy, angle);
+    return;
+  }
+  // Linear fills show part of the whole picture: left to right, or bottom to top.
+  SDL_Rect src{0, 0, texture.width, texture.height};
+  if (image.fillMethod == FillMethod::Horizontal) src.w = static_cast<int>(std::lround(static_cast<float>(texture.width) * fill));
+  else {
+    src.h = static_cast<int>(std::lround(static_cast<float>(texture.height) * fill));
+    src.y = texture.height - src.h;
+  }
+  if (src.w <= 0 || src.h <= 0) return;
+  const SDL_Rect dst{static_cast<int>(std::lround(cx - static_cast<float>(texture.width) * 0.5f)) + src.x,
+                     static_cast<int>(std::lround(cy - static_cast<float>(texture.height) * 0.5f)) + src.y, src.w, src.h};
+  SDL_RenderCopy(renderer_, texture.texture, &src, &dst);
+}
+
+void SdlRenderer::DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed) {
+  core::Color color = label.color;
+  if (dimmed) color = {color.r * kDimColor, color.g * kDimColor, color.b * kDimColor, color.a * kDimAlpha};
+  const float scale = static_cast<float>(viewport_.height) / kCanvasHeight;
+  const int size = static_cast<int>(std::lround(label.fontSize * scale * pose.scale));
+  const uint32_t argb = QuantizeAlpha(ToArgb(color, pose.alpha));
+  if (size < 1 || (argb >> 24) == 0 || label.text.empty()) return;
+  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb, TextLook::Shadowed);
+  ++stats_.labels;
+}
+
+void SdlRenderer::DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused,
+                            bool caretOn) {
+  const int size = std::max(1, static_cast<int>(std::lround(rect.h * 0.5f)));
+  const bool empty = field.text.empty();
+  const uint32_t argb = QuantizeAlpha(empty ? ToArgb({0.75f, 0.78f, 0.85f, 0.6f}, pose.alpha) : ToArgb({1, 1, 1, 1}, pose.alpha));
+  const std::string& shown = empty ? field.placeholder : field.text;
+  DrawText(shown, rect.x, rect.y, rect.w, rect.h, size, false, TextAlign::Center, argb);
+  if (!focused || !caretOn) return;
+  // The caret stands after the typed text (at the centre while nothing is typed).
+  const int typedWidth = empty ? 0 : resources_.fonts().Measure(field.text, static_cast<float>(size)).width;
+  const float x = rect.x + rect.w * 0.5f + static_cast<float>(typedWidth) * 0.5f + 2;
+  SDL_SetRenderDrawColor(renderer_, 255, 255, 255, static_cast<uint8_t>(230 * pose.alpha));
+  const SDL_FRect caret{x, rect.y + rect.h * 0.5f - static_cast<float>(size) * 0.55f, std::max(2.0f, static_cast<float>(size) / 12),
+                        static_cast<float>(size) * 1.1f};
+  SDL_RenderFillRectF(renderer_, &caret);
+}
+
+void SdlRenderer::DrawText(std::string_view text, float x, float y, float w, float h, int pixelSize, bool bold,
+                           TextAlign align, uint32_t argb, TextLook look) {
+  int lines = 0;
+  ForEachLine(text, [&](std::string_view) { ++lines; });
+  const int lineHeight = resources_.fonts().LineHeight(pixelSize, bold);
+  const bool outlined = look == TextLook::Outlined;
+  // The shadow: the same line in translucent black, a little down and right.
+  const uint32_t shadow = static_cast<uint32_t>(static_cast<float>(argb >> 24) * 0.55f) << 24;
+  const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16);
+  float top = y + h * 0.5f - static_cast<float>(lines * lineHeight) * 0.5f;
+  ForEachLine(text, [&](std::string_view line) {
+    if (const CachedTexture* t = texts_.Get(line, pixelSize, bold, argb, outlined)) {
+      const float tw = static_cast<float>(t->width - (outlined ? 2 * TextTextures::OutlineWidth(pixelSize) : 0));
+      const float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) * 0.5f;
+      const float cx = left + tw * 0.5f, cy = top + static_cast<float>(lineHeight) * 0.5f;
+      if (look == TextLook::Shadowed && (shadow >> 24) > 8)
+        if (const CachedTexture* s = texts_.Get(line, pixelSize, bold, QuantizeAlpha(shadow))) Copy(*s, cx + drop, cy + drop);
+      Copy(*t, cx, cy);
+    }
+    top += static_cast<float>(lineHeight);
+  });
+}
+
+// ----- the game services' screen -----
+
+void SdlRenderer::DrawOverlay(const Scene& scene) {
+  const GameServices* services = scene.services().gameServices;
+  const ServicesOverlay* overlay = services ? services->Overlay() : nullptr;
+  if (!overlay) return;
+  const float s = viewport_.scale;
+  auto at = [&](float rx, float ry, float rw, float rh) {
+    return PixelRect{static_cast<float>(viewport_.x) + rx * s, static_cast<float>(viewport_.y) + ry * s, rw * s, rh * s};
+  };
+  auto box = [&](const PixelRect& r, float radius, uint32_t argb) {
+    SpriteKey key;
+    key.art = kPlainRect;
+    key.width = static_cast<uint16_t>(std::max(1L, std::lround(r.w)));
+    key.height = static_cast<uint16_t>(std::max(1L, std::lround(r.h)));
+    key.radius = static_cast<uint16_t>(std::lround(radius * s));
+    key.tint = argb;
+    Copy(sprites_.Get(key), r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+  };
+  box(at(0, 0, kCanvasWidth, kCanvasHeight), 0, 0xa0000000u);
+  const PixelRect panel = at(30, 100, 480, 760);
+  box(panel, 22, 0xff4a6aa0u);
+  box(at(32, 102, 476, 756), 20, 0xf50c1430u);
+  const int titleSize = static_cast<int>(std::lround(30 * s)), rowSize = static_cast<int>(std::lround(22 * s));
+  const PixelRect title = at(50, 120, 440, 60);
+  DrawText(overlay->title, title.x, title.y, title.w, title.h, titleSize, true, TextAlign::Center, 0xffffe070u);
+  box(at(60, 186, 420, 2), 0, 0xff4a6aa0u);
+  constexpr int kRowsShown = 13;
+  for (size_t i = 0; i < overlay->rows.size() && i < kRowsShown; ++i) {
+    const PixelRect row = at(60, 200 + 44 * static_cast<float>(i), 420, 44);
+    const uint32_t color = i % 2 ? 0xffd8e0f0u : 0xffffffffu;
+    DrawText(overlay->rows[i].first, row.x, row.y, row.w, row.h, rowSize, false, TextAlign::Left, color);
+    DrawText(overlay->rows[i].second, row.x, row.y, row.w, row.h, rowSize, true, TextAlign::Right, 0xff9ad8ffu);
+  }
+  const PixelRect hint = at(50, 800, 440, 40);
+  DrawText("화면을 누르면 닫힙니다", hint.x, hint.y, hint.w, hint.h, static_cast<int>(std::lround(18 * s)), false,
+           TextAlign::Center, 0xff8a9ab8u);
+}
+
+void SdlRenderer::Copy(const CachedTexture& texture, float centerX, float centerY, float angle) {
+  if (!texture.texture) return;
+  if (angle == 0) {
+    // Whole pixels: the software renderer copies 1:1 only on an integer grid.
+    const SDL_Rect dst{static_cast<int>(std::lround(centerX - static_cast<float>(texture.width) * 0.5f)),
+                       static_cast<int>(std::lround(centerY - static_cast<float>(texture.height) * 0.5f)), texture.width,
+                       texture.height};
+    SDL_RenderCopy(renderer_, texture.texture, nullptr, &dst);
+    return;
+  }
+  const SDL_FRect dst{centerX - static_cast<float>(texture.width) * 0.5f, centerY - static_cast<float>(texture.height) * 0.5f,
+                      static_cast<float>(texture.width), static_cast<float>(texture.height)};
+  // SDL turns clockwise on screen; our angles turn anticlockwise.
+  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/Color.hpp"
+#include "platform/Render.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Ui.hpp"
+#include "platform/sdl/DrawResources.hpp"
+#include "platform/sdl/Letterbox.hpp"
+#include "platform/sdl/SpriteTextures.hpp"
+#include "platform/sdl/TextTextures.hpp"
+
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+struct DrawOptions {
+  bool caretOn = true;                         // the focused field's caret (the window blinks it)
+  core::Color background{0.01f, 0.012f, 0.035f, 1};  // the canvas behind the world
+};
+
+// What the last frame drew, for benchmarks and tests.
+struct DrawStats {
+  int sprites = 0, texts = 0, images = 0, labels = 0;
+  int textureMisses = 0;  // textures made this frame
+  size_t textureBytes = 0;
+};
+
+// Draws a scene into an SDL renderer's whole output: the world through the camera, then the interface
+// canvases, then the game services' screen, all inside the letterboxed 9:16 viewport.
+//
+// The software renderer pays about five times a plain copy for every scaled, turned, tinted or faded
+// copy, so each picture is baked into a texture at the size, turn step, tint and alpha it is drawn
+// with, and copied 1:1. Renderers with a graphics card turn the textures themselves.
+class SdlRenderer {
+ public:
+  SdlRenderer(SDL_Renderer* renderer, DrawResources& resources);
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void Draw(const Scene& scene, const DrawOptions& options = {});
+  const Viewport& viewport() const { return viewport_; }
+  const DrawStats& stats() const { return stats_; }
+
+ private:
+  struct Pose;
+  struct WorldItem {
+    const GameObject* object;
+    int order;
+    uint64_t serial;
+    bool text;
+  };
+  void DrawWorld(const Scene& scene);
+  void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
+  void DrawWorldText(const GameObject& object, const WorldText& text, const Camera& camera);
+  void DrawInterface(const Scene& scene, const DrawOptions& options);
+  void DrawImage(const UiImage& image, const PixelRect& rect, const Pose& pose, bool dimmed);
+  void DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed);
+  void DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused, bool caretOn);
+  void DrawOverlay(const Scene& scene);
+  // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
+  // text (over the world) gets a dark rim, other text a soft drop shadow.
+  enum class TextLook : uint8_t { Plain, Shadowed, Outlined };
+  void DrawText(std::string_view text, float x, float y, float w, float h, int pixelSize, bool bold, TextAlign align,
+                uint32_t argb, TextLook look = TextLook::Plain);
+  void Copy(const CachedTexture& texture, float centerX, float centerY, float angle = 0);
+  int ArtOf(SpriteId sprite);
+  int BakesThisFrame() const;
+  PixelRect ToOutput(const PixelRect& canvasRect, const UiCanvas& canvas) const;
+
+  SDL_Renderer* renderer_;
+  DrawResources& resources_;
+  SpriteTextures sprites_;
+  TextTextures texts_;
+  bool bakeTurns_;
+  Viewport viewport_;
+  DrawStats stats_;
+  int spriteMissesAtStart_ = 0;
+  std::vector<int> artOfSprite_;  // SpriteId → catalog index, -1 unknown, -3 not looked up yet
+  std::vector<WorldItem> items_;
+};
+
+uint32_t ToArgb(const core::Color& color, float alphaFactor = 1);
+
+}  // namespace eng::sdl

@@ -1,0 +1,113 @@
+#include "platform/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include <charconv>
+
+#include "platform/sdl/UiWalk.hpp"
+
+namespace eng::sdl {
+
+std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string& error) {
+  const size_t x = text.find_first_of("xX");
+  int w = 0, h = 0;
+  auto number = [](std::string_view part, int& out) {
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && end == part.data() + part.size() && !part.empty();
+  };
+  if (x == std::string_view::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) {
+    error = "the size \"" + std::string(text) + "\" is not WIDTHxHEIGHT (for example 540x960)";
+    return std::nullopt;
+  }
+  if (w < 100 || h < 100 || w > 16384 || h > 16384) {
+    error = "the size " + std::string(text) + " is out of range: each side must be 100 to 16384 pixels";
+    return std::nullopt;
+  }
+  return std::make_pair(w, h);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawResources& resources, std::string& error) {
+  // An idle game keeps running in the background and keeps the screen on.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  std::unique_ptr<SdlWindow> w(new SdlWindow());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot start the display: ") + SDL_GetError() +
+            " (is there a desktop session? use --headless to play without a window)";
+    return nullptr;
+  }
+  w->videoStarted_ = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+  if (!w->window_) {
+    error = std::string("cannot open the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  w->fullscreen_ = options.fullscreen;
+  SDL_SetWindowMinimumSize(w->window_, 180, 320);
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_DisableScreenSaver();
+  w->drawer_ = std::make_unique<SdlRenderer>(w->renderer_, resources);
+  w->UpdateView();
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  drawer_.reset();
+  if (textInput_) SDL_StopTextInput();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateView() {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  router_.SetView(MakeWindowView(ww, wh, ow, oh));
+}
+
+bool SdlWindow::PumpEvents(Scene& scene) {
+  UpdateView();
+  // The on-screen keyboard (phones) and text events follow the focused field.
+  const bool wantText = FocusedField(scene) != nullptr;
+  if (wantText != textInput_) {
+    wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+    textInput_ = wantText;
+  }
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
+    switch (router_.Handle(event, scene)) {
+      case EventRouter::Request::Quit: open = false; break;
+      case EventRouter::Request::ToggleFullscreen: ToggleFullscreen(); break;
+      case EventRouter::Request::None: break;
+    }
+  }
+  return open;
+}
+
+void SdlWindow::Present(const Scene& scene) {
+  DrawOptions options;
+  options.caretOn = (SDL_GetTicks() / 530) % 2 == 0;
+  drawer_->Draw(scene, options);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  UpdateView();
+}
+
+}  // namespace eng::sdl

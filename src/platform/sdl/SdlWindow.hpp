@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Scene.hpp"
+#include "platform/sdl/DrawResources.hpp"
+#include "platform/sdl/EventRouter.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+struct WindowOptions {
+  int width = 540, height = 960;  // window size in points
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string title = "Orbalune";
+};
+
+// Parses "WxH" (e.g. "1080x1920"), each side 100..16384; nullopt and a message otherwise.
+std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string& error);
+
+// The game's window: resizable, high-DPI aware, vsync, any size letterboxed to the portrait canvas,
+// F11 (or ToggleFullscreen) for fullscreen; keeps running when it loses the focus, keeps the screen
+// saver off.
+class SdlWindow {
+ public:
+  static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, DrawResources& resources, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Feeds the pending events to the scene's input (call before Scene::Frame). False once the window
+  // was closed.
+  bool PumpEvents(Scene& scene);
+  // Draws the scene and shows it.
+  void Present(const Scene& scene);
+
+  void SetFullscreen(bool fullscreen);
+  void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  bool Fullscreen() const { return fullscreen_; }
+  bool HasFocus() const { return router_.focused(); }
+  SDL_Window* window() const { return window_; }
+  SdlRenderer& renderer() { return *drawer_; }
+
+ private:
+  SdlWindow() = default;
+  void UpdateView();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> drawer_;
+  EventRouter router_;
+  bool fullscreen_ = false;
+  bool textInput_ = false;
+  bool videoStarted_ = false;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/Fonts.hpp"
+#include "platform/sdl/TextureLru.hpp"
+
+namespace eng::sdl {
+
+// Rendered lines of text as textures, by (text, pixel size, weight, outline, colour with alpha). The
+// glyphs of a line are rasterised once as coverage; each colour and alpha is a cheap copy of that,
+// so a fading text does not go back to the font for every step of its fade. An outlined line (for
+// texts over the busy world) has a dark rim of about a twelfth of its size.
+class TextTextures {
+ public:
+  TextTextures(SDL_Renderer* renderer, Fonts& fonts, size_t byteBudget, size_t maxLines = 512);
+  TextTextures(const TextTextures&) = delete;
+  TextTextures& operator=(const TextTextures&) = delete;
+
+  // One line (no "\n") in 0xAARRGGBB; null for an empty line or a font failure.
+  const CachedTexture* Get(std::string_view line, int pixelSize, bool bold, uint32_t argb, bool outlined = false);
+  // Pixels an outlined line grows by on each side.
+  static int OutlineWidth(int pixelSize);
+  size_t Bytes() const { return textures_.Bytes(); }
+  int misses() const { return misses_; }
+
+ private:
+  struct Key {
+    std::string text;
+    int size;
+    bool bold;
+    bool outlined;
+    uint32_t argb;
+    bool operator==(const Key&) const = default;
+  };
+  // A rasterised line: glyph coverage, and the outline's coverage when outlined.
+  struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> fill, rim;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  const Coverage* Rasterise(const Key& key);
+
+  SDL_Renderer* renderer_;
+  Fonts& fonts_;
+  TextureLru<Key, KeyHash> textures_;
+  // Rasterised lines, least recently used first out.
+  size_t maxLines_;
+  std::list<std::pair<Key, Coverage>> lines_;
+  std::unordered_map<Key, std::list<std::pair<Key, Coverage>>::iterator, KeyHash> lineIndex_;
+  int misses_ = 0;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,188 @@
+#include "platform/sdl/SdlRenderer.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Animator.hpp"
+#include "platform/GameServices.hpp"
+#include "platform/sdl/SdlFixture.hpp"
+
+namespace {
+
+using sdltest::At;
+using sdltest::Brightness;
+
+// Game services that only show a screen.
+class ScreenOnlyServices : public eng::GameServices {
+ public:
+  void Initialize(const eng::ClientConfiguration&) override {}
+  void SetDebugLog(bool) override {}
+  void Activate() override {}
+  bool IsAuthenticated() const override { return true; }
+  void Authenticate(std::function<void(bool)>) override {}
+  void SignOut() override {}
+  std::optional<std::string> PlayerName() const override { return std::nullopt; }
+  std::optional<std::string> PlayerImage() const override { return std::nullopt; }
+  void ReportScore(int64_t, const std::string&, std::function<void(bool)>) override {}
+  void ReportProgress(const std::string&, double, std::function<void(bool)>) override {}
+  void ShowLeaderboards() override { screen = eng::ServicesOverlay{"리더보드", {{"최고 거리", "1,234 광년"}}}; }
+  void ShowAchievements() override {}
+  void OpenWithAutomaticConflictResolution(const std::string&, eng::DataSource, eng::ConflictStrategy,
+                                           std::function<void(eng::RequestStatus, eng::SavedGame)>) override {}
+  void CommitUpdate(const eng::SavedGame&, const eng::SavedGameUpdate&, std::vector<uint8_t>,
+                    std::function<void(eng::RequestStatus, eng::SavedGame)>) override {}
+  void ReadBinaryData(const eng::SavedGame&, std::function<void(eng::RequestStatus, std::vector<uint8_t>)>) override {}
+  const eng::ServicesOverlay* Overlay() const override { return screen ? &*screen : nullptr; }
+  void CloseOverlay() override { screen.reset(); }
+  void Pump(double) override {}
+  std::optional<eng::ServicesOverlay> screen;
+};
+
+class Renderer : public sdltest::SdlScene {
+ protected:
+  // Background of the canvas where nothing is drawn.
+  uint32_t Background(const eng::sdl::Pixels& p) { return At(p, 2, 2); }
+  // How many pixels of a canvas rectangle differ clearly from the background.
+  int Changed(const eng::sdl::Pixels& p, int x, int y, int w, int h) {
+    const int bg = Brightness(Background(p));
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i) n += std::abs(Brightness(At(p, i, j)) - bg) > 60;
+    return n;
+  }
+  eng::UiImage& Image(eng::GameObject& box, core::Color color) {
+    auto& image = box.AddComponent<eng::UiImage>();
+    image.color = color;
+    return image;
+  }
+};
+
+// A sprite, a label, an image with a radial fill and two buttons: each stands where it should.
+TEST_F(Renderer, SmallSceneDrawsEveryKindOfThing) {
+  Sprite("meteor_3", {0, 20}, 6);  // 12 px a unit: 72 px wide around (270, 240)
+  auto& label = Box("Label", 20, 560, 500, 60).AddComponent<eng::UiLabel>();
+  label.text = "운석 광년";
+  label.fontSize = 40;
+  auto& radial = Image(Box("Gauge", 200, 680, 100, 100), {1, 0, 0, 1});
+  radial.fillMethod = eng::FillMethod::Radial360;
+  radial.fillAmount = 0.25f;
+  eng::GameObject& live = Box("Live", 60, 820, 120, 60);
+  Image(live, {0.2f, 0.5f, 1, 1});
+  live.AddComponent<eng::UiButton>();
+  eng::GameObject& dead = Box("Dead", 300, 820, 120, 60);
+  Image(dead, {0.2f, 0.5f, 1, 1});
+  dead.AddComponent<eng::UiButton>().interactable = false;
+
+  const auto p = Frame();
+  ASSERT_EQ(p.width, 540);
+  EXPECT_GT(Changed(p, 250, 220, 40, 40), 1200) << "meteor";
+  EXPECT_EQ(Changed(p, 150, 220, 40, 40), 0) << "beside the meteor";
+  EXPECT_GT(Changed(p, 150, 570, 240, 40), 300) << "label";
+  // A quarter of the gauge: its top-right quadrant only.
+  EXPECT_GT(sdltest::Red(At(p, 275, 700)), 200);
+  EXPECT_LT(sdltest::Red(At(p, 225, 700)), 40);
+  EXPECT_LT(sdltest::Red(At(p, 275, 760)), 40);
+  // The button that cannot be pressed is dimmer.
+  EXPECT_GT(Brightness(At(p, 120, 850)), Brightness(At(p, 360, 850)) + 60);
+}
+
+TEST_F(Renderer, HigherOrderDrawsOnTopThenLaterObjects) {
+  Sprite("barrier", {0, 0}, 10, 1, {1, 0, 0, 1});   // red, drawn over
+  Sprite("ui_panel", {0, 0}, 10, 0, {0, 0, 1, 1});  // blue, under
+  auto p = Frame();
+  const uint32_t front = At(p, 270, 480);
+  EXPECT_GT(sdltest::Red(front), sdltest::Blue(front));
+}
+
+TEST_F(Renderer, HiddenThingsAreNotDrawn) {
+  eng::GameObject& off = Sprite("meteor_0", {0, 0}, 8);
+  off.SetActive(false);
+  eng::GameObject& faded = Sprite("meteor_1", {10, 0}, 8);
+  auto& animator = faded.AddComponent<eng::Animator>();
+  eng::AnimClip clip;
+  clip.alpha = {{0, 0}};
+  animator.states["Gone"] = clip;
+  animator.Play("Gone");
+  eng::GameObject& panel = Box("Panel", 0, 0, 540, 960);
+  Image(panel, {1, 1, 1, 1});
+  panel.SetActive(false);
+  auto p = Frame();
+  EXPECT_EQ(Changed(p, 0, 0, 540, 960), 0);
+}
+
+TEST_F(Renderer, WorldTextAndTheCameraMapping) {
+  // 10 units right of the centre = 120 px right at the default camera.
+  Sprite("ui_button", {10, 0}, 2);
+  eng::GameObject& text = scene.CreateObject("Reward");
+  text.transform().SetPosition({0, -20});
+  auto& world = text.AddComponent<eng::WorldText>();
+  world.text = "+1,234원";
+  world.height = 3;
+  world.color = core::kTextYellow;
+  auto p = Frame();
+  EXPECT_GT(Changed(p, 380, 470, 20, 20), 300);
+  EXPECT_EQ(Changed(p, 140, 470, 20, 20), 0);
+  EXPECT_GT(Changed(p, 200, 700, 140, 40), 100) << "floating text under the centre";
+}
+
+TEST_F(Renderer, TheCanvasIsLetterboxedIntoAnyOutput) {
+  Image(Box("Full", 0, 0, 540, 960), {1, 1, 1, 1});
+  struct Case {
+    int w, h, x, y, vw, vh;
+  };
+  for (const Case& c : {Case{1000, 1000, 218, 0, 563, 1000}, Case{540, 2000, 0, 520, 540, 960}, Case{270, 480, 0, 0, 270, 480}}) {
+    SCOPED_TRACE(c.w);
+    const auto p = Frame(c.w, c.h);
+    EXPECT_EQ(Brightness(At(p, c.x + c.vw / 2, c.y + c.vh / 2)), 765) << "inside the canvas";
+    if (c.x > 0) {
+      EXPECT_EQ(Brightness(At(p, c.x - 2, c.h / 2)), 0) << "side bar";
+    }
+    if (c.y > 0) {
+      EXPECT_EQ(Brightness(At(p, c.w / 2, c.y - 2)), 0) << "top bar";
+    }
+    const auto v = eng::sdl::FitCanvas(c.w, c.h);
+    EXPECT_EQ(v.x, c.x);
+    EXPECT_EQ(v.y, c.y);
+    EXPECT_EQ(v.width, c.vw);
+    EXPECT_EQ(v.height, c.vh);
+  }
+}
+
+TEST_F(Renderer, TheServicesScreenIsDrawnOverEverything) {
+  ScreenOnlyServices games;
+  services.gameServices = &games;
+  const int before = Changed(Frame(), 40, 110, 460, 740);
+  games.ShowLeaderboards();
+  EXPECT_GT(Changed(Frame(), 40, 110, 460, 740), before + 200);
+}
+
+TEST_F(Renderer, FieldShowsItsPlaceholderUntilTyped) {
+  eng::GameObject& box = Box("Field", 120, 400, 300, 60);
+  auto& field = box.AddComponent<eng::UiTextField>();
+  field.placeholder = "거리";
+  const int empty = Changed(Frame(), 120, 400, 300, 60);
+  EXPECT_GT(empty, 20);
+  field.SetText("123456");
+  EXPECT_GT(Changed(Frame(), 120, 400, 300, 60), empty);
+}
+
+TEST_F(Renderer, RepeatedFramesReuseTheirTextures) {
+  for (int i = 0; i < 50; ++i) Sprite("meteor_" + std::to_string(i % 17), {static_cast<float>(i % 10) * 4 - 18, static_cast<float>(i / 10) * 6}, 3);
+  auto& label = Box("Label", 20, 560, 500, 60).AddComponent<eng::UiLabel>();
+  label.text = "광년";
+  // One renderer over several frames: the second frame makes no new textures.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    eng::sdl::SdlRenderer renderer(sdl, sdltest::Resources());
+    renderer.Draw(scene);
+    EXPECT_GT(renderer.stats().textureMisses, 0);
+    EXPECT_EQ(renderer.stats().sprites, 50);
+    renderer.Draw(scene);
+    EXPECT_EQ(renderer.stats().textureMisses, 0);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "platform/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/SdlFixture.hpp"
+
+namespace {
+
+TEST(WindowSize, ParsesWidthByHeight) {
+  std::string error;
+  EXPECT_EQ(eng::sdl::ParseSize("1080x1920", error), std::make_pair(1080, 1920));
+  EXPECT_EQ(eng::sdl::ParseSize("540X960", error), std::make_pair(540, 960));
+  for (const char* bad : {"", "1080", "x960", "1080x", "10x10", "1080x1920x3", "abcxdef", "99999x100", "-540x960"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(eng::sdl::ParseSize(bad, error));
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+}
+
+// SDL's dummy video driver stands in for a display: the window opens, draws and takes events.
+class DummyWindow : public sdltest::SdlScene {
+ protected:
+  void SetUp() override { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+  void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+};
+
+TEST_F(DummyWindow, OpensDrawsAndClosesOnQuit) {
+  std::string error;
+  auto window = eng::sdl::SdlWindow::Open({720, 960, false, false, "test"}, sdltest::Resources(), error);
+  ASSERT_TRUE(window) << error;
+  Sprite("ship", {0, 0}, 5);
+  EXPECT_TRUE(window->PumpEvents(scene));
+  window->Present(scene);
+  EXPECT_EQ(window->renderer().stats().sprites, 1);
+  // 720 × 960 holds a 540 × 960 canvas with bars of 90 at the sides.
+  EXPECT_EQ(window->renderer().viewport().x, 90);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window->PumpEvents(scene));
+}
+
+}  // namespace
