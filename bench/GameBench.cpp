@@ -209,6 +209,20 @@ void BM_StartUp_Process(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp_Process)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same with the first frame drawn by the software renderer (the art painted, the frame written as
+// a PNG file): the start-up a player waits for, without a display.
+void BM_StartUp_ProcessDrawn(benchmark::State& state) {
+  double slowest = 0;
+  for (auto _ : state) {
+    TempDir dir;
+    const ChildRun run = RunGame({"--headless", "--seconds", "0.02", "--data-dir", (dir.path() / "data").string(),
+                                  "--screenshot", (dir.path() / "first.png").string()});
+    slowest = std::max(slowest, run.wallSeconds);
+  }
+  state.counters["slowest_ms"] = slowest * 1000;
+}
+BENCHMARK(BM_StartUp_ProcessDrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // Ten simulated minutes of the heaviest late game in the game's binary: its peak resident memory.
 void BM_PeakMemory_Heaviest(benchmark::State& state) {
   double peak = 0;

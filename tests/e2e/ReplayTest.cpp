@@ -112,22 +112,36 @@ TEST_F(Replay, RefusesWhatItCannotReplayFaithfully) {
 // contents and layout): the same summary to the byte, state hash included, at the heaviest load.
 TEST(Determinism, SameSeedSameSummaryWhateverTheSurroundings) {
   apptest::TempDir dir;
-  auto run = [&](const std::string& name, std::vector<std::string> env) {
+  auto run = [&](const std::string& name, const std::vector<std::string>& environment) {
     const std::string data = (dir.path() / name).string();
     StoreLateGame(data);
-    for (const std::string& setting : env) ::putenv(const_cast<char*>(setting.c_str()));
     auto r = RunGame({"--headless", "--seconds", "40", "--seed", "11", "--autostart", "--data-dir", data, "--summary",
-                      (dir.path() / (name + ".json")).string()});
+                      (dir.path() / (name + ".json")).string()},
+                     environment);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return e2e::ReadFile(dir.path() / (name + ".json"));
   };
-  static std::vector<std::string> first = {"USER=alpha", "TZ=UTC", "MALLOC_PERTURB_=0"};
-  static std::vector<std::string> second = {"USER=beta", "TZ=Asia/Seoul", "MALLOC_PERTURB_=165"};
-  const std::string a = run("a", first);
-  const std::string b = run("b", second);
-  for (const char* name : {"USER", "TZ", "MALLOC_PERTURB_"}) ::unsetenv(name);
+  const std::string a = run("a", {"USER=alpha", "TZ=UTC", "MALLOC_PERTURB_=0"});
+  const std::string b = run("b", {"USER=beta", "TZ=Asia/Seoul", "MALLOC_PERTURB_=165"});
   EXPECT_EQ(WithoutWall(a), WithoutWall(b));
   EXPECT_NE(StateHashOf(a), "<none>");
+}
+
+// A session in the window, at real time with frames as long as the machine made them, replays
+// headless to the same state.
+TEST(Determinism, AWindowSessionReplaysToItsState) {
+  apptest::TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  StoreLateGame(data);
+  const auto recording = dir.path() / "window.rec";
+  auto r = RunGame({"--seconds", "2", "--autostart", "--data-dir", data, "--record", recording.string(), "--summary",
+                    (dir.path() / "window.json").string()},
+                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string hash = StateHashOf(e2e::ReadFile(dir.path() / "window.json"));
+  auto replay = RunGame({"--replay", recording.string()});
+  EXPECT_EQ(replay.exitCode, 0) << replay.err;
+  EXPECT_NE(replay.out.find("ended in the recorded state (state hash " + hash), std::string::npos) << replay.out;
 }
 
 }  // namespace
