@@ -17,6 +17,7 @@
 #include "services/SoundMove.hpp"
 #include "ship/PlayerMove.hpp"
 #include "weapons/BulletPooling.hpp"
+#include "weapons/RoboMove.hpp"
 
 namespace {
 
@@ -117,6 +118,9 @@ TEST(SceneBuilder, BehavioursAreWired) {
   EXPECT_EQ(run.QuestCoolCur.size(), 5u);
   EXPECT_EQ(ship.Super_Moneys.size(), 5u);
   EXPECT_EQ(run.Buttons.size(), 8u);  // movement ×3, menu, both warps, cloud save and load
+  // Each robot's kills count under its own add-on letter.
+  EXPECT_EQ(std::string(ship.AddonJ->GetComponent<RoboMove>()->Group), "J");
+  EXPECT_EQ(std::string(ship.AddonN->GetComponent<RoboMove>()->Group), "N");
 
   auto* stones = game.scene->FindObjectOfType<StoneMove>();
   ASSERT_NE(stones, nullptr);
