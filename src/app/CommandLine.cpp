@@ -86,6 +86,20 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       }));
   app.add_option("--screenshot", play.screenshot, "Headless: render the last frame to FILE.png")
       ->type_name("FILE.png");
+  app.add_option("--record", play.record, "Write every input of the session to FILE, to replay it")->type_name("FILE");
+  app.add_option("--replay", play.replay,
+                 "Play a recording back headless and check that it ends in the recorded state")
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
+  app.add_option("--check-every", play.checkEvery,
+                 "Headless: check objects, memory, caps and the stored state every S seconds of the device clock")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds, at least 1";
+      }));
   app.add_option_function<std::string>(
          "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
          "Window or screenshot size in pixels (default 540x960)")
@@ -97,12 +111,21 @@ void AddPlayOptions(CLI::App& app, Options& options) {
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
 std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
+  if (play.replay) {
+    // The recording holds the seed, the services mode and every input.
+    for (const char* option : {"--script", "--autostart", "--seed", "--services", "--record", "--seconds", "--speed",
+                               "--screenshot", "--check-every"})
+      if (app.count(option) > 0) return std::string("--replay takes no ") + option + ": the recording fixes the session";
+    return {};
+  }
+  if (play.checkEvery && !play.headless) return "--check-every needs --headless";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.screenshot && !play.headless) return "--screenshot needs --headless (it renders offscreen)";
   if (play.autoplay && !play.headless) return "--autoplay needs --headless";
   if (play.autoplay && play.script) return "--autoplay and --script both give input: choose one";
   if (play.autoplayLog && !play.autoplay) return "--log records the autoplayer: add --autoplay";
   if (play.report && !play.headless) return "--report needs --headless";
+  if (play.autoplay && play.replay) return "--replay plays a recording back: it takes no --autoplay";
   if (play.screenshot && play.screenshot->extension() != ".png")
     return "--screenshot writes PNG files: name it FILE.png";
   return {};

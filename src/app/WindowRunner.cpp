@@ -11,7 +11,8 @@ constexpr double kLongestFrame = 0.25;
 }  // namespace
 
 RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
-                   std::optional<double> seconds, std::ostream& log) {
+                   std::optional<double> seconds, std::ostream& log,
+                   const std::vector<FrameObserver*>& observers) {
   using Clock = std::chrono::steady_clock;
   eng::Scene& scene = game.scene();
   const eng::Os& os = *game.services().os;
@@ -25,9 +26,11 @@ RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script
     const auto now = Clock::now();
     const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
     last = now;
+    for (FrameObserver* observer : observers) observer->BeforeFrame(scene, elapsed);
     scene.Frame(elapsed);
     window.Present(scene);
     device += elapsed;
+    for (FrameObserver* observer : observers) observer->AfterFrame(device);
     ++facts.frames;
   }
   game.SaveAndFlush();

@@ -85,6 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Misuse{{"--headless", "--services", "sometimes"}, "sometimes"},
                     Misuse{{"--screenshot", "shot.png"}, "--screenshot needs --headless"},
                     Misuse{{"--headless", "--screenshot", "shot.jpg"}, "FILE.png"},
+                    Misuse{{"--check-every", "3600"}, "--check-every needs --headless"},
+                    Misuse{{"--headless", "--check-every", "0.5"}, "at least 1"},
+                    Misuse{{"--replay", "/nonexistent/play.rec"}, "--replay"},
                     Misuse{{"prefs"}, "subcommand"}, Misuse{{"prefs", "set", "Stone", "long", "5"}, "type"},
                     Misuse{{"prefs", "set", "Stone"}, "type"}, Misuse{{"save", "import"}, "file"}));
 

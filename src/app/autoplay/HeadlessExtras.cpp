@@ -12,27 +12,27 @@ bool HeadlessExtras::Open(const PlayOptions& options, eng::Scene& scene, std::os
       return false;
     }
   }
-  if (options.autoplay) autoplayer_.emplace(scene, options.autoplayLog ? &log_ : nullptr);
+  if (options.autoplay) player_.emplace(scene, options.autoplayLog ? &log_ : nullptr);
   if (options.report) {
     reportDir_ = options.report;
-    report_.emplace(scene);
+    reporter_.emplace(scene);
   }
   return true;
 }
 
-BetweenFrames HeadlessExtras::Hook() {
-  if (!autoplayer_ && !report_) return {};
-  return [this](double seconds) {
-    if (autoplayer_) autoplayer_->Play(seconds);
-    if (report_) report_->Observe(seconds);
-  };
+std::vector<FrameObserver*> HeadlessExtras::Around(const std::vector<FrameObserver*>& observers) {
+  std::vector<FrameObserver*> all;
+  if (player_) all.push_back(&*player_);
+  all.insert(all.end(), observers.begin(), observers.end());
+  if (reporter_) all.push_back(&*reporter_);
+  return all;
 }
 
 bool HeadlessExtras::Finish(const RunFacts& facts, std::ostream& err) {
   log_.flush();
-  if (!report_) return true;
-  report_->Finish(facts.simulatedSeconds);
-  return report_->Write(*reportDir_, err);
+  if (!reporter_) return true;
+  reporter_->report().Finish(facts.simulatedSeconds);
+  return reporter_->report().Write(*reportDir_, err);
 }
 
 }  // namespace app

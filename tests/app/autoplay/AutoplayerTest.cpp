@@ -1,4 +1,4 @@
-#include "app/autoplay/Autoplayer.hpp"
+#include "app/autoplay/AutoplayObservers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/Script.hpp"
 #include "app/Summary.hpp"
-#include "app/autoplay/BalanceReport.hpp"
 #include "platform/PrefStore.hpp"
 #include "run/GMMove.hpp"
 #include "ship/PlayerMove.hpp"
@@ -35,11 +34,11 @@ class Session {
   app::RunFacts Run(double seconds) {
     std::ostringstream err;
     app::ProgressBar quiet(err, false, seconds);
-    app::RunFacts facts = app::RunHeadless(game_, clock_, script_, seconds, app::Speed::Max, quiet, err, [&](double at) {
-      if (autoplayer_) autoplayer_->Play(at);
-      report_.Observe(at);
-    });
-    report_.Finish(facts.simulatedSeconds);
+    std::vector<app::FrameObserver*> observers;
+    if (autoplayer_) observers.push_back(&*autoplayer_);
+    observers.push_back(&report_);
+    app::RunFacts facts = app::RunHeadless(game_, clock_, script_, seconds, app::Speed::Max, quiet, err, observers);
+    report_.report().Finish(facts.simulatedSeconds);
     return facts;
   }
   std::string SummaryWithoutWall(const app::RunFacts& facts) const {
@@ -50,7 +49,7 @@ class Session {
   PlayerMove& ship() { return *game_.built().player->GetComponent<PlayerMove>(); }
   const eng::Scene& scene() const { return game_.scene(); }
   std::string Log() const { return log_.str(); }
-  const app::BalanceReport& report() const { return report_; }
+  const app::BalanceReport& report() { return report_.report(); }
 
  private:
   void Store(const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored) {
@@ -72,8 +71,8 @@ class Session {
   app::Game game_;
   app::ScriptPlayer script_;
   std::ostringstream log_;
-  std::optional<app::Autoplayer> autoplayer_;
-  app::BalanceReport report_;
+  std::optional<app::AutoplayObserver> autoplayer_;
+  app::ReportObserver report_;
 };
 
 size_t Count(const std::string& text, const std::string& part) {
