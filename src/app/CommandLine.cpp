@@ -114,7 +114,7 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.replay) {
     // The recording holds the seed, the services mode and every input.
     for (const char* option : {"--script", "--autostart", "--seed", "--services", "--record", "--seconds", "--speed",
-                               "--screenshot", "--check-every"})
+                               "--screenshot", "--check-every", "--autoplay", "--log"})
       if (app.count(option) > 0) return std::string("--replay takes no ") + option + ": the recording fixes the session";
     return {};
   }
@@ -125,7 +125,6 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.autoplay && play.script) return "--autoplay and --script both give input: choose one";
   if (play.autoplayLog && !play.autoplay) return "--log records the autoplayer: add --autoplay";
   if (play.report && !play.headless) return "--report needs --headless";
-  if (play.autoplay && play.replay) return "--replay plays a recording back: it takes no --autoplay";
   if (play.screenshot && play.screenshot->extension() != ".png")
     return "--screenshot writes PNG files: name it FILE.png";
   return {};

@@ -97,8 +97,8 @@ void Autoplayer::HandleTitle() {
 
 double Autoplayer::FightSeconds(const Quest& quest) const {
   if (quest.hitPoints <= 0) return 0;
-  // A quest not fought yet is judged by the other fights, but never more hopefully than at first.
-  const double lands = quest.efficiency.value_or(std::min(questEfficiency_, kFirstQuestEfficiency));
+  // A quest not fought yet is judged by the other fights.
+  const double lands = quest.efficiency.value_or(questEfficiency_);
   const double dps = Fire(quest.armour).single * lands;
   return dps > 0 ? quest.hitPoints / dps : 1e18;
 }

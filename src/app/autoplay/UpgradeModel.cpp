@@ -162,7 +162,7 @@ struct Candidate {
 constexpr double kWorthWaiting = 1.5;
 // Plans of one and of several levels of a row: some rows (critical hits above all) pay more per level
 // the more levels they have.
-constexpr int kLookahead[] = {1, 5, 20};
+constexpr int kLookahead[] = {1, 5, 20, 60};
 
 class Planner {
  public:
@@ -247,8 +247,12 @@ class Planner {
 
 std::string Why(const Candidate& c, bool boss) {
   char text[160];
-  std::snprintf(text, sizeof text, "+%.2f%% damage%s for %.0f%s", 100 * c.gain, boss ? " (crowd and boss)" : "",
-                c.first.price, c.levels > 1 ? " (toward a locked row)" : "");
+  if (c.levels > 1)
+    std::snprintf(text, sizeof text, "+%.2f%% damage%s from a plan of %zu levels, first for %.0f", 100 * c.gain,
+                  boss ? " (crowd and boss)" : "", c.levels, c.first.price);
+  else
+    std::snprintf(text, sizeof text, "+%.2f%% damage%s for %.0f", 100 * c.gain, boss ? " (crowd and boss)" : "",
+                  c.first.price);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "../TempDir.hpp"
+#include "PlayCommand.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/Game.hpp"
 #include "app/HeadlessRunner.hpp"
@@ -108,6 +109,19 @@ TEST(Autoplayer, ItsLogReplaysToTheSameGame) {
   const std::string summary = played.SummaryWithoutWall(played.Run(240));
   Session replayed(played.Log(), false);
   EXPECT_EQ(replayed.SummaryWithoutWall(replayed.Run(240)), summary);
+}
+
+// The same through the session recorder, which hears only a player's input: a recording of an
+// autoplayed session replays to its state hash.
+TEST(Autoplayer, ARecordingOfItReplaysToTheSameState) {
+  apptest::TempDir dir;
+  const auto recording = dir.path() / "play.rec", data = dir.path() / "data";
+  aptest::Outcome played = aptest::PlayCommand(
+      {"--headless", "--autoplay", "--seconds", "120", "--record", recording.c_str(), "--data-dir", data.c_str()});
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  aptest::Outcome replayed = aptest::PlayCommand({"--replay", recording.c_str()});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded state"), std::string::npos) << replayed.err;
 }
 
 TEST(Autoplayer, SameSeedSameChoices) {

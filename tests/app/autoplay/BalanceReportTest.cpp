@@ -3,46 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "../TempDir.hpp"
 #include "JsonTree.hpp"
+#include "PlayCommand.hpp"
 #include "app/CommandLine.hpp"
-#include "app/PlaySession.hpp"
 #include "app/Script.hpp"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct Outcome {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-// The command line as a player types it, played in this process.
-Outcome PlayCommand(std::vector<const char*> args, const std::filesystem::path& dataDir) {
-  args.insert(args.begin(), "orbalune");
-  std::ostringstream out, err;
-  app::ParseOutcome parsed = app::ParseCommandLine(static_cast<int>(args.size()), args.data(), out, err);
-  if (!parsed.options) return {parsed.exitCode, out.str(), err.str()};
-  int code = app::Play(parsed.options->play, dataDir, out, err);
-  return {code, out.str(), err.str()};
-}
+using aptest::Outcome;
+using aptest::PlayCommand;
+using aptest::ReadFile;
 
 // --autoplay with --report and --log: a JSON timeline with one entry per simulated minute, an SVG plot
 // and a log of script lines.
 TEST(BalanceReport, AutoplayRunWritesTimelinePlotAndLog) {
   apptest::TempDir dir;
-  const auto report = dir.path() / "report", log = dir.path() / "choices.txt";
+  const auto report = dir.path() / "report", log = dir.path() / "choices.txt", data = dir.path() / "data";
   Outcome run = PlayCommand({"--headless", "--autoplay", "--seconds", "190", "--report", report.c_str(), "--log",
-                             log.c_str()},
-                            dir.path() / "data");
+                             log.c_str(), "--data-dir", data.c_str()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::optional<aptest::Json> timeline = aptest::JsonReader::Read(ReadFile(report / "timeline.json"));
@@ -86,24 +66,26 @@ TEST(BalanceReport, OptionsThatDoNotGoTogether) {
       {{"--autoplay"}, "--autoplay needs --headless"},
       {{"--headless", "--log", "x.txt"}, "--log records the autoplayer: add --autoplay"},
       {{"--report", "out"}, "--report needs --headless"},
+      // Any existing file as the recording: the refusal comes before it is read.
+      {{"--autoplay", "--replay", ORBALUNE_SOURCE_DATA_DIR "/scene.toml"}, "--replay takes no --autoplay"},
   };
   for (const Misuse& m : cases) {
-    Outcome run = PlayCommand(m.args, dir.path());
+    Outcome run = PlayCommand(m.args);
     EXPECT_EQ(run.exitCode, app::kExitUsage);
     EXPECT_NE(run.err.find(m.says), std::string::npos) << run.err;
   }
   const auto script = dir.path() / "play.txt";
   std::ofstream(script) << "0 press GMMove.MainStart\n";
-  Outcome both = PlayCommand({"--headless", "--autoplay", "--script", script.c_str()}, dir.path());
+  Outcome both = PlayCommand({"--headless", "--autoplay", "--script", script.c_str()});
   EXPECT_EQ(both.exitCode, app::kExitUsage);
   EXPECT_NE(both.err.find("--autoplay and --script both give input"), std::string::npos) << both.err;
 }
 
 TEST(BalanceReport, AReportDirectoryThatCannotBeMadeIsAClearError) {
   apptest::TempDir dir;
-  const auto file = dir.path() / "taken";
+  const auto file = dir.path() / "taken", data = dir.path() / "data";
   std::ofstream(file) << "a file, not a directory";
-  Outcome run = PlayCommand({"--headless", "--seconds", "1", "--report", file.c_str()}, dir.path() / "data");
+  Outcome run = PlayCommand({"--headless", "--seconds", "1", "--report", file.c_str(), "--data-dir", data.c_str()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("cannot create the report directory"), std::string::npos) << run.err;
 }

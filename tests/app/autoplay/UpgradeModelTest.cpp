@@ -35,7 +35,7 @@ TEST(UpgradeModel, ALockedRowCountsThroughItsPrerequisite) {
   app::PurchasePlan plan = app::BestDamagePurchase(shop, 0, {1e6, {}});
   ASSERT_TRUE(plan.now);
   EXPECT_EQ(plan.now->row, 0);
-  EXPECT_NE(plan.now->why.find("toward a locked row"), std::string::npos) << plan.now->why;
+  EXPECT_NE(plan.now->why.find("from a plan of"), std::string::npos) << plan.now->why;
 }
 
 // Rows that take power stones are out of reach without them, whatever the money.
