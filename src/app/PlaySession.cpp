@@ -13,6 +13,7 @@
 #include "app/Summary.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/HeadlessClock.hpp"
+#include "platform/sdl/Screenshot.hpp"
 
 namespace app {
 
@@ -69,10 +70,6 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text, std::
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
-  if (options.screenshot) {
-    err << "orbalune: screenshots are not available in this build yet\n";
-    return 1;
-  }
   try {
     EnsureDataDirectory(dataDir);
   } catch (const std::exception& e) {
@@ -99,6 +96,14 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
                                progress, err);
   out << SummaryLine(game.scene(), facts) << "\n";
   if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  if (options.screenshot) {
+    const PixelSize size = options.size.value_or(PixelSize{});
+    std::string why;
+    if (!eng::sdl::SaveScreenshot(game.scene(), size.width, size.height, *options.screenshot, why)) {
+      err << "orbalune: screenshot " << options.screenshot->string() << ": " << why << "\n";
+      return 1;
+    }
+  }
   return 0;
 }
 
