@@ -22,12 +22,16 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     return kExitUsage;
   }
   switch (options.command) {
-    case Command::PrefsShow: return PrefsShow(dataDir, out, err);
-    case Command::PrefsSet: return PrefsSet(dataDir, options.prefKey, options.prefType, options.prefValue, err);
+    case Command::PrefsShow:
+      return PrefsShow(dataDir, out, err);
+    case Command::PrefsSet:
+      return PrefsSet(dataDir, options.prefKey, options.prefType, options.prefValue, err);
     case Command::SaveShow:
     case Command::SaveExport:
-    case Command::SaveImport: return RunSaveTool(options, out, err, dataDir);
-    case Command::Play: break;
+    case Command::SaveImport:
+      return RunSaveTool(options, out, err, dataDir);
+    case Command::Play:
+      break;
   }
   return Play(options.play, dataDir, out, err);
 }

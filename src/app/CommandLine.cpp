@@ -8,7 +8,6 @@
 
 #include "platform/ServicesMode.hpp"
 
-
 namespace app {
 
 namespace {
@@ -17,18 +16,23 @@ constexpr double kMaxSeconds = 366.0 * 24 * 3600;  // a year of device clock is 
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
-const char* DefaultSceneFile() { return ORBALUNE_SOURCE_DATA_DIR "/scene.toml"; }
+const char* DefaultSceneFile() {
+  return ORBALUNE_SOURCE_DATA_DIR "/scene.toml";
+}
 
 // A check whose text the help leaves out (the option's own description says what is expected).
-CLI::Validator Quiet(CLI::Validator validator) { return validator.description(""); }
+CLI::Validator Quiet(CLI::Validator validator) {
+  return validator.description("");
+}
 
 CLI::Validator Check(std::function<std::string(const std::string&)> why) {
   return CLI::Validator([why](std::string& text) { return why(text); }, "");
 }
 
 void AddDataDir(CLI::App& command, Options& options) {
-  command.add_option("--data-dir", options.dataDir,
-                     "Data directory (default: $XDG_DATA_HOME/orbalune, else ~/.local/share/orbalune)")
+  command
+      .add_option("--data-dir", options.dataDir,
+                  "Data directory (default: $XDG_DATA_HOME/orbalune, else ~/.local/share/orbalune)")
       ->type_name("DIR");
 }
 
@@ -45,7 +49,8 @@ void AddPlayOptions(CLI::App& app, Options& options) {
         return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
       }));
   app.add_option_function<std::string>(
-         "--speed", [&play](const std::string& text) { play.speed = text == "real" ? Speed::Real : Speed::Max; },
+         "--speed",
+         [&play](const std::string& text) { play.speed = text == "real" ? Speed::Real : Speed::Max; },
          "Headless pace: as fast as the CPU allows (max, the default) or real time")
       ->type_name("max|real")
       ->check(Quiet(CLI::IsMember({"max", "real"})));
@@ -89,7 +94,8 @@ void AddPlayOptions(CLI::App& app, Options& options) {
 std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.screenshot && !play.headless) return "--screenshot needs --headless (it renders offscreen)";
-  if (play.screenshot && play.screenshot->extension() != ".png") return "--screenshot writes PNG files: name it FILE.png";
+  if (play.screenshot && play.screenshot->extension() != ".png")
+    return "--screenshot writes PNG files: name it FILE.png";
   return {};
 }
 
@@ -138,7 +144,9 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
   saveExport->add_option("file", options.saveFile, "Destination file")->required();
   AddDataDir(*saveExport, options);
   CLI::App* saveImport = save->add_subcommand("import", "Check FILE and store it as the saved game");
-  saveImport->add_option("file", options.saveFile, "Source file")->required()->check(Quiet(CLI::ExistingFile));
+  saveImport->add_option("file", options.saveFile, "Source file")
+      ->required()
+      ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
 
   try {

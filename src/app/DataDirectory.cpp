@@ -39,6 +39,8 @@ void EnsureDataDirectory(const fs::path& directory) {
     throw std::runtime_error(directory.string() + " exists but is not a directory");
 }
 
-fs::path PrefsFile(const fs::path& directory) { return directory / "prefs.store"; }
+fs::path PrefsFile(const fs::path& directory) {
+  return directory / "prefs.store";
+}
 
 }  // namespace app

@@ -35,7 +35,9 @@ Game::Game(const scene::SceneData& data, const GameConfig& config)
 }
 
 // The scene goes first: its behaviours may still reach the services while they are torn down.
-Game::~Game() { scene_.reset(); }
+Game::~Game() {
+  scene_.reset();
+}
 
 void Game::SaveAndFlush() {
   if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();

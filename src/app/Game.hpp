@@ -19,7 +19,7 @@ struct GameConfig {
   std::filesystem::path dataDir;
   uint64_t seed = 1;
   eng::ServicesMode servicesMode;
-  eng::Os* os = nullptr;             // not owned; outlives the game
+  eng::Os* os = nullptr;              // not owned; outlives the game
   eng::AudioDevice* audio = nullptr;  // not owned; outlives the game
   // Headless runs at full speed simulate hours in seconds: the store then reaches the disk at most this
   // often in wall-clock time (zero: at every frame that changed it).

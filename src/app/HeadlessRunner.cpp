@@ -19,7 +19,8 @@ RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script,
     if (clock.Frames() > 0) script.RunDue(clock.Seconds(), scene, log);
     scene.Frame(eng::VirtualClock::kFrameSeconds);
     clock.Tick();
-    if (speed == Speed::Real) std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(clock.Seconds()));
+    if (speed == Speed::Real)
+      std::this_thread::sleep_until(wallStart + std::chrono::duration<double>(clock.Seconds()));
     progress.Update(clock.Seconds());
   }
   game.SaveAndFlush();

@@ -25,18 +25,32 @@ std::string Shortest(T value) {
 
 }  // namespace
 
-std::string ShortestText(double value) { return Shortest(value); }
-std::string ShortestText(float value) { return Shortest(value); }
+std::string ShortestText(double value) {
+  return Shortest(value);
+}
+std::string ShortestText(float value) {
+  return Shortest(value);
+}
 
 std::string JsonQuote(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escape[8];
@@ -117,12 +131,26 @@ void JsonWriter::EndArray() {
   if (levels_.empty()) out_ += '\n';
 }
 
-void JsonWriter::Value(double value) { Raw(ShortestText(value)); }
-void JsonWriter::Value(float value) { Raw(ShortestText(value)); }
-void JsonWriter::Value(int64_t value) { Raw(std::to_string(value)); }
-void JsonWriter::Value(uint64_t value) { Raw(std::to_string(value)); }
-void JsonWriter::Value(bool value) { Raw(value ? "true" : "false"); }
-void JsonWriter::Value(std::string_view text) { Raw(JsonQuote(text)); }
-void JsonWriter::Null() { Raw("null"); }
+void JsonWriter::Value(double value) {
+  Raw(ShortestText(value));
+}
+void JsonWriter::Value(float value) {
+  Raw(ShortestText(value));
+}
+void JsonWriter::Value(int64_t value) {
+  Raw(std::to_string(value));
+}
+void JsonWriter::Value(uint64_t value) {
+  Raw(std::to_string(value));
+}
+void JsonWriter::Value(bool value) {
+  Raw(value ? "true" : "false");
+}
+void JsonWriter::Value(std::string_view text) {
+  Raw(JsonQuote(text));
+}
+void JsonWriter::Null() {
+  Raw("null");
+}
 
 }  // namespace app

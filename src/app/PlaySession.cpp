@@ -11,9 +11,12 @@
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
+#include "app/WindowRunner.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/HeadlessClock.hpp"
+#include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/Screenshot.hpp"
+#include "platform/sdl/SdlAudio.hpp"
 
 namespace app {
 
@@ -23,7 +26,7 @@ namespace {
 // flushed and renamed) every game second would cost more than the game itself.
 constexpr std::chrono::milliseconds kFastRunFlushInterval{200};
 
-// Everything that can be checked before the game starts; false after a message on `err`.
+// Everything that can be checked before the game starts.
 struct Prepared {
   scene::SceneData data;
   std::vector<ScriptCommand> commands;
@@ -31,6 +34,7 @@ struct Prepared {
   eng::ServicesMode servicesMode;
 };
 
+// False after a message on `err`.
 bool Prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) {
   try {
     prepared.data = scene::LoadSceneData(options.sceneFile);
@@ -65,9 +69,78 @@ bool WriteFile(const std::filesystem::path& file, const std::string& text, std::
   return true;
 }
 
+// Script lines that cannot work in the built scene stop the start; false after naming them.
+bool CheckScript(const ScriptPlayer& script, const Game& game, std::ostream& err) {
+  std::vector<std::string> problems = script.Check(game.scene());
+  for (const std::string& problem : problems) err << problem << "\n";
+  return problems.empty();
+}
+
+// The end of a session: the summary line of a headless run, and the JSON summary when asked.
+int Report(const PlayOptions& options, const Game& game, const RunFacts& facts, std::ostream& out,
+           std::ostream& err) {
+  if (options.headless) out << SummaryLine(game.scene(), facts) << "\n";
+  if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  return 0;
+}
+
+int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
+                 std::ostream& out, std::ostream& err) {
+  eng::VirtualClock clock;
+  eng::HeadlessOs os(clock);
+  eng::RecordingAudio audio;
+  GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
+  if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
+  Game game(prepared.data, config);
+  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
+  if (!CheckScript(script, game, err)) return kExitUsage;
+
+  const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
+  ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, seconds);
+  RunFacts facts = RunHeadless(game, clock, script, seconds, options.speed, progress, err);
+  if (options.screenshot) {
+    PixelSize size = options.size.value_or(PixelSize{});
+    std::string why;
+    if (!eng::sdl::SaveScreenshot(game.scene(), size.width, size.height, *options.screenshot, why)) {
+      err << "orbalune: no screenshot: " << why << "\n";
+      Report(options, game, facts, out, err);
+      return 1;
+    }
+  }
+  return Report(options, game, facts, out, err);
+}
+
+int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
+                 std::ostream& out, std::ostream& err) {
+  std::string why;
+  std::unique_ptr<eng::sdl::DrawResources> resources = eng::sdl::DrawResources::Create({}, why);
+  if (!resources) {
+    err << "orbalune: " << why << "\n";
+    return 1;
+  }
+  eng::sdl::WindowOptions look;
+  if (options.size) {
+    look.width = options.size->width;
+    look.height = options.size->height;
+  }
+  std::unique_ptr<eng::sdl::SdlWindow> window = eng::sdl::SdlWindow::Open(look, *resources, why);
+  if (!window) {
+    err << "orbalune: " << why << " (no display? play with --headless)\n";
+    return 1;
+  }
+  eng::DesktopOs os;
+  eng::sdl::SdlAudio audio;
+  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, &os, &audio});
+  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
+  if (!CheckScript(script, game, err)) return kExitUsage;
+  RunFacts facts = RunWindow(game, *window, script, options.seconds, err);
+  return Report(options, game, facts, out, err);
+}
+
 }  // namespace
 
-int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
+int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
+         std::ostream& err) {
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
   try {
@@ -76,36 +149,8 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
     err << "orbalune: " << e.what() << "\n";
     return 1;
   }
-  if (!options.headless)
-    err << "orbalune: the window is not available in this build yet; playing headless instead\n";
-
-  eng::VirtualClock clock;
-  eng::HeadlessOs os(clock);
-  eng::RecordingAudio audio;
-  GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
-  if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
-  Game game(prepared.data, config);
-
-  ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
-  if (std::vector<std::string> problems = script.Check(game.scene()); !problems.empty()) {
-    for (const std::string& problem : problems) err << problem << "\n";
-    return kExitUsage;
-  }
-  ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, options.seconds.value_or(kDefaultHeadlessSeconds));
-  RunFacts facts = RunHeadless(game, clock, script, options.seconds.value_or(kDefaultHeadlessSeconds), options.speed,
-                               progress, err);
-  out << SummaryLine(game.scene(), facts) << "\n";
-  if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
-  if (options.screenshot) {
-    const PixelSize size = options.size.value_or(PixelSize{});
-    std::string why;
-    if (!eng::sdl::SaveScreenshot(game.scene(), size.width, size.height, *options.screenshot, why)) {
-      err << "orbalune: screenshot " << options.screenshot->string() << ": " << why << "\n";
-      return 1;
-    }
-  }
-  return 0;
+  return options.headless ? PlayHeadless(options, prepared, dataDir, out, err)
+                          : PlayInWindow(options, prepared, dataDir, out, err);
 }
 
 }  // namespace app
-

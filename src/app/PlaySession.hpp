@@ -9,6 +9,7 @@ namespace app {
 // Plays: checks the scene data and the script (a bad one stops here with exit code 2, before any
 // window opens), builds the game in the data directory and runs it headless or in the window. Writes
 // the summary when asked. Returns the exit code.
-int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
+         std::ostream& err);
 
 }  // namespace app

@@ -23,11 +23,13 @@ bool ParseWhole(const std::string& text, T& value) {
 
 }  // namespace
 
-std::variant<eng::PrefStore::Value, std::string> ParsePrefValue(const std::string& type, const std::string& text) {
+std::variant<eng::PrefStore::Value, std::string> ParsePrefValue(const std::string& type,
+                                                                const std::string& text) {
   if (type == "text") return eng::PrefStore::Value(text);
   if (type == "int") {
     int32_t value = 0;
-    if (!ParseWhole(text, value)) return "'" + text + "' is not a whole number from -2147483648 to 2147483647";
+    if (!ParseWhole(text, value))
+      return "'" + text + "' is not a whole number from -2147483648 to 2147483647";
     return eng::PrefStore::Value(value);
   }
   if (type == "float") {
@@ -84,9 +86,12 @@ int PrefsSet(const std::filesystem::path& dataDir, const std::string& key, const
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int32_t>) store.SetInt(key, v);
-          else if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
-          else store.SetString(key, v);
+          if constexpr (std::is_same_v<T, int32_t>)
+            store.SetInt(key, v);
+          else if constexpr (std::is_same_v<T, float>)
+            store.SetFloat(key, v);
+          else
+            store.SetString(key, v);
         },
         std::get<eng::PrefStore::Value>(parsed));
     store.Flush();

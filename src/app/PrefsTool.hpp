@@ -19,6 +19,7 @@ int PrefsSet(const std::filesystem::path& dataDir, const std::string& key, const
              const std::string& value, std::ostream& err);
 
 // The value as the store would hold it, or the reason it is refused.
-std::variant<eng::PrefStore::Value, std::string> ParsePrefValue(const std::string& type, const std::string& text);
+std::variant<eng::PrefStore::Value, std::string> ParsePrefValue(const std::string& type,
+                                                                const std::string& text);
 
 }  // namespace app

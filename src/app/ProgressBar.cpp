@@ -27,7 +27,8 @@ void ProgressBar::Draw(double doneSeconds) {
   double share = total_ > 0 ? std::clamp(doneSeconds / total_, 0.0, 1.0) : 1.0;
   int filled = static_cast<int>(share * kWidth);
   char numbers[64];
-  std::snprintf(numbers, sizeof numbers, "] %3d%%  %.0f/%.0f s", static_cast<int>(share * 100), doneSeconds, total_);
+  std::snprintf(numbers, sizeof numbers, "] %3d%%  %.0f/%.0f s", static_cast<int>(share * 100), doneSeconds,
+                total_);
   out_ << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << numbers << std::flush;
   drawn_ = true;
 }

@@ -14,7 +14,8 @@ namespace {
 using Verb = ScriptCommand::Verb;
 
 constexpr std::pair<std::string_view, Verb> kVerbs[] = {
-    {"press", Verb::Press}, {"call", Verb::Call}, {"pointer", Verb::Pointer}, {"back", Verb::Back}, {"type", Verb::Type},
+    {"press", Verb::Press}, {"call", Verb::Call}, {"pointer", Verb::Pointer},
+    {"back", Verb::Back},   {"type", Verb::Type},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -44,7 +45,8 @@ bool ParseNumber(std::string_view word, T& value) {
 
 bool IsIdentifier(std::string_view s) {
   if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 bool IsQualifiedAction(std::string_view s) {
@@ -67,10 +69,12 @@ class LineParser {
     if (!ParseNumber(time, command.time) || command.time < 0)
       Fail("'" + std::string(time) + "' is not a time in seconds (a number, 0 or more)");
     std::string_view verb = NextWord(rest);
-    auto known = std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const auto& v) { return v.first == verb; });
+    auto known =
+        std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const auto& v) { return v.first == verb; });
     if (known == std::end(kVerbs))
-      Fail(verb.empty() ? "a verb is missing after the time (press, call, pointer, back or type)"
-                        : "unknown verb '" + std::string(verb) + "' (expected press, call, pointer, back or type)");
+      Fail(verb.empty()
+               ? "a verb is missing after the time (press, call, pointer, back or type)"
+               : "unknown verb '" + std::string(verb) + "' (expected press, call, pointer, back or type)");
     command.verb = known->second;
     switch (command.verb) {
       case Verb::Press:

@@ -64,7 +64,8 @@ std::vector<std::string> ScriptPlayer::Check(const eng::Scene& scene) const {
 }
 
 void ScriptPlayer::RunDue(double deviceSeconds, eng::Scene& scene, std::ostream& log) {
-  while (next_ < commands_.size() && commands_[next_].time <= deviceSeconds) Run(commands_[next_++], scene, log);
+  while (next_ < commands_.size() && commands_[next_].time <= deviceSeconds)
+    Run(commands_[next_++], scene, log);
 }
 
 void ScriptPlayer::Run(const ScriptCommand& command, eng::Scene& scene, std::ostream& log) {
@@ -87,8 +88,10 @@ void ScriptPlayer::Run(const ScriptCommand& command, eng::Scene& scene, std::ost
       input.Press(eng::Key::Back);
       break;
     case ScriptCommand::Verb::Type:
-      if (eng::UiTextField* field = ShownTextField(scene)) field->Type(command.text);
-      else log << Where(command) << ": type: no text field is shown\n";
+      if (eng::UiTextField* field = ShownTextField(scene))
+        field->Type(command.text);
+      else
+        log << Where(command) << ": type: no text field is shown\n";
       break;
   }
 }

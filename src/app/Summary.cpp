@@ -48,7 +48,9 @@ void ShipState(JsonWriter& json, const PlayerMove& ship) {
   json.Key("BurnTime").Value(ship.BurnTime);
 }
 
-bool InPlay(const eng::GameObject& object) { return !object.isTemplate() && object.activeInHierarchy(); }
+bool InPlay(const eng::GameObject& object) {
+  return !object.isTemplate() && object.activeInHierarchy();
+}
 
 bool IsPanel(const eng::GameObject& object) {
   if (object.GetComponent<scene::PanelMark>() != nullptr) return true;
@@ -78,19 +80,33 @@ std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
 
   std::map<std::string, int64_t> tags;
   std::map<std::string, std::string> labels;
+  std::vector<std::string> lockedButtons;
+  int64_t existing = 0, active = 0;
   for (const eng::GameObject* object : scene.ObjectsInCreationOrder()) {
     if (object->isTemplate()) continue;
+    ++existing;
+    if (object->activeInHierarchy()) ++active;
     if (object->activeInHierarchy() && !object->tag().empty()) ++tags[object->tag()];
     if (const auto* label = object->GetComponent<eng::UiLabel>()) labels[object->name()] = label->text;
+    if (const auto* button = object->GetComponent<eng::UiButton>(); button != nullptr && !button->interactable)
+      lockedButtons.push_back(object->name());
   }
   json.Key("objects").BeginObject();
   for (const auto& [tag, count] : tags) json.Key(tag).Value(count);
+  json.EndObject();
+  // Every object of the scene (pool copies included) and those in play: a leak shows as growth.
+  json.Key("objectTotals").BeginObject();
+  json.Key("existing").Value(existing);
+  json.Key("active").Value(active);
   json.EndObject();
   json.Key("labels").BeginObject();
   for (const auto& [name, text] : labels) json.Key(name).Value(text);
   json.EndObject();
   json.Key("panels").BeginArray();
   for (const std::string& name : ShownPanels(scene)) json.Value(name);
+  json.EndArray();
+  json.Key("lockedButtons").BeginArray();
+  for (const std::string& name : lockedButtons) json.Value(name);
   json.EndArray();
   json.Key("stats").BeginObject();
   for (const auto& [name, count] : scene.services().stats) json.Key(name).Value(count);

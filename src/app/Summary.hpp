@@ -15,8 +15,9 @@ struct RunFacts {
   bool quit = false;  // the game asked to quit before the time ran out
 };
 
-// The final state as JSON: the run's and the ship's state, counts, the objects in play by tag, every
-// label by its object's name (shown or not), the panels shown and the statistics. Numbers are exact
+// The final state as JSON: the run's and the ship's state, counts, the objects in play by tag and in
+// all, every label by its object's name (shown or not), the panels shown, the buttons that are not
+// interactable (shown or not) and the statistics. Numbers are exact
 // (shortest round-trip text). Everything but the "wall" object is the same for the same seed, data
 // and input.
 std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts);

@@ -2,4 +2,6 @@
 
 #include "app/App.hpp"
 
-int main(int argc, char** argv) { return app::Main(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+  return app::Main(argc, argv, std::cout, std::cerr);
+}

@@ -29,7 +29,8 @@ void Warp(Context& c) {
   PlayerMove& p = *c.ship;
   eng::GameObject* root = nullptr;
   eng::GameObject& card = c.ui.Dialog(*c.canvas, "UI_Warp", {kCardLeft, 250, kCardWidth, 380}, root);
-  c.ui.Label(card, "Lbl_WarpTitle", {0, 18, kCardWidth, 40}, "워프", {theme::kTitle, TextAlign::Center, theme::kText, true});
+  c.ui.Label(card, "Lbl_WarpTitle", {0, 18, kCardWidth, 40}, "워프",
+             {theme::kTitle, TextAlign::Center, theme::kText, true});
   c.ui.Label(card, "Lbl_WarpHint", {20, 66, kCardWidth - 40, 28}, "이동할 거리를 입력하세요 (광년)",
              {theme::kBody, TextAlign::Center, theme::kTextDim});
   eng::GameObject& entry = c.ui.Node(card, "Txt_Warp", {60, 108, kCardWidth - 120, 60});
@@ -43,7 +44,8 @@ void Warp(Context& c) {
   p.Txt_Warp = &field;
   // Shown from the start: an empty entry is not a distance.
   eng::UiLabel& warn = c.ui.Label(card, "Txt_Warn", {20, 178, kCardWidth - 40, 52},
-                                  "0 이상, 최대 거리 이하의 숫자를 입력하세요", {theme::kSmall, TextAlign::Center, theme::kTextWarn});
+                                  "0 이상, 최대 거리 이하의 숫자를 입력하세요",
+                                  {theme::kSmall, TextAlign::Center, theme::kTextWarn});
   p.Txt_Warn = &warn.gameObject();
   Choice(c, card, 290, "But_WarpAct", "워프!", "PlayerMove.WarpAct", *c.player, "But_WarpClose", "닫기",
          "PlayerMove.CloseWarp", *c.player);
@@ -54,18 +56,23 @@ void Quests(Context& c) {
   GMMove& run = *c.run;
   eng::GameObject* offer = nullptr;
   eng::GameObject& offerCard = c.ui.Dialog(*c.canvas, "UI_QuestBf", {kCardLeft, 290, kCardWidth, 320}, offer);
-  c.ui.Label(offerCard, "Lbl_QuestTitle", {0, 18, kCardWidth, 40}, "★ 퀘스트 ★", {theme::kTitle, TextAlign::Center, theme::kTextGold, true});
-  run.Txt_QuestInf = &c.ui.Label(offerCard, "Txt_QuestInf", {20, 72, kCardWidth - 40, 120}, "", {theme::kBody, TextAlign::Center});
+  c.ui.Label(offerCard, "Lbl_QuestTitle", {0, 18, kCardWidth, 40}, "★ 퀘스트 ★",
+             {theme::kTitle, TextAlign::Center, theme::kTextGold, true});
+  run.Txt_QuestInf = &c.ui.Label(offerCard, "Txt_QuestInf", {20, 72, kCardWidth - 40, 120}, "",
+                                 {theme::kBody, TextAlign::Center});
   Choice(c, offerCard, 230, "But_QuestYes", "도전하기", "GMMove.DoMarse", *c.gm, "But_QuestNo", "다음에",
          "GMMove.QuestNo", *c.gm);
   run.UI_QuestBf = offer;
 
   eng::GameObject* result = nullptr;
-  eng::GameObject& resultCard = c.ui.Dialog(*c.canvas, "UI_QuestAf", {kCardLeft, 290, kCardWidth, 320}, result);
+  eng::GameObject& resultCard =
+      c.ui.Dialog(*c.canvas, "UI_QuestAf", {kCardLeft, 290, kCardWidth, 320}, result);
   run.Txt_QuestEnd = &c.ui.Label(resultCard, "Txt_QuestEnd", {0, 18, kCardWidth, 44}, "",
                                  {theme::kTitle, TextAlign::Center, theme::kTextGold, true});
-  run.Txt_QuestGet = &c.ui.Label(resultCard, "Txt_QuestGet", {20, 80, kCardWidth - 40, 110}, "", {theme::kBody + 1, TextAlign::Center});
-  c.ui.Button(resultCard, "But_QuestEnd", {kCardWidth / 2 - 100, 230, 200, 58}, "GMMove.QuestEnd", *c.gm, "확인");
+  run.Txt_QuestGet = &c.ui.Label(resultCard, "Txt_QuestGet", {20, 80, kCardWidth - 40, 110}, "",
+                                 {theme::kBody + 1, TextAlign::Center});
+  c.ui.Button(resultCard, "But_QuestEnd", {kCardWidth / 2 - 100, 230, 200, 58}, "GMMove.QuestEnd", *c.gm,
+              "확인");
   run.UI_QuestAf = result;
 }
 
@@ -80,17 +87,19 @@ void Comic(Context& c) {
   eng::GameObject& comic = c.ui.Cover(*c.canvas, "Cartoon");
   c.ui.Fill(comic, {0.02f, 0.03f, 0.08f, 1}, 0).blocksClicks = true;
   comic.AddComponent<PanelMark>();
-  c.ui.Label(comic, "Lbl_ComicTitle", {0, 24, 540, 44}, "프롤로그", {theme::kTitle + 4, TextAlign::Center, theme::kText, true});
+  c.ui.Label(comic, "Lbl_ComicTitle", {0, 24, 540, 44}, "프롤로그",
+             {theme::kTitle + 4, TextAlign::Center, theme::kText, true});
   for (size_t i = 0; i < kCaptions.size(); ++i) {
     float x = 20 + static_cast<float>(i % 2) * 255;
     float y = 86 + static_cast<float>(i / 2) * 370;
     std::string n = std::to_string(i);
     eng::GameObject& frame = c.ui.Node(comic, "Img_Comic_" + n, {x, y, 245, 280});
     c.ui.Image(frame, "ui_comic_" + n);
-    c.ui.Label(comic, "Lbl_Comic_" + n, {x, y + 286, 245, 56}, kCaptions[i], {theme::kSmall, TextAlign::Center, theme::kText});
+    c.ui.Label(comic, "Lbl_Comic_" + n, {x, y + 286, 245, 56}, kCaptions[i],
+               {theme::kSmall, TextAlign::Center, theme::kText});
   }
-  c.ui.Button(comic, "But_CartoonStart", {140, 860, 260, 66}, "GMMove.CartoonStart", *c.gm, "출격하기!", theme::kButtonGo,
-              theme::kHeading + 2);
+  c.ui.Button(comic, "But_CartoonStart", {140, 860, 260, 66}, "GMMove.CartoonStart", *c.gm, "출격하기!",
+              theme::kButtonGo, theme::kHeading + 2);
   c.run->Cartoon = &comic;
 }
 
@@ -117,27 +126,30 @@ void CloudDialogs(Context& c) {
   eng::GameObject* confirm = nullptr;
   eng::GameObject& card = c.ui.Dialog(*c.canvas, "UI_CloudLoad", {kCardLeft, 330, kCardWidth, 280}, confirm);
   c.ui.Label(card, "Lbl_CloudLoad", {20, 30, kCardWidth - 40, 120},
-             "클라우드에 저장된 게임을\n불러올까요?\n지금 진행 상황은 덮어씌워집니다.", {theme::kBody, TextAlign::Center});
-  Choice(c, card, 190, "But_CloudYes", "불러오기", "CloudSaving.LoadFromCloud", *c.cloudObject, "But_CloudNo", "취소",
-         "CloudSaving.CancleLoad", *c.cloudObject);
+             "클라우드에 저장된 게임을\n불러올까요?\n지금 진행 상황은 덮어씌워집니다.",
+             {theme::kBody, TextAlign::Center});
+  Choice(c, card, 190, "But_CloudYes", "불러오기", "CloudSaving.LoadFromCloud", *c.cloudObject, "But_CloudNo",
+         "취소", "CloudSaving.CancleLoad", *c.cloudObject);
   cloud.UI_CloudLoad = confirm;
 }
 
 void Exit(Context& c) {
   eng::GameObject* root = nullptr;
   eng::GameObject& card = c.ui.Dialog(*c.canvas, "UI_Exit", {kCardLeft, 340, kCardWidth, 260}, root);
-  c.ui.Label(card, "Lbl_Exit", {20, 30, kCardWidth - 40, 100}, "게임을 종료할까요?\n진행 상황은 클라우드에 저장됩니다.",
-             {theme::kBody, TextAlign::Center});
-  Choice(c, card, 170, "But_ExitYes", "종료", "GMMove.ExitYes", *c.gm, "But_ExitNo", "계속하기", "GMMove.ExitNo", *c.gm,
-         theme::kButtonStop);
+  c.ui.Label(card, "Lbl_Exit", {20, 30, kCardWidth - 40, 100},
+             "게임을 종료할까요?\n진행 상황은 클라우드에 저장됩니다.", {theme::kBody, TextAlign::Center});
+  Choice(c, card, 170, "But_ExitYes", "종료", "GMMove.ExitYes", *c.gm, "But_ExitNo", "계속하기",
+         "GMMove.ExitNo", *c.gm, theme::kButtonStop);
   c.run->UI_Exit = root;
 }
 
 void Loading(Context& c) {
   eng::GameObject* root = nullptr;
   eng::GameObject& card = c.ui.Dialog(*c.canvas, "Loading", {110, 390, 320, 180}, root);
-  c.ui.Label(card, "Lbl_Loading", {0, 24, 320, 60}, "클라우드와 통신 중...", {theme::kBody, TextAlign::Center, theme::kText, true});
-  c.ui.Button(card, "But_Cancling", {80, 104, 160, 52}, "CloudSaving.Cancling", *c.cloudObject, "취소", theme::kButtonStop);
+  c.ui.Label(card, "Lbl_Loading", {0, 24, 320, 60}, "클라우드와 통신 중...",
+             {theme::kBody, TextAlign::Center, theme::kText, true});
+  c.ui.Button(card, "But_Cancling", {80, 104, 160, 52}, "CloudSaving.Cancling", *c.cloudObject, "취소",
+              theme::kButtonStop);
   c.cloud->Loading = root;
 }
 

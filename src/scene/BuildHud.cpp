@@ -53,7 +53,8 @@ void TopRight(Context& c, eng::GameObject& hud) {
     const Icon& icon = icons[i];
     float x = kIconsLeft + static_cast<float>(i % 3) * (kIcon + kIconGap);
     float y = 10 + static_cast<float>(i / 3) * (kIcon + kIconGap);
-    eng::UiButton& button = c.ui.IconButton(hud, icon.name, {x, y, kIcon, kIcon}, icon.action, *icon.target, icon.sprite);
+    eng::UiButton& button =
+        c.ui.IconButton(hud, icon.name, {x, y, kIcon, kIcon}, icon.action, *icon.target, icon.sprite);
     if (i < 2) c.run->Buttons.emplace_back(&button);  // no cloud operation during a fight or the warp window
     if (std::string_view(icon.name) == "FBSharingButton") c.run->FBSharingButton = &button;
   }
@@ -63,7 +64,8 @@ void TopRight(Context& c, eng::GameObject& hud) {
   eng::GameObject& booster = c.ui.Node(hud, "UI_BurnTime", {kIconsLeft, 138, 154, 40});
   c.ui.Fill(booster, {0.55f, 0.35f, 0.05f, 0.85f}, 12);
   booster.AddComponent<PanelMark>();
-  c.ui.Label(booster, "Lbl_Booster", {10, 0, 80, 40}, "부스터 ×3", {theme::kSmall, TextAlign::Left, theme::kTextGold, true});
+  c.ui.Label(booster, "Lbl_Booster", {10, 0, 80, 40}, "부스터 ×3",
+             {theme::kSmall, TextAlign::Left, theme::kTextGold, true});
   c.ship->Txt_BurnTime = &c.ui.Label(booster, "Txt_BurnTime", {88, 0, 56, 40}, "120초",
                                      {theme::kBody, TextAlign::Right, theme::kText, true});
   booster.SetActive(false);
@@ -76,16 +78,28 @@ void ShowerWarning(Context& c, eng::GameObject& hud) {
                                   {theme::kTitle + 6, TextAlign::Center, theme::kTextWarn, true});
   eng::Animator& animator = AddAnimator(warn.gameObject(), "Idle", Hold(0));
   eng::AnimClip blink = OneShot(3, {}, "Idle");
-  blink.alpha = Curve({{0, 0}, {0.25f, 1}, {0.5f, 0.2f}, {0.75f, 1}, {1, 0.2f}, {1.25f, 1}, {1.5f, 0.2f},
-                       {1.75f, 1}, {2, 0.2f}, {2.25f, 1}, {2.5f, 0.2f}, {2.75f, 1}, {3, 0}});
+  blink.alpha = Curve({{0, 0},
+                       {0.25f, 1},
+                       {0.5f, 0.2f},
+                       {0.75f, 1},
+                       {1, 0.2f},
+                       {1.25f, 1},
+                       {1.5f, 0.2f},
+                       {1.75f, 1},
+                       {2, 0.2f},
+                       {2.25f, 1},
+                       {2.5f, 0.2f},
+                       {2.75f, 1},
+                       {3, 0}});
   animator.states["Warn_Warn"] = blink;
   c.run->StarAni = &animator;
 }
 
 // A skill button: its picture fills radially as the skill recharges; a caption below; a "+" badge that
 // the booster add-on (O or P) shows once owned.
-eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name, const char* sprite, const char* action,
-                    eng::GameObject& target, const char* caption, eng::Ref<eng::GameObject>* badge) {
+eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name, const char* sprite,
+                    const char* action, eng::GameObject& target, const char* caption,
+                    eng::Ref<eng::GameObject>* badge) {
   eng::UiButton& button = c.ui.IconButton(hud, name, {x, kSkillsTop, kSkill, kSkill}, action, target, sprite);
   auto* image = button.gameObject().GetComponent<eng::UiImage>();
   image->fillMethod = eng::FillMethod::Radial360;
@@ -93,9 +107,11 @@ eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name,
   c.ui.Label(button.gameObject(), std::string("Lbl_") + name, {-8, kSkill + 2, kSkill + 16, 20}, caption,
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
   if (badge != nullptr) {
-    eng::GameObject& mark = c.ui.Node(button.gameObject(), std::string(name) + "_Plus", {kSkill - 22, -4, 26, 26});
+    eng::GameObject& mark =
+        c.ui.Node(button.gameObject(), std::string(name) + "_Plus", {kSkill - 22, -4, 26, 26});
     c.ui.Fill(mark, {0.95f, 0.7f, 0.15f, 1}, 13);
-    c.ui.Label(mark, std::string("Lbl_") + name + "_Plus", {0, 0, 26, 26}, "+", {theme::kBody, TextAlign::Center, theme::kText, true});
+    c.ui.Label(mark, std::string("Lbl_") + name + "_Plus", {0, 0, 26, 26}, "+",
+               {theme::kBody, TextAlign::Center, theme::kText, true});
     mark.SetActive(false);
     *badge = &mark;
   }
@@ -103,14 +119,16 @@ eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name,
 }
 
 void BottomLeft(Context& c, eng::GameObject& hud) {
-  c.ship->BigBang_Img = &Skill(c, hud, 12, "But_BigBang", "ui_bigbang", "PlayerMove.BigBangAct", *c.player, "빅뱅",
-                               &c.ship->AddonO);
-  c.ship->Barrier_Img = &Skill(c, hud, 90, "But_Barrier", "ui_barrier", "PlayerMove.BarrierAct", *c.player, "배리어",
-                               &c.ship->AddonP);
-  eng::UiImage& gauge = Skill(c, hud, 168, "But_WarpEarth", "ui_warp_earth", "GMMove.WarpEarth", *c.gm, "지구 귀환", nullptr);
+  c.ship->BigBang_Img = &Skill(c, hud, 12, "But_BigBang", "ui_bigbang", "PlayerMove.BigBangAct", *c.player,
+                               "빅뱅", &c.ship->AddonO);
+  c.ship->Barrier_Img = &Skill(c, hud, 90, "But_Barrier", "ui_barrier", "PlayerMove.BarrierAct", *c.player,
+                               "배리어", &c.ship->AddonP);
+  eng::UiImage& gauge =
+      Skill(c, hud, 168, "But_WarpEarth", "ui_warp_earth", "GMMove.WarpEarth", *c.gm, "지구 귀환", nullptr);
   c.run->EarthWarp = &gauge;
   c.run->Buttons.emplace_back(gauge.gameObject().GetComponent<eng::UiButton>());
-  eng::UiImage& warp = Skill(c, hud, 246, "Skill_Warp", "ui_warp", "PlayerMove.OpenWarp", *c.player, "워프", nullptr);
+  eng::UiImage& warp =
+      Skill(c, hud, 246, "Skill_Warp", "ui_warp", "PlayerMove.OpenWarp", *c.player, "워프", nullptr);
   warp.fillMethod = eng::FillMethod::None;
   c.run->Buttons.emplace_back(warp.gameObject().GetComponent<eng::UiButton>());
   warp.gameObject().SetActive(false);  // shown once super E is owned
@@ -118,7 +136,8 @@ void BottomLeft(Context& c, eng::GameObject& hud) {
 }
 
 void Menu(Context& c, eng::GameObject& hud) {
-  eng::UiButton& menu = c.ui.Button(hud, "But_Menu", {330, 866, 110, 60}, "PlayerMove.ShopOpen", *c.player, "메뉴");
+  eng::UiButton& menu =
+      c.ui.Button(hud, "But_Menu", {330, 866, 110, 60}, "PlayerMove.ShopOpen", *c.player, "메뉴");
   c.run->Buttons.emplace_back(&menu);
 }
 

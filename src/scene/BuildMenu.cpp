@@ -21,14 +21,17 @@ constexpr int kRowsPerPage = 6;
 
 // The seventeen upgrade rows: the basic weapon, then add-ons A to P.
 constexpr std::array<const char*, 17> kUpgradeNames = {
-    "기본 무기",      "보조 무기",   "GPS 추적 미사일", "기폭 미사일", "플라즈마 레이저", "후방 무기",
-    "소형 인공위성",  "EMP 충격파",  "자기장 방출기",   "측방 무기",   "미니 로봇",       "파워 샷건",
-    "냉동탄",         "치명타",      "미니 로봇 2호",   "빅뱅 강화",   "배리어 강화",
+    "기본 무기",     "보조 무기",  "GPS 추적 미사일", "기폭 미사일", "플라즈마 레이저", "후방 무기",
+    "소형 인공위성", "EMP 충격파", "자기장 방출기",   "측방 무기",   "미니 로봇",       "파워 샷건",
+    "냉동탄",        "치명타",     "미니 로봇 2호",   "빅뱅 강화",   "배리어 강화",
 };
 
 constexpr std::array<const char*, 5> kSuperNames = {
-    "관통력 A (기본·보조·후방·측방)", "관통력 B (미사일·위성·로봇)", "관통력 C (기폭·EMP·샷건·빅뱅)",
-    "관통력 D (레이저)", "워프 거리",
+    "관통력 A (기본·보조·후방·측방)",
+    "관통력 B (미사일·위성·로봇)",
+    "관통력 C (기폭·EMP·샷건·빅뱅)",
+    "관통력 D (레이저)",
+    "워프 거리",
 };
 
 eng::GameObject& Tab(Context& c, eng::GameObject& panel, const char* name) {
@@ -54,12 +57,17 @@ void UpgradeRow(Context& c, eng::GameObject& page, int row, int index) {
   c.ui.Fill(card, theme::kCard, 12);
   c.ui.Label(card, "Lbl_Name_" + (basic ? std::string("Basic") : letter), {12, 6, 214, 26},
              kUpgradeNames[static_cast<size_t>(index)], {17, TextAlign::Left, theme::kText, true});
-  eng::UiLabel& level = c.ui.Label(card, "Txt_Level" + letter, {12, 32, 214, 22}, "", {theme::kSmall, TextAlign::Left, theme::kTextDim});
-  eng::UiLabel& about = c.ui.Label(card, "Txt_About" + letter, {12, 54, 214, 50}, "", {theme::kSmall, TextAlign::Left});
-  eng::UiLabel& cost = c.ui.Label(card, "Txt_LevelCost" + letter, {222, 8, 176, 94}, "", {theme::kTiny, TextAlign::Center, theme::kTextGold});
+  eng::UiLabel& level = c.ui.Label(card, "Txt_Level" + letter, {12, 32, 214, 22}, "",
+                                   {theme::kSmall, TextAlign::Left, theme::kTextDim});
+  eng::UiLabel& about =
+      c.ui.Label(card, "Txt_About" + letter, {12, 54, 214, 50}, "", {theme::kSmall, TextAlign::Left});
+  eng::UiLabel& cost = c.ui.Label(card, "Txt_LevelCost" + letter, {222, 8, 176, 94}, "",
+                                  {theme::kTiny, TextAlign::Center, theme::kTextGold});
   std::string button = basic ? "Basic" : letter;
-  c.ui.Button(card, "But_Up_" + button, {404, 8, 88, 44}, action, *c.player, "강화", theme::kButton, theme::kSmall);
-  c.ui.Button(card, "But_Up100_" + button, {404, 58, 88, 44}, action + "100", *c.player, "×100", theme::kButton, theme::kSmall);
+  c.ui.Button(card, "But_Up_" + button, {404, 8, 88, 44}, action, *c.player, "강화", theme::kButton,
+              theme::kSmall);
+  c.ui.Button(card, "But_Up100_" + button, {404, 58, 88, 44}, action + "100", *c.player, "×100",
+              theme::kButton, theme::kSmall);
   if (basic) {
     p.Txt_Level = &level;
     p.Txt_About = &about;
@@ -78,12 +86,16 @@ void Upgrades(Context& c, eng::GameObject& panel) {
   const int rows = static_cast<int>(kUpgradeNames.size());
   for (int first = 0, number = 1; first < rows; first += kRowsPerPage, ++number) {
     eng::GameObject& page = c.ui.Node(tab, "Page_" + std::to_string(number), {0, 0, kContent.w, 700});
-    for (int index = first; index < std::min(rows, first + kRowsPerPage); ++index) UpgradeRow(c, page, index - first, index);
+    for (int index = first; index < std::min(rows, first + kRowsPerPage); ++index)
+      UpgradeRow(c, page, index - first, index);
     pager.Pages.emplace_back(&page);
   }
-  c.ui.Button(tab, "But_PagePrev", {0, 706, 130, 48}, "ShopPager.Prev", tab, "<  이전", theme::kButton, theme::kSmall);
-  pager.PageText = &c.ui.Label(tab, "Lbl_Page", {140, 706, 220, 48}, "", {theme::kBody, TextAlign::Center, theme::kTextDim, true});
-  c.ui.Button(tab, "But_PageNext", {370, 706, 130, 48}, "ShopPager.Next", tab, "다음  >", theme::kButton, theme::kSmall);
+  c.ui.Button(tab, "But_PagePrev", {0, 706, 130, 48}, "ShopPager.Prev", tab, "<  이전", theme::kButton,
+              theme::kSmall);
+  pager.PageText = &c.ui.Label(tab, "Lbl_Page", {140, 706, 220, 48}, "",
+                               {theme::kBody, TextAlign::Center, theme::kTextDim, true});
+  c.ui.Button(tab, "But_PageNext", {370, 706, 130, 48}, "ShopPager.Next", tab, "다음  >", theme::kButton,
+              theme::kSmall);
   pager.Show(0);
 }
 
@@ -115,17 +127,21 @@ void Rocks(Context& c, eng::GameObject& panel, std::vector<eng::Ref<eng::UiButto
                              {theme::kBody, TextAlign::Center, theme::kText, true});
   s.Txt_StoneNum = &c.ui.Label(tab, "Txt_StoneNum", {0, 330, kContent.w, 28}, "남은 암석 : 0개",
                                {theme::kSmall, TextAlign::Center, theme::kTextDim});
-  locked.emplace_back(&c.ui.Button(tab, "But_OneShot", {80, 376, 340, 58}, "StoneMove.ShowRewardedAd", *c.stonesObject,
-                                   "한 번에 깨기 (최대 1,000개)", theme::kButtonGo, theme::kBody));
+  locked.emplace_back(&c.ui.Button(tab, "But_OneShot", {80, 376, 340, 58}, "StoneMove.ShowRewardedAd",
+                                   *c.stonesObject, "한 번에 깨기 (최대 1,000개)", theme::kButtonGo,
+                                   theme::kBody));
   c.ui.Label(tab, "Lbl_StoneOdds", {0, 452, kContent.w, 110},
-             "보상 확률\n돌맹이 40% · 철광석 20% · 파워스톤 20%\n금 15% · 다이아 5%\n파괴한 운석이 많을수록 보상이 커집니다.",
+             "보상 확률\n돌맹이 40% · 철광석 20% · 파워스톤 20%\n금 15% · 다이아 5%\n파괴한 운석이 많을수록 "
+             "보상이 커집니다.",
              {theme::kSmall, TextAlign::Center, theme::kTextDim});
 
   eng::GameObject& summary = c.ui.Node(tab, "UI_OneShot", {30, 150, 440, 300});
   c.ui.Image(summary, "ui_panel", theme::kPanel);
   summary.AddComponent<PanelMark>();
-  c.ui.Label(summary, "Lbl_OneShotTitle", {0, 16, 440, 34}, "한 번에 깨기 결과", {theme::kHeading, TextAlign::Center, theme::kText, true});
-  s.Txt_Get = &c.ui.Label(summary, "Txt_Get", {20, 64, 400, 120}, "", {theme::kBody, TextAlign::Center, theme::kTextGold});
+  c.ui.Label(summary, "Lbl_OneShotTitle", {0, 16, 440, 34}, "한 번에 깨기 결과",
+             {theme::kHeading, TextAlign::Center, theme::kText, true});
+  s.Txt_Get = &c.ui.Label(summary, "Txt_Get", {20, 64, 400, 120}, "",
+                          {theme::kBody, TextAlign::Center, theme::kTextGold});
   c.ui.Button(summary, "But_OKOneShot", {140, 214, 160, 56}, "StoneMove.OKOneShot", *c.stonesObject, "확인");
   summary.SetActive(false);
   s.UI_OneShot = &summary;
@@ -135,9 +151,11 @@ void Booster(Context& c, eng::GameObject& panel) {
   eng::GameObject& tab = Tab(c, panel, "Menu_Booster");
   Heading(c, tab, "Lbl_BoosterTitle", "부스터");
   c.ui.Label(tab, "Lbl_BoosterText", {0, 60, kContent.w, 170},
-             "부스터를 켜면 120초 동안\n운석을 파괴할 때 받는 자금이 3배가 됩니다.\n\n부스터가 켜진 동안에는 운석에 부딪혀도\n자금을 잃지 않습니다.",
+             "부스터를 켜면 120초 동안\n운석을 파괴할 때 받는 자금이 3배가 됩니다.\n\n부스터가 켜진 동안에는 "
+             "운석에 부딪혀도\n자금을 잃지 않습니다.",
              {theme::kBody, TextAlign::Center, theme::kText});
-  c.ui.Button(tab, "But_Booster", {80, 260, 340, 64}, "GMMove.ShowRewardedAd", *c.gm, "부스터 받기 (120초)", theme::kButtonGo);
+  c.ui.Button(tab, "But_Booster", {80, 260, 340, 64}, "GMMove.ShowRewardedAd", *c.gm, "부스터 받기 (120초)",
+              theme::kButtonGo);
 }
 
 void Help(Context& c, eng::GameObject& panel) {
@@ -167,19 +185,25 @@ void Supers(Context& c, eng::GameObject& panel) {
   PlayerMove& p = *c.ship;
   eng::GameObject& tab = Tab(c, panel, "Menu_Super");
   Heading(c, tab, "Lbl_SuperTitle", "슈퍼 강화");
-  c.ui.Label(tab, "Lbl_SuperText", {0, 36, kContent.w, 24}, "자금과 파워스톤으로 관통력과 워프 거리를 올립니다",
+  c.ui.Label(tab, "Lbl_SuperText", {0, 36, kContent.w, 24},
+             "자금과 파워스톤으로 관통력과 워프 거리를 올립니다",
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
   for (size_t i = 0; i < kSuperNames.size(); ++i) {
     const std::string index = "[" + std::to_string(i) + "]";
     const std::string letter(1, static_cast<char>('A' + i));
-    eng::GameObject& card = c.ui.Node(tab, "Row_Super" + letter, {0, 68 + static_cast<float>(i) * 136, kContent.w, 128});
+    eng::GameObject& card =
+        c.ui.Node(tab, "Row_Super" + letter, {0, 68 + static_cast<float>(i) * 136, kContent.w, 128});
     c.ui.Fill(card, theme::kCard, 12);
-    c.ui.Label(card, "Lbl_SuperName_" + letter, {12, 8, 380, 26}, kSuperNames[i], {17, TextAlign::Left, theme::kText, true});
-    p.Super_Levels.emplace_back(&c.ui.Label(card, "Super_Levels" + index, {12, 40, 210, 22}, "", {theme::kSmall, TextAlign::Left, theme::kTextDim}));
-    p.Super_Abouts.emplace_back(&c.ui.Label(card, "Super_Abouts" + index, {12, 66, 210, 24}, "", {theme::kSmall, TextAlign::Left}));
-    p.Super_Moneys.emplace_back(&c.ui.Label(card, "Super_Moneys" + index, {222, 36, 176, 80}, "", {theme::kTiny, TextAlign::Center, theme::kTextGold}));
-    c.ui.Button(card, "But_Sup" + letter, {404, 44, 88, 56}, "PlayerMove.Sup" + letter + "Up", *c.player, "강화",
-                theme::kButton, theme::kSmall);
+    c.ui.Label(card, "Lbl_SuperName_" + letter, {12, 8, 380, 26}, kSuperNames[i],
+               {17, TextAlign::Left, theme::kText, true});
+    p.Super_Levels.emplace_back(&c.ui.Label(card, "Super_Levels" + index, {12, 40, 210, 22}, "",
+                                            {theme::kSmall, TextAlign::Left, theme::kTextDim}));
+    p.Super_Abouts.emplace_back(
+        &c.ui.Label(card, "Super_Abouts" + index, {12, 66, 210, 24}, "", {theme::kSmall, TextAlign::Left}));
+    p.Super_Moneys.emplace_back(&c.ui.Label(card, "Super_Moneys" + index, {222, 36, 176, 80}, "",
+                                            {theme::kTiny, TextAlign::Center, theme::kTextGold}));
+    c.ui.Button(card, "But_Sup" + letter, {404, 44, 88, 56}, "PlayerMove.Sup" + letter + "Up", *c.player,
+                "강화", theme::kButton, theme::kSmall);
   }
 }
 
@@ -191,11 +215,12 @@ void BuildMenu(Context& c) {
   shop.AddComponent<PanelMark>();
   eng::GameObject& panel = c.ui.Node(shop, "ShopPanel", {10, 10, 520, 940});
   c.ui.Image(panel, "ui_panel", theme::kPanel);
-  c.ui.Label(panel, "Lbl_MenuTitle", {20, 12, 300, 42}, "메뉴", {theme::kTitle, TextAlign::Left, theme::kText, true});
+  c.ui.Label(panel, "Lbl_MenuTitle", {20, 12, 300, 42}, "메뉴",
+             {theme::kTitle, TextAlign::Left, theme::kText, true});
 
   std::vector<eng::Ref<eng::UiButton>> locked;  // what a hammer blow and the summary lock
-  locked.emplace_back(&c.ui.Button(panel, "But_ShopClose", {404, 12, 104, 44}, "PlayerMove.ShopClose", *c.player, "닫기",
-                                   theme::kButtonStop));
+  locked.emplace_back(&c.ui.Button(panel, "But_ShopClose", {404, 12, 104, 44}, "PlayerMove.ShopClose",
+                                   *c.player, "닫기", theme::kButtonStop));
   c.ship->Txt_InMoney = &c.ui.Label(panel, "Txt_InMoney", {20, 60, 480, 52}, "",
                                     {theme::kSmall + 1, TextAlign::Left, theme::kTextGold});
 
@@ -205,13 +230,16 @@ void BuildMenu(Context& c) {
     const char* action;
   };
   constexpr TabButton kTabs[] = {
-      {"But_Tab_Upgrade", "강화", "StoneMove.UpgradeShop"}, {"But_Tab_Stone", "암석", "StoneMove.StoneShop"},
-      {"But_Tab_Booster", "부스터", "StoneMove.BurnTimeShop"}, {"But_Tab_Help", "도움말", "StoneMove.HelpShop"},
+      {"But_Tab_Upgrade", "강화", "StoneMove.UpgradeShop"},
+      {"But_Tab_Stone", "암석", "StoneMove.StoneShop"},
+      {"But_Tab_Booster", "부스터", "StoneMove.BurnTimeShop"},
+      {"But_Tab_Help", "도움말", "StoneMove.HelpShop"},
       {"But_Tab_Super", "슈퍼", "StoneMove.SuperShop"},
   };
   for (size_t i = 0; i < std::size(kTabs); ++i)
-    locked.emplace_back(&c.ui.Button(panel, kTabs[i].name, {10 + static_cast<float>(i) * 101, 118, 96, 46}, kTabs[i].action,
-                                     *c.stonesObject, kTabs[i].caption, {0.12f, 0.2f, 0.38f, 1}, theme::kSmall + 1));
+    locked.emplace_back(&c.ui.Button(panel, kTabs[i].name, {10 + static_cast<float>(i) * 101, 118, 96, 46},
+                                     kTabs[i].action, *c.stonesObject, kTabs[i].caption,
+                                     {0.12f, 0.2f, 0.38f, 1}, theme::kSmall + 1));
 
   Upgrades(c, panel);
   Rocks(c, panel, locked);

@@ -20,7 +20,8 @@ std::vector<eng::SpriteId> Sprites(const std::vector<std::string>& names) {
 
 // The pool's parent object and its copies array of `capacity` empty slots, filled on creation.
 template <class Pool>
-Pool& MakePool(Context& c, const char* parentName, int capacity, std::vector<eng::Ref<eng::GameObject>> Pool::*copies) {
+Pool& MakePool(Context& c, const char* parentName, int capacity,
+               std::vector<eng::Ref<eng::GameObject>> Pool::*copies) {
   auto& pool = c.gm->AddComponent<Pool>();
   pool.Pool = &c.scene.CreateObject(parentName);
   (pool.*copies).resize(static_cast<size_t>(capacity));

@@ -57,8 +57,8 @@ eng::Collider& Area(eng::GameObject& object, const Box& box) {
 }
 
 // An add-on's object: its picture, hidden until the add-on is owned.
-eng::GameObject& Addon(Context& c, eng::GameObject& parent, std::string name, std::string_view sprite, float size,
-                       core::Vec3 at) {
+eng::GameObject& Addon(Context& c, eng::GameObject& parent, std::string name, std::string_view sprite,
+                       float size, core::Vec3 at) {
   eng::GameObject& object = Part(c, parent, std::move(name), at);
   Picture(object, sprite, size, kAddonOrder);
   object.SetActive(false);
@@ -82,10 +82,13 @@ void Flame(eng::GameObject& ship) {
   animator.rules = {{"Fast", 0.5f, "Fast"}, {"Speed", 0.5f, "Moving"}};
 }
 
-void Robot(Context& c, eng::GameObject& player, std::string name, core::Vec3 at, eng::Ref<eng::GameObject>& field) {
-  eng::GameObject& robot = Addon(c, player, std::move(name), "robot", 1.6f, at);
+// `letter` is the add-on's letter (a literal): the robot's kills count under it.
+void Robot(Context& c, eng::GameObject& player, std::string_view letter, core::Vec3 at,
+           eng::Ref<eng::GameObject>& field) {
+  eng::GameObject& robot = Addon(c, player, "Addon" + std::string(letter), "robot", 1.6f, at);
   robot.AddComponent<eng::Body>();
   auto& move = robot.AddComponent<RoboMove>();
+  move.Group = letter;
   move.RoboShotA = &Part(c, robot, "RoboShotA", {0, 0.9f, 0});
   move.Speed = c.data.robotSpeed;
   move.Range = c.data.robotRange;
@@ -150,8 +153,8 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   p.SideShotA = &Part(c, i, "SideShotA", {-1.7f, 0, 0});
   p.SideShotB = &Part(c, i, "SideShotB", {1.7f, 0, 0});
 
-  Robot(c, player, "AddonJ", {-3, -3, 0}, p.AddonJ);
-  Robot(c, player, "AddonN", {3, -3, 0}, p.AddonN);
+  Robot(c, player, "J", {-3, -3, 0}, p.AddonJ);
+  Robot(c, player, "N", {3, -3, 0}, p.AddonN);
 
   eng::GameObject& k = Addon(c, ship, "AddonK", "addon_k", 1.5f, {0, 1.0f, 0});
   auto& gun = k.AddComponent<ShootGunMove>();

@@ -77,7 +77,8 @@ void Apply(MobMove& mob, const MobTemplate& t) {
 }
 
 std::vector<eng::Ref<eng::GameObject>> CopiedKinds(Context& c, const std::vector<MobTemplate>& kinds,
-                                                   std::string_view prefix, Kind kind, eng::GameObject* bullet) {
+                                                   std::string_view prefix, Kind kind,
+                                                   eng::GameObject* bullet) {
   std::vector<eng::Ref<eng::GameObject>> refs;
   for (size_t i = 0; i < kinds.size(); ++i) {
     MobMove& mob = MakeMob(c, std::string(prefix) + std::to_string(i), kinds[i].sprite, kind);
@@ -90,7 +91,7 @@ std::vector<eng::Ref<eng::GameObject>> CopiedKinds(Context& c, const std::vector
 
 // An explosion: a burst picture that grows and fades, then its clip ends with BoomMove.Die.
 eng::GameObject& MakeExplosion(Context& c, std::string name, const ExplosionTemplate& t,
-                                   std::string_view group, core::Color tint) {
+                               std::string_view group, core::Color tint) {
   eng::GameObject& root = c.scene.CreateTemplate(std::move(name));
   Picture(root, t.sprite, t.size, kEffectOrder).tint = tint;
   auto& boom = root.AddComponent<BoomMove>();
@@ -168,7 +169,8 @@ void BuildTemplates(Context& c) {
   StarTemplate(c);
   SmokeTemplate(c);
   TextTemplate(c);
-  BulletTemplate(c, MakeExplosion(c, "Boom", c.data.projectiles.explosion, "exploding", {1, 0.75f, 0.45f, 1}));
+  BulletTemplate(c,
+                 MakeExplosion(c, "Boom", c.data.projectiles.explosion, "exploding", {1, 0.75f, 0.45f, 1}));
   c.empTemplate = &MakeExplosion(c, "BulletG", c.data.emp, "emp", {0.6f, 0.9f, 1, 0.9f});
 }
 

@@ -34,7 +34,8 @@ constexpr Planet kPlanets[] = {
     {"Uranu", "planet_uranus", 400, 26, false, &GMMove::Uranu},
 };
 
-eng::GameObject& Picture(eng::Scene& scene, std::string name, std::string_view sprite, float size, int order) {
+eng::GameObject& Picture(eng::Scene& scene, std::string name, std::string_view sprite, float size,
+                         int order) {
   eng::GameObject& object = scene.CreateObject(std::move(name));
   auto& renderer = object.AddComponent<eng::SpriteRenderer>();
   renderer.sprite = eng::InternSprite(sprite);

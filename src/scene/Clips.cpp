@@ -4,7 +4,9 @@
 
 namespace scene {
 
-eng::AnimCurve Curve(std::initializer_list<eng::AnimKey> keys) { return eng::AnimCurve(keys); }
+eng::AnimCurve Curve(std::initializer_list<eng::AnimKey> keys) {
+  return eng::AnimCurve(keys);
+}
 
 eng::AnimClip Hold(float alpha) {
   eng::AnimClip clip;

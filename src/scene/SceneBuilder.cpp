@@ -16,7 +16,8 @@ void BindSounds(Context& c) {
   // The switch's state, its label and the sources' mute agree from the start.
   sound.SoundOff = !c.data.services.sound_on;
   if (sound.ButtonText) sound.ButtonText->text = sound.SoundOff ? "소리 Off" : "소리 On";
-  for (eng::AudioSource* source : {c.basicSound, c.shotgunSound, c.boomSound, c.starSound, c.bigBangSound, c.barrierSound})
+  for (eng::AudioSource* source :
+       {c.basicSound, c.shotgunSound, c.boomSound, c.starSound, c.bigBangSound, c.barrierSound})
     source->mute = sound.SoundOff;
 }
 

@@ -9,8 +9,12 @@ bool ShopPager::Invoke(std::string_view method) {
   return eng::Dispatch(this, method, {{"Next", &ShopPager::Next}, {"Prev", &ShopPager::Prev}});
 }
 
-void ShopPager::Next() { Show(page_ + 1); }
-void ShopPager::Prev() { Show(page_ - 1); }
+void ShopPager::Next() {
+  Show(page_ + 1);
+}
+void ShopPager::Prev() {
+  Show(page_ - 1);
+}
 
 void ShopPager::Show(int page) {
   const int count = static_cast<int>(Pages.size());

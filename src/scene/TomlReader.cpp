@@ -12,32 +12,47 @@ namespace {
 
 const char* TypeName(const toml::node& node) {
   switch (node.type()) {
-    case toml::node_type::string: return "text";
-    case toml::node_type::integer: return "a whole number";
-    case toml::node_type::floating_point: return "a decimal number";
-    case toml::node_type::boolean: return "true/false";
-    case toml::node_type::array: return "an array";
-    case toml::node_type::table: return "a table";
-    default: return "a date or time";
+    case toml::node_type::string:
+      return "text";
+    case toml::node_type::integer:
+      return "a whole number";
+    case toml::node_type::floating_point:
+      return "a decimal number";
+    case toml::node_type::boolean:
+      return "true/false";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::table:
+      return "a table";
+    default:
+      return "a date or time";
   }
 }
 
 const char* CheckText(Check check) {
   switch (check) {
-    case Check::Positive: return "must be above 0";
-    case Check::NonNegative: return "must be 0 or more";
-    case Check::Unit: return "must lie in 0..1";
-    case Check::Any: break;
+    case Check::Positive:
+      return "must be above 0";
+    case Check::NonNegative:
+      return "must be 0 or more";
+    case Check::Unit:
+      return "must lie in 0..1";
+    case Check::Any:
+      break;
   }
   return "";
 }
 
 bool Passes(double value, Check check) {
   switch (check) {
-    case Check::Positive: return value > 0;
-    case Check::NonNegative: return value >= 0;
-    case Check::Unit: return value >= 0 && value <= 1;
-    case Check::Any: break;
+    case Check::Positive:
+      return value > 0;
+    case Check::NonNegative:
+      return value >= 0;
+    case Check::Unit:
+      return value >= 0 && value <= 1;
+    case Check::Any:
+      break;
   }
   return true;
 }
@@ -48,7 +63,9 @@ std::string NumberText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
-std::string Indexed(const std::string& name, size_t index) { return name + "[" + std::to_string(index) + "]"; }
+std::string Indexed(const std::string& name, size_t index) {
+  return name + "[" + std::to_string(index) + "]";
+}
 
 }  // namespace
 
@@ -81,20 +98,27 @@ const toml::node& TableReader::Need(std::string_view key) {
 
 double TableReader::Number(const toml::node& node, const std::string& name, Check check) const {
   double value = 0;
-  if (auto* i = node.as_integer()) value = static_cast<double>(i->get());
-  else if (auto* f = node.as_floating_point()) value = f->get();
-  else FailAt(&node, name, std::string("expected a number, found ") + TypeName(node));
+  if (auto* i = node.as_integer())
+    value = static_cast<double>(i->get());
+  else if (auto* f = node.as_floating_point())
+    value = f->get();
+  else
+    FailAt(&node, name, std::string("expected a number, found ") + TypeName(node));
   if (!std::isfinite(value)) FailAt(&node, name, "must be a finite number");
-  if (!Passes(value, check)) FailAt(&node, name, std::string(CheckText(check)) + " (found " + NumberText(value) + ")");
+  if (!Passes(value, check))
+    FailAt(&node, name, std::string(CheckText(check)) + " (found " + NumberText(value) + ")");
   return value;
 }
 
-double TableReader::Double(std::string_view key, Check check) { return Number(Need(key), Name(key), check); }
+double TableReader::Double(std::string_view key, Check check) {
+  return Number(Need(key), Name(key), check);
+}
 
 float TableReader::Float(std::string_view key, Check check) {
   const toml::node& node = Need(key);
   double value = Number(node, Name(key), check);
-  if (std::fabs(value) > std::numeric_limits<float>::max()) FailAt(&node, Name(key), "too large for single precision");
+  if (std::fabs(value) > std::numeric_limits<float>::max())
+    FailAt(&node, Name(key), "too large for single precision");
   return static_cast<float>(value);
 }
 
@@ -146,7 +170,8 @@ std::vector<double> TableReader::Doubles(std::string_view key, size_t minCount, 
 std::vector<float> TableReader::Floats(std::string_view key, size_t minCount, Check check) {
   std::vector<float> values;
   for (double v : Doubles(key, minCount, check)) {
-    if (std::fabs(v) > std::numeric_limits<float>::max()) Fail(key, "an entry is too large for single precision");
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+      Fail(key, "an entry is too large for single precision");
     values.push_back(static_cast<float>(v));
   }
   return values;
@@ -158,7 +183,8 @@ std::vector<std::string> TableReader::Texts(std::string_view key, size_t minCoun
   for (size_t i = 0; i < array.size(); ++i) {
     auto* s = array[i].as_string();
     if (s == nullptr || s->get().empty())
-      FailAt(&array[i], Indexed(Name(key), i), std::string("expected a picture name in quotes, found ") + TypeName(array[i]));
+      FailAt(&array[i], Indexed(Name(key), i),
+             std::string("expected a picture name in quotes, found ") + TypeName(array[i]));
     values.push_back(s->get());
   }
   return values;
@@ -190,7 +216,8 @@ core::Vec2 TableReader::Pair(std::string_view key, Check check) {
 TableReader TableReader::Table(std::string_view key) {
   const toml::node& node = Need(key);
   auto* table = node.as_table();
-  if (table == nullptr) FailAt(&node, Name(key), std::string("expected a table [") + Name(key) + "], found " + TypeName(node));
+  if (table == nullptr)
+    FailAt(&node, Name(key), std::string("expected a table [") + Name(key) + "], found " + TypeName(node));
   return TableReader(*table, Name(key), *source_);
 }
 

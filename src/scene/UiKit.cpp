@@ -30,7 +30,8 @@ eng::UiImage& UiKit::Fill(eng::GameObject& object, core::Color color, float corn
   return image;
 }
 
-eng::UiLabel& UiKit::Label(eng::GameObject& parent, std::string name, UiBox box, std::string text, TextStyle style) {
+eng::UiLabel& UiKit::Label(eng::GameObject& parent, std::string name, UiBox box, std::string text,
+                           TextStyle style) {
   auto& label = Node(parent, std::move(name), box).AddComponent<eng::UiLabel>();
   label.text = std::move(text);
   label.fontSize = style.size;
@@ -41,13 +42,15 @@ eng::UiLabel& UiKit::Label(eng::GameObject& parent, std::string name, UiBox box,
 }
 
 eng::UiButton& UiKit::Button(eng::GameObject& parent, std::string name, UiBox box, std::string action,
-                             eng::GameObject& target, std::string caption, core::Color face, float captionSize) {
+                             eng::GameObject& target, std::string caption, core::Color face,
+                             float captionSize) {
   eng::GameObject& object = Node(parent, name, box);
   Fill(object, face, 14);
   auto& button = object.AddComponent<eng::UiButton>();
   button.action = std::move(action);
   button.target = &target;
-  Label(object, "Lbl_" + name, {0, 0, box.w, box.h}, std::move(caption), {captionSize, eng::TextAlign::Center, theme::kText, true});
+  Label(object, "Lbl_" + name, {0, 0, box.w, box.h}, std::move(caption),
+        {captionSize, eng::TextAlign::Center, theme::kText, true});
   return button;
 }
 
@@ -61,7 +64,8 @@ eng::UiButton& UiKit::IconButton(eng::GameObject& parent, std::string name, UiBo
   return button;
 }
 
-eng::GameObject& UiKit::Dialog(eng::GameObject& canvas, std::string name, UiBox card, eng::GameObject*& root) {
+eng::GameObject& UiKit::Dialog(eng::GameObject& canvas, std::string name, UiBox card,
+                               eng::GameObject*& root) {
   root = &Cover(canvas, name);
   Fill(*root, theme::kDim, 0).blocksClicks = true;  // modal: the run's buttons behind it take nothing
   root->AddComponent<PanelMark>();

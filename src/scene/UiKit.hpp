@@ -20,7 +20,8 @@ namespace theme {
 inline constexpr core::Color kPanel{0.07f, 0.09f, 0.18f, 0.94f};
 inline constexpr core::Color kCard{1, 1, 1, 0.07f};
 inline constexpr core::Color kDim{0, 0, 0, 0.72f};
-inline constexpr core::Color kDimDeep{0, 0, 0, 0.88f};  // under full-screen panels: the run behind stays quiet
+inline constexpr core::Color kDimDeep{0, 0, 0,
+                                      0.88f};  // under full-screen panels: the run behind stays quiet
 inline constexpr core::Color kButton{0.17f, 0.35f, 0.66f, 1};
 inline constexpr core::Color kButtonGo{0.18f, 0.55f, 0.34f, 1};
 inline constexpr core::Color kButtonStop{0.66f, 0.25f, 0.25f, 1};
@@ -49,7 +50,8 @@ class UiKit {
 
   eng::UiImage& Image(eng::GameObject& object, std::string_view sprite, core::Color color = theme::kText);
   eng::UiImage& Fill(eng::GameObject& object, core::Color color, float cornerRadius = 12);
-  eng::UiLabel& Label(eng::GameObject& parent, std::string name, UiBox box, std::string text, TextStyle style = {});
+  eng::UiLabel& Label(eng::GameObject& parent, std::string name, UiBox box, std::string text,
+                      TextStyle style = {});
 
   // A button on the behaviour's object: a rounded face with a caption, or a picture when `sprite` is
   // given (the picture is the button's UiImage).

@@ -22,9 +22,9 @@ Parsed Parse(std::vector<const char*> args) {
 }
 
 TEST(CommandLine, HeadlessRunWithEveryOption) {
-  Parsed p = Parse({"--headless", "--seconds", "12.5", "--speed", "real", "--seed", "7", "--data-dir", "/tmp/x",
-                    "--summary", "out.json", "--autostart", "--services", "signed-out,slow", "--screenshot",
-                    "shot.png", "--size", "270x480"});
+  Parsed p = Parse({"--headless", "--seconds", "12.5", "--speed", "real", "--seed", "7", "--data-dir",
+                    "/tmp/x", "--summary", "out.json", "--autostart", "--services", "signed-out,slow",
+                    "--screenshot", "shot.png", "--size", "270x480"});
   ASSERT_TRUE(p.outcome.options) << p.err;
   const app::Options& o = *p.outcome.options;
   EXPECT_EQ(o.command, app::Command::Play);
@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Misuse{{"--speed", "real"}, "--speed only applies to --headless"},
                     Misuse{{"--headless", "--seed", "-1"}, "--seed"},
                     Misuse{{"--headless", "--script", "/nonexistent/play.txt"}, "--script"},
-                    Misuse{{"--headless", "--size", "540"}, "WxH"}, Misuse{{"--headless", "--size", "9x9"}, "WxH"},
+                    Misuse{{"--headless", "--size", "540"}, "WxH"},
+                    Misuse{{"--headless", "--size", "9x9"}, "WxH"},
                     Misuse{{"--headless", "--services", "sometimes"}, "sometimes"},
                     Misuse{{"--screenshot", "shot.png"}, "--screenshot needs --headless"},
                     Misuse{{"--headless", "--screenshot", "shot.jpg"}, "FILE.png"},

@@ -15,12 +15,16 @@ class Env {
  public:
   Env(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   ~Env() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -47,7 +51,8 @@ TEST(DataDirectory, CreatedOwnerOnlyWithItsParents) {
   apptest::TempDir temp;
   const auto dir = temp.path() / "share" / "orbalune";
   app::EnsureDataDirectory(dir);
-  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::filesystem::status(dir).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   app::EnsureDataDirectory(dir);  // an existing one is fine
   std::ofstream(temp.path() / "file") << "x";
   EXPECT_THROW(app::EnsureDataDirectory(temp.path() / "file"), std::runtime_error);

@@ -82,7 +82,7 @@ TEST(HeadlessRun, PressesOnlyWhatAPlayerCouldPress) {
   Session s(std::string(kStart) +
             "1 call GMMove.ButtonOff\n"
             "1.1 press GMMove.MoveUp\n"
-            "1.2 press PlayerMove.WarpAct\n"   // the warp window is hidden
+            "1.2 press PlayerMove.WarpAct\n"  // the warp window is hidden
             "2 call GMMove.ButtonOn\n"
             "2.1 press GMMove.MoveUp\n");
   s.Run(1.5);
@@ -101,7 +101,8 @@ TEST(HeadlessRun, PointerAimsAtAWorldPoint) {
 
 // Typing reaches the field that is shown, filtered as keys would be, and its change action runs.
 TEST(HeadlessRun, TypingGoesToTheShownField) {
-  Session s(std::string(kStart) + "0.5 type 7\n1 press PlayerMove.OpenWarp\n1 call PlayerMove.OpenWarp\n"
+  Session s(std::string(kStart) +
+            "0.5 type 7\n1 press PlayerMove.OpenWarp\n1 call PlayerMove.OpenWarp\n"
             "1.5 type 1x2.5.\n");
   s.Run(2);
   EXPECT_NE(s.Log().find("play.txt:3: type: no text field is shown"), std::string::npos) << s.Log();

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "app/DataDirectory.hpp"
 #include "TempDir.hpp"
+#include "app/DataDirectory.hpp"
 
 namespace {
 
@@ -15,7 +15,8 @@ std::string Show(const std::filesystem::path& dir) {
   return out.str();
 }
 
-int Set(const std::filesystem::path& dir, const char* key, const char* type, const char* value, std::string* err = nullptr) {
+int Set(const std::filesystem::path& dir, const char* key, const char* type, const char* value,
+        std::string* err = nullptr) {
   std::ostringstream errors;
   int code = app::PrefsSet(dir, key, type, value, errors);
   if (err != nullptr) *err = errors.str();
@@ -41,7 +42,8 @@ TEST(PrefsTool, SetThenShowRoundTrips) {
             "}\n");
   eng::PrefStore store(app::PrefsFile(dir));
   EXPECT_EQ(store.GetFloat("LightYear", 0), 69.85f);
-  EXPECT_EQ((std::filesystem::status(dir).permissions() & std::filesystem::perms::all), std::filesystem::perms::owner_all);
+  EXPECT_EQ((std::filesystem::status(dir).permissions() & std::filesystem::perms::all),
+            std::filesystem::perms::owner_all);
 }
 
 TEST(PrefsTool, ValuesThatDoNotReadAsTheirTypeChangeNothing) {

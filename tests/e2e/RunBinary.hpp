@@ -27,20 +27,21 @@ inline void WriteFile(const std::filesystem::path& file, const std::string& text
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Runs the built game with these arguments (no shell), its output captured.
-inline Outcome RunGame(const std::vector<std::string>& args) {
+// Runs a program found on the PATH with these arguments (no shell) and extra environment variables
+// ("NAME=value"), its output captured.
+inline Outcome RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment = {}) {
   apptest::TempDir capture;
   const auto outFile = capture.path() / "out", errFile = capture.path() / "err";
   pid_t pid = ::fork();
   if (pid == 0) {
-    if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr)) ::_exit(127);
+    if (!std::freopen(outFile.c_str(), "w", stdout) || !std::freopen(errFile.c_str(), "w", stderr))
+      ::_exit(127);
+    for (const std::string& variable : environment) ::putenv(const_cast<char*>(variable.c_str()));
+    std::vector<std::string> copies(command);
     std::vector<char*> argv;
-    std::string binary = ORBALUNE_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -50,6 +51,12 @@ inline Outcome RunGame(const std::vector<std::string>& args) {
   outcome.out = ReadFile(outFile);
   outcome.err = ReadFile(errFile);
   return outcome;
+}
+
+// Runs the built game with these arguments.
+inline Outcome RunGame(std::vector<std::string> args, const std::vector<std::string>& environment = {}) {
+  args.insert(args.begin(), ORBALUNE_BINARY);
+  return RunProgram(args, environment);
 }
 
 }  // namespace e2e

@@ -1,5 +1,7 @@
 #include "platform/PrefStore.hpp"
 
+#include "app/TempDir.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -84,13 +86,9 @@ std::string Sealed(std::string body) {
 class PrefStoreFiles : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("prefstore-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = temp_.path();
     file_ = dir_ / "prefs";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Side(std::string_view suffix) const { return fs::path(file_.string() + std::string(suffix)); }
 
@@ -113,6 +111,7 @@ class PrefStoreFiles : public testing::Test {
     store.Flush();
   }
 
+  apptest::TempDir temp_;
   fs::path dir_;
   fs::path file_;
 };

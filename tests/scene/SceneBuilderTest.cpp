@@ -17,6 +17,7 @@
 #include "services/SoundMove.hpp"
 #include "ship/PlayerMove.hpp"
 #include "weapons/BulletPooling.hpp"
+#include "weapons/RoboMove.hpp"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(SceneBuilder, EveryAnimationEventHasItsReceiver) {
         EXPECT_TRUE(animator->states.count(clip.next)) << state << " → " << clip.next;
       }
       if (clip.endEvent.empty()) continue;
-      const eng::GameObject& receiver = animator->eventTarget ? *animator->eventTarget : animator->gameObject();
+      const eng::GameObject& receiver =
+          animator->eventTarget ? *animator->eventTarget : animator->gameObject();
       EXPECT_TRUE(HasBehaviour(receiver, eng::SplitAction(clip.endEvent).first)) << clip.endEvent;
       events.insert(clip.endEvent);
     }
@@ -75,12 +77,13 @@ TEST(SceneBuilder, LabelsTheGameWritesExistOnceByName) {
   std::map<std::string, int> names;
   for (eng::UiLabel* label : All<eng::UiLabel>(*game.scene)) ++names[label->gameObject().name()];
   for (const auto& [name, count] : names) EXPECT_EQ(count, 1) << name;
-  std::vector<std::string> wanted = {"Txt_LightYear", "Txt_Money",   "Txt_InMoney",  "Txt_KillStone", "Txt_BurnTime",
-                                     "Txt_Level",     "Txt_LevelCost", "Txt_About",  "Txt_QuestTime", "Txt_QuestInf",
-                                     "Txt_QuestEnd",  "Txt_QuestGet", "Txt_Get",     "Txt_Result",    "Txt_StoneNum",
-                                     "Txt_Warn",      "Txt_Sound"};
+  std::vector<std::string> wanted = {
+      "Txt_LightYear", "Txt_Money",  "Txt_InMoney",   "Txt_KillStone", "Txt_BurnTime", "Txt_Level",
+      "Txt_LevelCost", "Txt_About",  "Txt_QuestTime", "Txt_QuestInf",  "Txt_QuestEnd", "Txt_QuestGet",
+      "Txt_Get",       "Txt_Result", "Txt_StoneNum",  "Txt_Warn",      "Txt_Sound"};
   for (char letter = 'A'; letter <= 'P'; ++letter)
-    for (const char* row : {"Txt_Level", "Txt_LevelCost", "Txt_About"}) wanted.push_back(row + std::string(1, letter));
+    for (const char* row : {"Txt_Level", "Txt_LevelCost", "Txt_About"})
+      wanted.push_back(row + std::string(1, letter));
   for (int i = 0; i < 5; ++i)
     for (const char* row : {"Super_Levels", "Super_Moneys", "Super_Abouts"})
       wanted.push_back(row + ("[" + std::to_string(i) + "]"));
@@ -93,16 +96,19 @@ TEST(SceneBuilder, BehavioursAreWired) {
   auto& run = *game.built.gm->GetComponent<GMMove>();
   auto& ship = *game.built.player->GetComponent<PlayerMove>();
   for (const eng::Ref<eng::GameObject>* ref :
-       {&run.Space_0, &run.Space_1, &run.Player, &run.UI_Exit, &run.Earth, &run.Marse, &run.Moons, &run.Jupit,
-        &run.Satur, &run.Uranu, &run.MainImage, &run.Cartoon, &run.UI_QuestBf, &run.UI_QuestAf, &ship.Ship,
-        &ship.ShootArea, &ship.UI_Shop, &ship.UI_BurnTime, &ship.AddonA, &ship.AddShotA, &ship.AddShotB, &ship.AddonB,
-        &ship.GPSShotA, &ship.GPSShotB, &ship.AddonC, &ship.BomShotA, &ship.BomShotB, &ship.AddonD, &ship.Laser,
-        &ship.AddonE, &ship.BackShotA, &ship.AddonF, &ship.MoblieShotA, &ship.AddonG, &ship.BulletG, &ship.AddonH,
-        &ship.Magnet, &ship.AddonI, &ship.SideShotA, &ship.SideShotB, &ship.AddonJ, &ship.AddonK, &ship.AddonN,
-        &ship.AddonO, &ship.AddonP, &ship.Barrier_Obj, &ship.UI_Warp, &ship.Skill_Warp, &ship.Txt_Warn})
+       {&run.Space_0,      &run.Space_1,   &run.Player,       &run.UI_Exit,    &run.Earth,
+        &run.Marse,        &run.Moons,     &run.Jupit,        &run.Satur,      &run.Uranu,
+        &run.MainImage,    &run.Cartoon,   &run.UI_QuestBf,   &run.UI_QuestAf, &ship.Ship,
+        &ship.ShootArea,   &ship.UI_Shop,  &ship.UI_BurnTime, &ship.AddonA,    &ship.AddShotA,
+        &ship.AddShotB,    &ship.AddonB,   &ship.GPSShotA,    &ship.GPSShotB,  &ship.AddonC,
+        &ship.BomShotA,    &ship.BomShotB, &ship.AddonD,      &ship.Laser,     &ship.AddonE,
+        &ship.BackShotA,   &ship.AddonF,   &ship.MoblieShotA, &ship.AddonG,    &ship.BulletG,
+        &ship.AddonH,      &ship.Magnet,   &ship.AddonI,      &ship.SideShotA, &ship.SideShotB,
+        &ship.AddonJ,      &ship.AddonK,   &ship.AddonN,      &ship.AddonO,    &ship.AddonP,
+        &ship.Barrier_Obj, &ship.UI_Warp,  &ship.Skill_Warp,  &ship.Txt_Warn})
     EXPECT_TRUE(*ref);
-  EXPECT_TRUE(run.Cloud && run.Txt_LightYear && run.EarthWarp && run.FBSharingButton && run.StarAni && run.But_MovUp &&
-              run.But_MovSp && run.But_MovDw && run.Img_MovQt && run.Txt_QuestTime);
+  EXPECT_TRUE(run.Cloud && run.Txt_LightYear && run.EarthWarp && run.FBSharingButton && run.StarAni &&
+              run.But_MovUp && run.But_MovSp && run.But_MovDw && run.Img_MovQt && run.Txt_QuestTime);
   EXPECT_TRUE(ship.GM && ship.BasicSound && ship.BigBang_Ani && ship.BigBang_Img && ship.BigBang_Sound &&
               ship.Barrier_Ani && ship.Barrier_Img && ship.Barrier_Sound && ship.Txt_Warp);
   EXPECT_EQ(run.Boss.size(), 4u);
@@ -112,6 +118,9 @@ TEST(SceneBuilder, BehavioursAreWired) {
   EXPECT_EQ(run.QuestCoolCur.size(), 5u);
   EXPECT_EQ(ship.Super_Moneys.size(), 5u);
   EXPECT_EQ(run.Buttons.size(), 8u);  // movement ×3, menu, both warps, cloud save and load
+  // Each robot's kills count under its own add-on letter.
+  EXPECT_EQ(std::string(ship.AddonJ->GetComponent<RoboMove>()->Group), "J");
+  EXPECT_EQ(std::string(ship.AddonN->GetComponent<RoboMove>()->Group), "N");
 
   auto* stones = game.scene->FindObjectOfType<StoneMove>();
   ASSERT_NE(stones, nullptr);
@@ -121,7 +130,8 @@ TEST(SceneBuilder, BehavioursAreWired) {
   auto* cloud = game.scene->FindObjectOfType<CloudSaving>();
   EXPECT_TRUE(cloud->GM && cloud->Player && cloud->UI_CloudLoad && cloud->Loading);
   auto* sound = game.scene->FindObjectOfType<SoundMove>();
-  EXPECT_TRUE(sound->Basic && sound->ShootGun && sound->Boom && sound->Star && sound->BigBang && sound->Barrier);
+  EXPECT_TRUE(sound->Basic && sound->ShootGun && sound->Boom && sound->Star && sound->BigBang &&
+              sound->Barrier);
   EXPECT_FALSE(sound->SoundOff);
   EXPECT_EQ(GPGSMain::leaderboard___, game.data.services.leaderboard_meteors_destroyed);
   EXPECT_EQ(GPGSMain::achievement___, game.data.services.achievement_addon_d);

@@ -49,8 +49,11 @@ TEST(SceneData, QuestBossesMatchTheirOfferTexts) {
     double low, high;
     float reduction;
   };
-  const Offer offers[] = {{6.5e6, 7.5e6, 0.5f}, {2.6e6, 3.0e6, 0.2f}, {9.1e6, 10.5e6, 0.7f},
-                          {19.5e6, 25.5e6, 0.8f}, {65e6, 75e6, 0.9f}};
+  const Offer offers[] = {{6.5e6, 7.5e6, 0.5f},
+                          {2.6e6, 3.0e6, 0.2f},
+                          {9.1e6, 10.5e6, 0.7f},
+                          {19.5e6, 25.5e6, 0.8f},
+                          {65e6, 75e6, 0.9f}};
   for (size_t i = 0; i < scene::kQuests; ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(data.kings.Mob_HPa[i] * 13, offers[i].low);
@@ -66,7 +69,9 @@ struct Damage {
   std::string message;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 class SceneDataDamage : public testing::TestWithParam<Damage> {};
 
@@ -84,33 +89,35 @@ TEST_P(SceneDataDamage, StopsWithFileLineKeyAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneDataDamage,
-    testing::Values(
-        Damage{"WrongType", "\nCoolMax = 2\n", "\nCoolMax = \"2\"\n", "CoolMax = \"2\"",
-               "run.CoolMax: expected a number, found text"},
-        Damage{"MissingKey", "EarthCoolMax = 300\n", "", "[run]", "run.EarthCoolMax: missing"},
-        Damage{"MissingTable", "[laser]", "[lasers]", "# Orbalune scene data", "laser: missing"},
-        Damage{"ShortArray", "QuestCoolMax = [1800, 1200, 2400, 3600, 5400]", "QuestCoolMax = [1800, 1200, 2400, 3600]",
-               "QuestCoolMax =", "run.QuestCoolMax: has 4 entries, the game uses 5 (indexes 0..4)"},
-        Damage{"ShortKindTable", "Mob_Max = [40, 80,", "Mob_Max = [80,", "Mob_Max =",
-               "meteors.Mob_Max: has 16 entries, the game uses 17"},
-        Damage{"ShortTints", "  [0.5, 0.82, 1.0],\n", "", "Mob_Clr = [\n  [1.0, 1.0, 1.0]",
-               "meteors.Mob_Clr: has 6 entries, the game uses 7"},
-        Damage{"BadArrayEntry", "Mob_Spa = [3.0, 3.2,", "Mob_Spa = [3.0, \"fast\",", "Mob_Spa =",
-               "meteors.Mob_Spa[1]: expected a number, found text"},
-        Damage{"DecimalForWholeNumber", "Mobs = 80", "Mobs = 80.5", "Mobs = 80.5",
-               "pools.Mobs: expected a whole number, found a decimal number"},
-        Damage{"TooFewTemplates", "[[bosses]]\nsprite = \"boss_3\"", "[old_boss]\nsprite = \"boss_3\"", "[[bosses]]",
-               "bosses: has 3 [[bosses]] tables, the game uses 4"},
-        Damage{"UnknownKey", "StarMax = 90\n", "StarMax = 90\nStarMx = 90\n", "StarMx",
-               "run.StarMx: unknown key"},
-        Damage{"OldVersion", "Version = 154", "Version = 153", "Version = 153", "build.Version: must be 154 or later"},
-        Damage{"ZeroWarpGauge", "EarthCoolMax = 300", "EarthCoolMax = 0", "EarthCoolMax = 0",
-               "run.EarthCoolMax: must be above 0"},
-        Damage{"ColourOutOfRange", "  [1.0, 0.93, 0.68],", "  [1.0, 0.93, 1.68],", "[1.0, 0.93, 1.68]",
-               "meteors.Mob_Clr[1][2]: must lie in 0..1"},
-        Damage{"EffectWithoutColour", "EffectLev = 3", "EffectLev = 9", "[projectiles]",
-               "projectiles: EffectLev 9 has no colour in smoke.Smokes_Clr"},
-        Damage{"Syntax", "StarMax = 90", "StarMax = = 90", "StarMax = = 90", "TOML syntax: "}),
+    testing::Values(Damage{"WrongType", "\nCoolMax = 2\n", "\nCoolMax = \"2\"\n", "CoolMax = \"2\"",
+                           "run.CoolMax: expected a number, found text"},
+                    Damage{"MissingKey", "EarthCoolMax = 300\n", "", "[run]", "run.EarthCoolMax: missing"},
+                    Damage{"MissingTable", "[laser]", "[lasers]", "# Orbalune scene data", "laser: missing"},
+                    Damage{"ShortArray", "QuestCoolMax = [1800, 1200, 2400, 3600, 5400]",
+                           "QuestCoolMax = [1800, 1200, 2400, 3600]", "QuestCoolMax =",
+                           "run.QuestCoolMax: has 4 entries, the game uses 5 (indexes 0..4)"},
+                    Damage{"ShortKindTable", "Mob_Max = [40, 80,", "Mob_Max = [80,",
+                           "Mob_Max =", "meteors.Mob_Max: has 16 entries, the game uses 17"},
+                    Damage{"ShortTints", "  [0.5, 0.82, 1.0],\n", "", "Mob_Clr = [\n  [1.0, 1.0, 1.0]",
+                           "meteors.Mob_Clr: has 6 entries, the game uses 7"},
+                    Damage{"BadArrayEntry", "Mob_Spa = [3.0, 3.2,", "Mob_Spa = [3.0, \"fast\",",
+                           "Mob_Spa =", "meteors.Mob_Spa[1]: expected a number, found text"},
+                    Damage{"DecimalForWholeNumber", "Mobs = 80", "Mobs = 80.5", "Mobs = 80.5",
+                           "pools.Mobs: expected a whole number, found a decimal number"},
+                    Damage{"TooFewTemplates", "[[bosses]]\nsprite = \"boss_3\"",
+                           "[old_boss]\nsprite = \"boss_3\"", "[[bosses]]",
+                           "bosses: has 3 [[bosses]] tables, the game uses 4"},
+                    Damage{"UnknownKey", "StarMax = 90\n", "StarMax = 90\nStarMx = 90\n", "StarMx",
+                           "run.StarMx: unknown key"},
+                    Damage{"OldVersion", "Version = 154", "Version = 153", "Version = 153",
+                           "build.Version: must be 154 or later"},
+                    Damage{"ZeroWarpGauge", "EarthCoolMax = 300", "EarthCoolMax = 0", "EarthCoolMax = 0",
+                           "run.EarthCoolMax: must be above 0"},
+                    Damage{"ColourOutOfRange", "  [1.0, 0.93, 0.68],", "  [1.0, 0.93, 1.68],",
+                           "[1.0, 0.93, 1.68]", "meteors.Mob_Clr[1][2]: must lie in 0..1"},
+                    Damage{"EffectWithoutColour", "EffectLev = 3", "EffectLev = 9", "[projectiles]",
+                           "projectiles: EffectLev 9 has no colour in smoke.Smokes_Clr"},
+                    Damage{"Syntax", "StarMax = 90", "StarMax = = 90", "StarMax = = 90", "TOML syntax: "}),
     [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
 TEST(SceneData, MissingFileIsAClearError) {

@@ -8,27 +8,12 @@
 
 #include "platform/LocalGameServices.hpp"
 
+#include "app/TempDir.hpp"
+
 namespace services_test {
 
 // A data directory of its own for the running test, removed afterwards.
-class TempDataDir {
- public:
-  TempDataDir() {
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = std::filesystem::path(testing::TempDir()) / ("orbalune-" + name);
-    std::filesystem::remove_all(path_);
-  }
-  ~TempDataDir() { std::filesystem::remove_all(path_); }
-  TempDataDir(const TempDataDir&) = delete;
-  TempDataDir& operator=(const TempDataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDataDir = apptest::TempDir;
 
 // A mode from its command-line text ("fail-open=timeout").
 inline eng::ServicesMode Mode(const std::string& text) {

@@ -1,0 +1,19 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+
+#include "app/Game.hpp"
+#include "app/ScriptPlayer.hpp"
+#include "app/Summary.hpp"
+#include "platform/sdl/SdlWindow.hpp"
+
+namespace app {
+
+// Runs the game in its window at real time: the window's events and the script's commands feed the
+// input, each frame advances by the time that passed (a stall counts as at most a quarter second) and
+// is drawn. Ends when the window is closed, the game quits, or after `seconds` when given; the state is
+// saved at the end.
+RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
+                   std::optional<double> seconds, std::ostream& log);
+
+}  // namespace app
