@@ -112,7 +112,10 @@ void Rocks(Context& c, eng::GameObject& panel, std::vector<eng::Ref<eng::UiButto
   c.ui.Image(hammer, "hammer");
   eng::Animator& swing = AddAnimator(hammer, "Idle", Hold(1));
   eng::AnimClip hit = OneShot(0.6f, "StoneMove.EndHammer", "Idle");
-  hit.rotation = Curve({{0, 0}, {0.25f, -55}, {0.4f, 25}, {0.6f, 0}});
+  // Drawn turning about its centre, so the blow also moves it down onto the rock's edge.
+  hit.rotation = Curve({{0, 0}, {0.25f, -35}, {0.4f, 40}, {0.6f, 0}});
+  hit.offsetX = Curve({{0, 0}, {0.25f, 12}, {0.4f, -46}, {0.6f, 0}});
+  hit.offsetY = Curve({{0, 0}, {0.25f, -14}, {0.4f, 34}, {0.6f, 0}});
   swing.states["Hammering"] = hit;
   swing.eventTarget = c.stonesObject;
   s.Hammer = &hammer;
