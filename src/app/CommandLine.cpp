@@ -79,7 +79,8 @@ void AddPlayOptions(CLI::App& app, Options& options) {
         auto* why = std::get_if<std::string>(&mode);
         return why != nullptr ? *why : std::string();
       }));
-  app.add_option("--screenshot", play.screenshot, "Headless: render the last frame to FILE.png")
+  app.add_option("--screenshot", play.screenshot,
+                 "Write the last frame to FILE.png (headless: rendered offscreen)")
       ->type_name("FILE.png");
   app.add_option_function<std::string>(
          "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
@@ -88,12 +89,18 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->check(Check([](const std::string& text) {
         return ParsePixelSize(text) ? std::string() : "expected WxH, for example 540x960 (16 to 8192 each)";
       }));
+  CLI::Option* fullscreen = app.add_flag_callback(
+      "--fullscreen", [&play] { play.fullscreen = true; },
+      "Window: fill the screen (this time; F11 switches)");
+  app.add_flag_callback(
+         "--windowed", [&play] { play.fullscreen = false; }, "Window: play in a window (this time)")
+      ->excludes(fullscreen);
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
 std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
-  if (play.screenshot && !play.headless) return "--screenshot needs --headless (it renders offscreen)";
+  if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.screenshot && play.screenshot->extension() != ".png")
     return "--screenshot writes PNG files: name it FILE.png";
   return {};

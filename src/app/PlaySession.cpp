@@ -12,6 +12,8 @@
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
 #include "app/WindowRunner.hpp"
+#include "app/desktop/DesktopSession.hpp"
+#include "app/desktop/Settings.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 #include "platform/sdl/DrawResources.hpp"
@@ -118,12 +120,11 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
     err << "orbalune: " << why << "\n";
     return 1;
   }
-  eng::sdl::WindowOptions look;
-  if (options.size) {
-    look.width = options.size->width;
-    look.height = options.size->height;
-  }
-  std::unique_ptr<eng::sdl::SdlWindow> window = eng::sdl::SdlWindow::Open(look, *resources, why);
+  const std::optional<std::filesystem::path> settingsFile = desktop::SettingsFile();
+  const scene::DesktopSettings settings =
+      settingsFile ? desktop::LoadSettings(*settingsFile, err) : scene::DesktopSettings{};
+  std::unique_ptr<eng::sdl::SdlWindow> window =
+      eng::sdl::SdlWindow::Open(desktop::WindowOptionsFor(settings, options), *resources, why);
   if (!window) {
     err << "orbalune: " << why << " (no display? play with --headless)\n";
     return 1;
@@ -133,7 +134,18 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
   Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, &os, &audio});
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (!CheckScript(script, game, err)) return kExitUsage;
-  RunFacts facts = RunWindow(game, *window, script, options.seconds, err);
+  desktop::DesktopSession session(*window, audio, settings, settingsFile, err);
+  session.Attach(game.scene());
+  RunFacts facts =
+      RunWindow(game, *window, script, options.seconds, err, [&session] { session.EachFrame(); });
+  if (options.screenshot) {
+    std::optional<eng::sdl::Pixels> frame = window->Capture(game.scene(), why);
+    if (!frame || !eng::sdl::WritePixelsPng(*frame, *options.screenshot, why)) {
+      err << "orbalune: no screenshot: " << why << "\n";
+      Report(options, game, facts, out, err);
+      return 1;
+    }
+  }
   return Report(options, game, facts, out, err);
 }
 

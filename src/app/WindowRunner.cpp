@@ -11,7 +11,7 @@ constexpr double kLongestFrame = 0.25;
 }  // namespace
 
 RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
-                   std::optional<double> seconds, std::ostream& log) {
+                   std::optional<double> seconds, std::ostream& log, const std::function<void()>& eachFrame) {
   using Clock = std::chrono::steady_clock;
   eng::Scene& scene = game.scene();
   const eng::Os& os = *game.services().os;
@@ -21,6 +21,7 @@ RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script
   double device = 0;
   while (!os.quitRequested && (!seconds || device < *seconds) && window.PumpEvents(scene)) {
     // As headless: the first frame runs the start-up, the script's input follows it.
+    if (eachFrame) eachFrame();
     if (facts.frames > 0) script.RunDue(device, scene, log);
     const auto now = Clock::now();
     const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);

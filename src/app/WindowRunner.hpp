@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
 #include <optional>
 
@@ -12,8 +13,9 @@ namespace app {
 // Runs the game in its window at real time: the window's events and the script's commands feed the
 // input, each frame advances by the time that passed (a stall counts as at most a quarter second) and
 // is drawn. Ends when the window is closed, the game quits, or after `seconds` when given; the state is
-// saved at the end.
+// saved at the end. `eachFrame` runs after the window's events of every frame (the desktop settings).
 RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
-                   std::optional<double> seconds, std::ostream& log);
+                   std::optional<double> seconds, std::ostream& log,
+                   const std::function<void()>& eachFrame = {});
 
 }  // namespace app
