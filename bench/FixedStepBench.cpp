@@ -182,6 +182,21 @@ void BM_FixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStep)->Arg(100)->Arg(700)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The goal in one figure: the per-object cost of a step at 10,000 objects over that at 100 (at most 2).
+void BM_FixedStep_Growth(benchmark::State& state) {
+  Field small(100), large(10000);
+  double smallSeconds = 0, largeSeconds = 0;
+  for (auto _ : state) {
+    smallSeconds += SecondsPerStep(small, 100);
+    largeSeconds += SecondsPerStep(large, 1);
+  }
+  const double perObjectSmall = smallSeconds / 100, perObjectLarge = largeSeconds / 10000;
+  state.counters["per_object_100_ns"] = perObjectSmall * 1e9 / static_cast<double>(state.iterations());
+  state.counters["per_object_10000_ns"] = perObjectLarge * 1e9 / static_cast<double>(state.iterations());
+  state.counters["ratio_10000_to_100"] = perObjectLarge / perObjectSmall;
+}
+BENCHMARK(BM_FixedStep_Growth)->Unit(benchmark::kMillisecond);
+
 void BM_BareMove(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   BarePoints bare(points);

@@ -6,6 +6,7 @@
 #include "app/DataDirectory.hpp"
 #include "app/PlaySession.hpp"
 #include "app/PrefsTool.hpp"
+#include "app/ReplaySession.hpp"
 #include "app/SaveTool.hpp"
 
 namespace app {
@@ -33,6 +34,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     case Command::Play:
       break;
   }
+  if (options.play.replay) return Replay(options.play, options.dataDir, out, err);
   return Play(options.play, dataDir, out, err);
 }
 

@@ -82,6 +82,20 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--screenshot", play.screenshot,
                  "Write the last frame to FILE.png (headless: rendered offscreen)")
       ->type_name("FILE.png");
+  app.add_option("--record", play.record, "Write every input of the session to FILE, to replay it")->type_name("FILE");
+  app.add_option("--replay", play.replay,
+                 "Play a recording back headless and check that it ends in the recorded state")
+      ->type_name("FILE")
+      ->check(Quiet(CLI::ExistingFile));
+  app.add_option("--check-every", play.checkEvery,
+                 "Headless: check objects, memory, caps and the stored state every S seconds of the device clock")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds, at least 1";
+      }));
   app.add_option_function<std::string>(
          "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
          "Window or screenshot size in pixels (default 540x960)")
@@ -99,6 +113,14 @@ void AddPlayOptions(CLI::App& app, Options& options) {
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
 std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
+  if (play.replay) {
+    // The recording holds the seed, the services mode and every input.
+    for (const char* option : {"--script", "--autostart", "--seed", "--services", "--record", "--seconds", "--speed",
+                               "--screenshot", "--check-every"})
+      if (app.count(option) > 0) return std::string("--replay takes no ") + option + ": the recording fixes the session";
+    return {};
+  }
+  if (play.checkEvery && !play.headless) return "--check-every needs --headless";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.screenshot && play.screenshot->extension() != ".png")

@@ -29,6 +29,9 @@ struct PlayOptions {
   bool autostart = false;
   std::string services = "normal";
   std::filesystem::path sceneFile;
+  std::optional<std::filesystem::path> record;  // every input of the session, to replay it
+  std::optional<std::filesystem::path> replay;  // plays a recording back headless
+  std::optional<double> checkEvery;             // long-run checks every S seconds of the device clock
 };
 
 inline constexpr double kDefaultHeadlessSeconds = 60;

@@ -1,7 +1,10 @@
 #pragma once
 #include <iosfwd>
 
+#include <vector>
+
 #include "app/CommandLine.hpp"
+#include "app/FrameObserver.hpp"
 #include "app/Game.hpp"
 #include "app/ProgressBar.hpp"
 #include "app/ScriptPlayer.hpp"
@@ -13,8 +16,8 @@ namespace app {
 // Runs frames of 1/60 s of the device clock for `seconds` (the clock runs on while the game's time
 // scale is 0, so a paused game still ends), as fast as the CPU allows or sleeping to real time. The
 // script's commands run between frames, at their device time. Stops early when the game quits; the
-// state is saved at the end.
+// state is saved at the end. The observers see every frame, after the script's input.
 RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script, double seconds, Speed speed,
-                     ProgressBar& progress, std::ostream& log);
+                     ProgressBar& progress, std::ostream& log, const std::vector<FrameObserver*>& observers = {});
 
 }  // namespace app

@@ -2,19 +2,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <ostream>
 
 #include "app/DataDirectory.hpp"
 #include "app/Game.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/HealthCheck.hpp"
+#include "app/InputRecorder.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
+#include "app/SessionStart.hpp"
+#include "app/StateHash.hpp"
 #include "app/Summary.hpp"
 #include "app/WindowRunner.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/Settings.hpp"
 #include "platform/ServicesMode.hpp"
+#include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/Screenshot.hpp"
@@ -60,16 +67,62 @@ bool Prepare(const PlayOptions& options, Prepared& prepared, std::ostream& err) 
   return true;
 }
 
-bool WriteFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    err << "orbalune: cannot write " << file.string() << "\n";
-    return false;
+// What a session may carry beside the game: a recorder of its input (with the clock readings going
+// through it) and the long-run checks.
+class Watchers {
+ public:
+  // The recording starts before the game is built, as it carries the data directory's files as they
+  // were; false after a message on `err`.
+  bool Start(const PlayOptions& options, const std::filesystem::path& dataDir, eng::Os& os, std::ostream& err) {
+    if (!options.record) return true;
+    try {
+      recorder_ = std::make_unique<InputRecorder>(
+          *options.record, RecordingStart(options.seed, options.services, options.sceneFile, dataDir, *options.record));
+    } catch (const RecordingError& e) {
+      err << "orbalune: --record: " << e.what() << "\n";
+      return false;
+    }
+    os_ = std::make_unique<ClockRecordingOs>(os, *recorder_);
+    return true;
   }
-  return true;
-}
+  // The operating system the game is to reach.
+  eng::Os* Os(eng::Os& os) const { return os_ ? os_.get() : &os; }
+  void Watch(Game& game, const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    if (recorder_) {
+      game.services().inputLog = recorder_.get();
+      observers_.push_back(recorder_.get());
+    }
+    if (options.checkEvery) {
+      checks_ = std::make_unique<HealthCheck>(game, PrefsFile(dataDir), *options.checkEvery, out);
+      observers_.push_back(checks_.get());
+    }
+  }
+  const std::vector<FrameObserver*>& Observers() const { return observers_; }
+  // After the run: the state hash into the facts, the recording closed. The exit code so far.
+  int Finish(const Game& game, const std::filesystem::path& dataDir, RunFacts& facts, std::ostream& err) {
+    facts.stateHash = StateHash(game.scene(), dataDir);
+    int code = 0;
+    if (recorder_) {
+      try {
+        recorder_->End(facts.stateHash);
+      } catch (const RecordingError& e) {
+        err << "orbalune: --record: " << e.what() << "\n";
+        code = 1;
+      }
+    }
+    if (checks_ && checks_->Failed()) {
+      err << "orbalune: a long-run check failed (see the lines above)\n";
+      code = 1;
+    }
+    return code;
+  }
+
+ private:
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<ClockRecordingOs> os_;
+  std::unique_ptr<HealthCheck> checks_;
+  std::vector<FrameObserver*> observers_;
+};
 
 // Script lines that cannot work in the built scene stop the start; false after naming them.
 bool CheckScript(const ScriptPlayer& script, const Game& game, std::ostream& err) {
@@ -82,7 +135,7 @@ bool CheckScript(const ScriptPlayer& script, const Game& game, std::ostream& err
 int Report(const PlayOptions& options, const Game& game, const RunFacts& facts, std::ostream& out,
            std::ostream& err) {
   if (options.headless) out << SummaryLine(game.scene(), facts) << "\n";
-  if (options.summary && !WriteFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
+  if (options.summary && !WriteTextFile(*options.summary, SummaryJson(game.scene(), facts), err)) return 1;
   return 0;
 }
 
@@ -90,16 +143,20 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
                  std::ostream& out, std::ostream& err) {
   eng::VirtualClock clock;
   eng::HeadlessOs os(clock);
-  eng::RecordingAudio audio;
-  GameConfig config{dataDir, options.seed, prepared.servicesMode, &os, &audio};
+  eng::CountingAudio audio;
+  Watchers watchers;
+  if (!watchers.Start(options, dataDir, os, err)) return 1;
+  GameConfig config{dataDir, options.seed, prepared.servicesMode, watchers.Os(os), &audio};
   if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
   Game game(prepared.data, config);
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (!CheckScript(script, game, err)) return kExitUsage;
+  watchers.Watch(game, options, dataDir, out);
 
   const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
   ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, seconds);
-  RunFacts facts = RunHeadless(game, clock, script, seconds, options.speed, progress, err);
+  RunFacts facts = RunHeadless(game, clock, script, seconds, options.speed, progress, err, watchers.Observers());
+  const int watched = watchers.Finish(game, dataDir, facts, err);
   if (options.screenshot) {
     PixelSize size = options.size.value_or(PixelSize{});
     std::string why;
@@ -109,7 +166,7 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
       return 1;
     }
   }
-  return Report(options, game, facts, out, err);
+  return std::max(Report(options, game, facts, out, err), watched);
 }
 
 int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
@@ -131,13 +188,18 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
   }
   eng::DesktopOs os;
   eng::sdl::SdlAudio audio;
-  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, &os, &audio});
+  Watchers watchers;
+  if (!watchers.Start(options, dataDir, os, err)) return 1;
+  Game game(prepared.data, GameConfig{dataDir, options.seed, prepared.servicesMode, watchers.Os(os), &audio});
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (!CheckScript(script, game, err)) return kExitUsage;
+  watchers.Watch(game, options, dataDir, out);
   desktop::DesktopSession session(*window, audio, settings, settingsFile, err);
   session.Attach(game.scene());
-  RunFacts facts =
-      RunWindow(game, *window, script, options.seconds, err, [&session] { session.EachFrame(); });
+  std::vector<FrameObserver*> observers = watchers.Observers();
+  observers.push_back(&session);
+  RunFacts facts = RunWindow(game, *window, script, options.seconds, err, observers);
+  const int watched = watchers.Finish(game, dataDir, facts, err);
   if (options.screenshot) {
     std::optional<eng::sdl::Pixels> frame = window->Capture(game.scene(), why);
     if (!frame || !eng::sdl::WritePixelsPng(*frame, *options.screenshot, why)) {
@@ -146,10 +208,21 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
       return 1;
     }
   }
-  return Report(options, game, facts, out, err);
+  return std::max(Report(options, game, facts, out, err), watched);
 }
 
 }  // namespace
+
+bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    err << "orbalune: cannot write " << file.string() << "\n";
+    return false;
+  }
+  return true;
+}
 
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
          std::ostream& err) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 
 #include "app/CommandLine.hpp"
 
@@ -11,5 +12,8 @@ namespace app {
 // the summary when asked. Returns the exit code.
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
          std::ostream& err);
+
+// Writes a whole file; false after a message on `err`.
+bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err);
 
 }  // namespace app

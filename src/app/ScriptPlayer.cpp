@@ -77,6 +77,7 @@ void ScriptPlayer::Run(const ScriptCommand& command, eng::Scene& scene, std::ost
       break;
     case ScriptCommand::Verb::Call: {
       eng::GameObject* object = FindObjectWithBehaviour(scene, eng::SplitAction(command.action).first);
+      if (object != nullptr && scene.services().inputLog != nullptr) scene.services().inputLog->Invoked(*object, command.action);
       if (object == nullptr || !object->Invoke(command.action))
         log << Where(command) << ": call " << command.action << " ran nothing (no such action)\n";
       break;

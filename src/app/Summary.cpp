@@ -77,6 +77,7 @@ std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   json.Key("simulatedSeconds").Value(facts.simulatedSeconds);
   json.Key("gameSeconds").Value(scene.GameTime());
   json.Key("quit").Value(facts.quit);
+  if (!facts.stateHash.empty()) json.Key("stateHash").Value(facts.stateHash);
 
   std::map<std::string, int64_t> tags;
   std::map<std::string, std::string> labels;

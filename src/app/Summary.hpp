@@ -13,6 +13,7 @@ struct RunFacts {
   uint64_t frames = 0;
   double wallSeconds = 0;
   bool quit = false;  // the game asked to quit before the time ran out
+  std::string stateHash;  // StateHash at the end, once the state was saved
 };
 
 // The final state as JSON: the run's and the ship's state, counts, the objects in play by tag and in

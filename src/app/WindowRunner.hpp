@@ -1,8 +1,9 @@
 #pragma once
-#include <functional>
 #include <iosfwd>
 #include <optional>
+#include <vector>
 
+#include "app/FrameObserver.hpp"
 #include "app/Game.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
@@ -13,9 +14,9 @@ namespace app {
 // Runs the game in its window at real time: the window's events and the script's commands feed the
 // input, each frame advances by the time that passed (a stall counts as at most a quarter second) and
 // is drawn. Ends when the window is closed, the game quits, or after `seconds` when given; the state is
-// saved at the end. `eachFrame` runs after the window's events of every frame (the desktop settings).
+// saved at the end. The observers see every frame, after its input.
 RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script,
                    std::optional<double> seconds, std::ostream& log,
-                   const std::function<void()>& eachFrame = {});
+                   const std::vector<FrameObserver*>& observers = {});
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "platform/Audio.hpp"
 #include "platform/GameServices.hpp"
 #include "platform/Input.hpp"
+#include "platform/InputLog.hpp"
 #include "platform/Os.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Random.hpp"
@@ -23,6 +24,7 @@ struct Services {
   GameServices* gameServices = nullptr;
   Os* os = nullptr;
   AudioDevice* audio = nullptr;
+  InputLog* inputLog = nullptr;  // optional: a recorder of the session's input
 
   // Counters for summaries and balance reports ("kills.laser", "robot.shots"); never read by the game.
   std::map<std::string, int64_t, std::less<>> stats;

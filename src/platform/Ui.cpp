@@ -73,7 +73,9 @@ UiButton* FindButtonByAction(Scene& scene, std::string_view action) {
 bool UiButton::Click() {
   if (!interactable || !gameObject().activeInHierarchy()) return false;
   GameObject* receiver = target.Unset() ? &gameObject() : target.Get();
-  return receiver != nullptr && receiver->Invoke(action);
+  if (receiver == nullptr) return false;
+  if (InputLog* log = gameObject().scene().services().inputLog) log->Clicked(*this);
+  return receiver->Invoke(action);
 }
 
 }  // namespace eng

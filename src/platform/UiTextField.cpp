@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
 #include "platform/Ui.hpp"
 
 namespace eng {
@@ -34,6 +35,7 @@ bool DecimalAdmits(std::string_view text, char c) {
 }  // namespace
 
 bool UiTextField::Type(std::string_view typed) {
+  if (InputLog* log = gameObject().scene().services().inputLog) log->Typed(*this, typed);
   const size_t before = text.size();
   size_t characters = CharacterCount(text);
   for (size_t i = 0; i < typed.size();) {
@@ -60,6 +62,7 @@ bool UiTextField::Type(std::string_view typed) {
 
 bool UiTextField::Backspace() {
   if (text.empty()) return false;
+  if (InputLog* log = gameObject().scene().services().inputLog) log->Erased(*this);
   size_t cut = text.size() - 1;
   while (cut > 0 && IsContinuation(static_cast<unsigned char>(text[cut]))) --cut;
   text.erase(cut);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/PrintableText.hpp"
 #include "scene/TomlReader.hpp"
 
 namespace scene {
@@ -60,12 +61,12 @@ ShipTuning ReadShip(TableReader t) {
 
 PoolSizes ReadPools(TableReader t) {
   PoolSizes p;
-  p.Mobs = t.Int("Mobs", Check::NonNegative);
-  p.Kings = t.Int("Kings", Check::NonNegative);
-  p.Stars = t.Int("Stars", Check::NonNegative);
-  p.Smokes = t.Int("Smokes", Check::NonNegative);
-  p.Texts = t.Int("Texts", Check::NonNegative);
-  p.Bullets = t.Int("Bullets", Check::NonNegative);
+  p.Mobs = t.Int("Mobs", Check::PoolSize);
+  p.Kings = t.Int("Kings", Check::PoolSize);
+  p.Stars = t.Int("Stars", Check::PoolSize);
+  p.Smokes = t.Int("Smokes", Check::PoolSize);
+  p.Texts = t.Int("Texts", Check::PoolSize);
+  p.Bullets = t.Int("Bullets", Check::PoolSize);
   t.Finish();
   return p;
 }
@@ -220,7 +221,7 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
     document = toml::parse(text, sourceName);
   } catch (const toml::parse_error& error) {
     throw SceneDataError(sourceName + ":" + std::to_string(std::max<uint32_t>(1, error.source().begin.line)) +
-                         ": TOML syntax: " + std::string(error.description()));
+                         ": TOML syntax: " + core::PrintableText(error.description()));
   }
   TableReader root(document, "", sourceName);
   SceneData data;

@@ -83,8 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Misuse{{"--headless", "--size", "540"}, "WxH"},
                     Misuse{{"--headless", "--size", "9x9"}, "WxH"},
                     Misuse{{"--headless", "--services", "sometimes"}, "sometimes"},
-                    Misuse{{"--screenshot", "shot.png"}, "--screenshot needs --headless"},
+                    Misuse{{"--headless", "--fullscreen"}, "only apply to the window"},
+                    Misuse{{"--fullscreen", "--windowed"}, "excludes"},
                     Misuse{{"--headless", "--screenshot", "shot.jpg"}, "FILE.png"},
+                    Misuse{{"--check-every", "3600"}, "--check-every needs --headless"},
+                    Misuse{{"--headless", "--check-every", "0.5"}, "at least 1"},
+                    Misuse{{"--replay", "/nonexistent/play.rec"}, "--replay"},
                     Misuse{{"prefs"}, "subcommand"}, Misuse{{"prefs", "set", "Stone", "long", "5"}, "type"},
                     Misuse{{"prefs", "set", "Stone"}, "type"}, Misuse{{"save", "import"}, "file"}));
 

@@ -56,7 +56,7 @@ void DesktopSession::Apply(const scene::DesktopSettings& next) {
   Store();
 }
 
-void DesktopSession::EachFrame() {
+void DesktopSession::BeforeFrame(const eng::Scene&, double) {
   if (window_.Fullscreen() != shown_.fullscreen) {  // F11
     shown_.fullscreen = stored_.fullscreen = window_.Fullscreen();
     if (panel_) panel_->Show(shown_);

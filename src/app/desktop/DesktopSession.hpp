@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/CommandLine.hpp"
+#include "app/FrameObserver.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Scene.hpp"
 #include "platform/sdl/SdlAudio.hpp"
@@ -24,7 +25,7 @@ eng::sdl::WindowOptions WindowOptionsFor(const scene::DesktopSettings& settings,
 // stored; F11 is followed and stored too; while the window is not focused the sound is muted when the
 // settings ask. A fullscreen or windowed choice from the command line holds for this session and is
 // stored only when the player changes it.
-class DesktopSession {
+class DesktopSession : public FrameObserver {
  public:
   DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio, scene::DesktopSettings stored,
                  std::optional<std::filesystem::path> file, std::ostream& log);
@@ -33,8 +34,9 @@ class DesktopSession {
 
   // Hands the settings to the scene's overlay and applies the sound volume.
   void Attach(eng::Scene& scene);
-  // Once a frame, after the window's events: follows F11 and the focus.
-  void EachFrame();
+  // Every frame, once the window's events are in: follows F11 and the focus.
+  void BeforeFrame(const eng::Scene& scene, double frameSeconds) override;
+  void AfterFrame(double) override {}
 
   const scene::DesktopSettings& stored() const { return stored_; }
   const scene::DesktopSettings& shown() const { return shown_; }

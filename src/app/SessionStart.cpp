@@ -1,0 +1,64 @@
+#include "app/SessionStart.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "app/StateHash.hpp"
+
+namespace app {
+
+namespace {
+
+// The data directory holds small files (a store of a few hundred keys, saved games of a few kilobytes);
+// anything larger is not the game's and stays out of the recording.
+constexpr std::uintmax_t kLargestStartFile = 16 * 1024 * 1024;
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+Recording RecordingStart(uint64_t seed, const std::string& services, const std::filesystem::path& sceneFile,
+                         const std::filesystem::path& dataDir, const std::filesystem::path& recordFile) {
+  Recording start;
+  start.seed = seed;
+  start.services = services;
+  try {
+    start.sceneHash = HashOfFile(sceneFile);
+  } catch (const std::exception& e) {
+    throw RecordingError(e.what());
+  }
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir, error))
+    if (entry.is_regular_file() && entry.file_size() <= kLargestStartFile &&
+        !std::filesystem::equivalent(entry.path(), recordFile, error))
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) throw RecordingError("cannot read " + file.string() + " for the recording's starting state");
+    start.startFiles.push_back({file.filename().string(), bytes.str()});
+  }
+  return start;
+}
+
+void WriteStartFiles(const Recording& recording, const std::filesystem::path& dataDir) {
+  for (const Recording::File& file : recording.startFiles) {
+    if (!IsPlainName(file.name)) throw RecordingError("the recording names a starting file '" + file.name + "' outside the data directory");
+    const auto path = dataDir / file.name;
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << file.bytes;
+      if (!out) throw RecordingError("cannot write " + path.string());
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace);
+  }
+}
+
+}  // namespace app
