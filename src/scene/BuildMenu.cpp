@@ -179,7 +179,7 @@ void Help(Context& c, eng::GameObject& panel) {
              "▣ 빅뱅은 모든 운석에 피해를 주고, 배리어는\n"
              "   부딪히는 별을 자금으로 바꿉니다.\n\n"
              "단축키: 방향키 또는 W/S 이동, 스페이스 정지,\n"
-             "1·2 스킬, Tab 메뉴, Esc 나가기",
+             "1·2 스킬, Tab 메뉴, F1 설정, F11 전체 화면, Esc 나가기",
              {theme::kSmall + 1, TextAlign::Left, theme::kText});
   c.ui.Button(tab, "But_Cafe", {80, 520, 340, 58}, "PlayerMove.GoCafe", *c.player, "커뮤니티 바로가기");
 }

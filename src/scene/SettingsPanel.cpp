@@ -15,8 +15,6 @@ namespace scene {
 
 namespace {
 
-constexpr size_t kDataDirWidth = 52;
-
 const char* OnOff(bool on) {
   return on ? "켜짐" : "꺼짐";
 }
@@ -80,7 +78,7 @@ void SettingsPanel::Open() {
   if (Txt_DataDir) {
     const eng::PrefStore* prefs = scene().services().prefs;
     Txt_DataDir->text = prefs && !prefs->File().empty()
-                            ? ShortPath(std::filesystem::absolute(prefs->File()).parent_path(), kDataDirWidth)
+                            ? ShortPath(std::filesystem::absolute(prefs->File()).parent_path())
                             : "저장하지 않음 (메모리에만)";
   }
   if (Panel) Panel->SetActive(true);

@@ -66,8 +66,9 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   bool flashesApplied_ = false;
 };
 
-// A path for a label of about `maxWidth` narrow characters (Hangul counts two): the home directory as
-// "~", and the start cut off with "…" when it is still too long.
-std::string ShortPath(const std::filesystem::path& path, size_t maxWidth);
+// A path for a label of about `maxWidth` narrow characters (Hangul counts two; the overlay's label holds
+// kDataDirWidth): the home directory as "~", and the start cut off with "…" when it is still too long.
+inline constexpr size_t kDataDirWidth = 52;
+std::string ShortPath(const std::filesystem::path& path, size_t maxWidth = kDataDirWidth);
 
 }  // namespace scene
