@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -24,6 +25,12 @@
 namespace {
 
 using scenetest::BuiltGame;
+
+std::string Hex(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(c));
+  return text;
+}
 
 // The first character of the text that the font draws as a box, or 0.
 char32_t MissingGlyph(const eng::UiLabel& label) {
@@ -45,7 +52,7 @@ char32_t MissingGlyph(const eng::UiLabel& label) {
 // whole; empty when it fits.
 std::string Overflow(const eng::GameObject& object, const eng::UiLabel& label) {
   if (const char32_t c = MissingGlyph(label))
-    return object.name() + ": \"" + label.text + "\" has no glyph for U+" + std::to_string(c);
+    return object.name() + ": \"" + label.text + "\" has no glyph for U+" + Hex(c);
   const eng::PixelRect rect = eng::ComputeRect(object);
   const eng::sdl::TextExtent extent =
       sdltest::Resources().fonts().Measure(label.text, label.fontSize, label.bold);
