@@ -51,6 +51,8 @@ std::string ShortPath(const std::filesystem::path& path, size_t maxWidth) {
     kept += g->width;
     from = g->start;
   }
+  // Cut at a folder boundary when one is left in what fits.
+  if (const size_t slash = text.find('/', from); slash != std::string::npos) from = slash;
   return ellipsis + text.substr(from);
 }
 
