@@ -184,10 +184,10 @@ std::variant<ValueMap, std::string> PrefStore::Parse(std::string_view text) {
     std::optional<Value> value = ParseValue(fields[1], fields[2]);
     if (!value) {
       return LineError(i, "\"" + Escape(fields[2]) + "\" is not a value of type \"" + Escape(fields[1]) +
-                              "\" for the key \"" + std::string(fields[0]) + "\"");
+                              "\" for the key \"" + Escape(*key) + "\"");
     }
-    if (!values.emplace(std::move(*key), std::move(*value)).second) {
-      return LineError(i, "the key \"" + std::string(fields[0]) + "\" appears twice");
+    if (!values.try_emplace(std::move(*key), std::move(*value)).second) {  // leaves the key on failure
+      return LineError(i, "the key \"" + Escape(*key) + "\" appears twice");
     }
   }
   return values;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/PrintableText.hpp"
 #include "scene/TomlReader.hpp"
 
 namespace scene {
@@ -220,7 +221,7 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
     document = toml::parse(text, sourceName);
   } catch (const toml::parse_error& error) {
     throw SceneDataError(sourceName + ":" + std::to_string(std::max<uint32_t>(1, error.source().begin.line)) +
-                         ": TOML syntax: " + std::string(error.description()));
+                         ": TOML syntax: " + core::PrintableText(error.description()));
   }
   TableReader root(document, "", sourceName);
   SceneData data;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/PrintableText.hpp"
 #include "scene/SceneData.hpp"
 
 namespace scene {
@@ -79,7 +80,8 @@ std::string TableReader::Name(std::string_view key) const {
 void TableReader::FailAt(const toml::node* node, const std::string& name, const std::string& what) const {
   uint32_t line = node != nullptr ? node->source().begin.line : table_->source().begin.line;
   if (line == 0) line = 1;
-  throw SceneDataError(*source_ + ":" + std::to_string(line) + ": " + name + ": " + what);
+  // Key names are the file's own bytes (a quoted key may hold anything): control bytes come out escaped.
+  throw SceneDataError(*source_ + ":" + std::to_string(line) + ": " + core::PrintableText(name + ": " + what));
 }
 
 void TableReader::Fail(std::string_view key, const std::string& what) const {

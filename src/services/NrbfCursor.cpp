@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "core/PrintableText.hpp"
+
 namespace nrbf {
 namespace {
 
@@ -15,8 +17,9 @@ T LoadLittleEndian(const uint8_t* in) {
 
 }  // namespace
 
+// A refusal quotes names read from the stream, and it goes to stderr.
 void Cursor::RefuseAt(size_t offset, const std::string& message) {
-  throw Refusal("byte " + std::to_string(offset) + ": " + message);
+  throw Refusal("byte " + std::to_string(offset) + ": " + core::PrintableText(message));
 }
 
 const uint8_t* Cursor::Take(size_t count, std::string_view what) {
