@@ -61,12 +61,12 @@ ShipTuning ReadShip(TableReader t) {
 
 PoolSizes ReadPools(TableReader t) {
   PoolSizes p;
-  p.Mobs = t.Int("Mobs", Check::NonNegative);
-  p.Kings = t.Int("Kings", Check::NonNegative);
-  p.Stars = t.Int("Stars", Check::NonNegative);
-  p.Smokes = t.Int("Smokes", Check::NonNegative);
-  p.Texts = t.Int("Texts", Check::NonNegative);
-  p.Bullets = t.Int("Bullets", Check::NonNegative);
+  p.Mobs = t.Int("Mobs", Check::PoolSize);
+  p.Kings = t.Int("Kings", Check::PoolSize);
+  p.Stars = t.Int("Stars", Check::PoolSize);
+  p.Smokes = t.Int("Smokes", Check::PoolSize);
+  p.Texts = t.Int("Texts", Check::PoolSize);
+  p.Bullets = t.Int("Bullets", Check::PoolSize);
   t.Finish();
   return p;
 }

@@ -38,6 +38,8 @@ const char* CheckText(Check check) {
       return "must be 0 or more";
     case Check::Unit:
       return "must lie in 0..1";
+    case Check::PoolSize:
+      return "must lie in 0..100000 (every copy is made at start)";
     case Check::Any:
       break;
   }
@@ -52,6 +54,8 @@ bool Passes(double value, Check check) {
       return value >= 0;
     case Check::Unit:
       return value >= 0 && value <= 1;
+    case Check::PoolSize:
+      return value >= 0 && value <= kMaxPoolSize;
     case Check::Any:
       break;
   }

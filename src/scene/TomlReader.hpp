@@ -13,7 +13,9 @@
 namespace scene {
 
 // Range a number must lie in.
-enum class Check { Any, Positive, NonNegative, Unit };
+enum class Check { Any, Positive, NonNegative, Unit, PoolSize };
+// Pools make all their copies at start: a capacity beyond this is a typo, not a design.
+inline constexpr int32_t kMaxPoolSize = 100'000;  // CheckText names it
 
 // Reads one table of the scene data, checking types, ranges and array lengths. Every failure throws
 // SceneDataError "FILE:LINE: key: what is wrong", with the line of the value (or of the table when the

@@ -107,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"TooFewTemplates", "[[bosses]]\nsprite = \"boss_3\"",
                            "[old_boss]\nsprite = \"boss_3\"", "[[bosses]]",
                            "bosses: has 3 [[bosses]] tables, the game uses 4"},
+                    Damage{"HugePool", "Mobs = 80", "Mobs = 2147483647", "Mobs = 2147483647",
+                           "pools.Mobs: must lie in 0..100000 (every copy is made at start)"},
                     Damage{"UnknownKey", "StarMax = 90\n", "StarMax = 90\nStarMx = 90\n", "StarMx",
                            "run.StarMx: unknown key"},
                     Damage{"OldVersion", "Version = 154", "Version = 153", "Version = 153",
