@@ -70,6 +70,11 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->check(Quiet(CLI::ExistingFile));
   app.add_option("--summary", play.summary, "Write the final state as JSON to FILE")->type_name("FILE");
   app.add_flag("--autostart", play.autostart, "Pass the title screen and the intro comic as a player would");
+  app.add_flag("--autoplay", play.autoplay, "Headless: the autoplayer plays, with a player's inputs only");
+  app.add_option("--log", play.autoplayLog, "With --autoplay: write its inputs and their reasons to FILE (a script)")
+      ->type_name("FILE");
+  app.add_option("--report", play.report, "Headless: write the balance report (timeline.json, timeline.svg) to DIR")
+      ->type_name("DIR");
   app.add_option("--services", play.services,
                  "Local game services: normal (default), or items joined by ',': signed-out, slow, "
                  "latency=S, fail-open|fail-commit|fail-read[=timeout|internal|auth|bad-input]")
@@ -123,6 +128,10 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
+  if (play.autoplay && !play.headless) return "--autoplay needs --headless";
+  if (play.autoplay && play.script) return "--autoplay and --script both give input: choose one";
+  if (play.autoplayLog && !play.autoplay) return "--log records the autoplayer: add --autoplay";
+  if (play.report && !play.headless) return "--report needs --headless";
   if (play.screenshot && play.screenshot->extension() != ".png")
     return "--screenshot writes PNG files: name it FILE.png";
   return {};

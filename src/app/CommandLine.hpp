@@ -27,6 +27,9 @@ struct PlayOptions {
   std::optional<PixelSize> size;
   std::optional<bool> fullscreen;  // --fullscreen / --windowed: this session, over the settings file
   bool autostart = false;
+  bool autoplay = false;                           // headless: the autoplayer plays
+  std::optional<std::filesystem::path> autoplayLog;  // its inputs and reasons, as a script
+  std::optional<std::filesystem::path> report;       // balance report directory
   std::string services = "normal";
   std::filesystem::path sceneFile;
   std::optional<std::filesystem::path> record;  // every input of the session, to replay it

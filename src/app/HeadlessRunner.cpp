@@ -7,7 +7,8 @@
 namespace app {
 
 RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script, double seconds, Speed speed,
-                     ProgressBar& progress, std::ostream& log, const std::vector<FrameObserver*>& observers) {
+                     ProgressBar& progress, std::ostream& log, const BetweenFrames& betweenFrames,
+                     const std::vector<FrameObserver*>& observers) {
   using Clock = std::chrono::steady_clock;
   const auto wallStart = Clock::now();
   const auto frames = static_cast<uint64_t>(std::llround(seconds / eng::VirtualClock::kFrameSeconds));
@@ -16,7 +17,10 @@ RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script,
   RunFacts facts;
   while (clock.Frames() < frames && !os->quitRequested) {
     // The first frame runs the start-up; input stamped at time 0 arrives right after it.
-    if (clock.Frames() > 0) script.RunDue(clock.Seconds(), scene, log);
+    if (clock.Frames() > 0) {
+      script.RunDue(clock.Seconds(), scene, log);
+      if (betweenFrames) betweenFrames(clock.Seconds());
+    }
     for (FrameObserver* observer : observers) observer->BeforeFrame(scene, eng::VirtualClock::kFrameSeconds);
     scene.Frame(eng::VirtualClock::kFrameSeconds);
     clock.Tick();

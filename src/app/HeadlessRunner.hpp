@@ -1,6 +1,6 @@
 #pragma once
+#include <functional>
 #include <iosfwd>
-
 #include <vector>
 
 #include "app/CommandLine.hpp"
@@ -15,9 +15,12 @@ namespace app {
 
 // Runs frames of 1/60 s of the device clock for `seconds` (the clock runs on while the game's time
 // scale is 0, so a paused game still ends), as fast as the CPU allows or sleeping to real time. The
-// script's commands run between frames, at their device time. Stops early when the game quits; the
-// state is saved at the end. The observers see every frame, after the script's input.
+// script's commands run between frames, at their device time, then `betweenFrames` (the autoplayer,
+// the balance report) with the same time. The observers see every frame once its input is in. Stops
+// early when the game quits; the state is saved at the end.
+using BetweenFrames = std::function<void(double deviceSeconds)>;
 RunFacts RunHeadless(Game& game, eng::VirtualClock& clock, ScriptPlayer& script, double seconds, Speed speed,
-                     ProgressBar& progress, std::ostream& log, const std::vector<FrameObserver*>& observers = {});
+                     ProgressBar& progress, std::ostream& log, const BetweenFrames& betweenFrames = {},
+                     const std::vector<FrameObserver*>& observers = {});
 
 }  // namespace app

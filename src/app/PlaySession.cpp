@@ -18,6 +18,7 @@
 #include "app/StateHash.hpp"
 #include "app/Summary.hpp"
 #include "app/WindowRunner.hpp"
+#include "app/autoplay/HeadlessExtras.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/Settings.hpp"
 #include "platform/ServicesMode.hpp"
@@ -153,9 +154,14 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
   if (!CheckScript(script, game, err)) return kExitUsage;
   watchers.Watch(game, options, dataDir, out);
 
+  HeadlessExtras extras;  // the autoplayer and the balance report, when asked
+  if (!extras.Open(options, game.scene(), err)) return 1;
+
   const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
   ProgressBar progress(err, ::isatty(STDERR_FILENO) != 0, seconds);
-  RunFacts facts = RunHeadless(game, clock, script, seconds, options.speed, progress, err, watchers.Observers());
+  RunFacts facts =
+      RunHeadless(game, clock, script, seconds, options.speed, progress, err, extras.Hook(), watchers.Observers());
+  if (!extras.Finish(facts, err)) return 1;
   const int watched = watchers.Finish(game, dataDir, facts, err);
   if (options.screenshot) {
     PixelSize size = options.size.value_or(PixelSize{});

@@ -15,7 +15,7 @@ using Verb = ScriptCommand::Verb;
 
 constexpr std::pair<std::string_view, Verb> kVerbs[] = {
     {"press", Verb::Press}, {"call", Verb::Call}, {"pointer", Verb::Pointer},
-    {"back", Verb::Back},   {"type", Verb::Type},
+    {"back", Verb::Back},   {"type", Verb::Type},       {"clear", Verb::Clear},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -73,8 +73,8 @@ class LineParser {
         std::find_if(std::begin(kVerbs), std::end(kVerbs), [&](const auto& v) { return v.first == verb; });
     if (known == std::end(kVerbs))
       Fail(verb.empty()
-               ? "a verb is missing after the time (press, call, pointer, back or type)"
-               : "unknown verb '" + std::string(verb) + "' (expected press, call, pointer, back or type)");
+               ? "a verb is missing after the time (press, call, pointer, back, type or clear)"
+               : "unknown verb '" + std::string(verb) + "' (expected press, call, pointer, back, type or clear)");
     command.verb = known->second;
     switch (command.verb) {
       case Verb::Press:
@@ -94,6 +94,7 @@ class LineParser {
         break;
       }
       case Verb::Back:
+      case Verb::Clear:
         ExpectEnd(rest, verb);
         break;
       case Verb::Type:

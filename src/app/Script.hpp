@@ -9,7 +9,7 @@ namespace app {
 
 // One line of a play script: "TIME VERB ARGS", TIME in seconds of the device clock.
 struct ScriptCommand {
-  enum class Verb { Press, Call, Pointer, Back, Type };
+  enum class Verb { Press, Call, Pointer, Back, Type, Clear };
   double time = 0;
   Verb verb = Verb::Back;
   std::string action;  // press, call: "Class.Method"

@@ -94,6 +94,14 @@ void ScriptPlayer::Run(const ScriptCommand& command, eng::Scene& scene, std::ost
       else
         log << Where(command) << ": type: no text field is shown\n";
       break;
+    case ScriptCommand::Verb::Clear:
+      if (eng::UiTextField* field = ShownTextField(scene)) {
+        while (field->Backspace()) {
+        }
+      } else {
+        log << Where(command) << ": clear: no text field is shown\n";
+      }
+      break;
   }
 }
 

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadLine{"soon press GMMove.MainStart", "'soon' is not a time in seconds (a number, 0 or more)"},
         BadLine{"-1 back", "'-1' is not a time in seconds (a number, 0 or more)"},
-        BadLine{"1", "a verb is missing after the time (press, call, pointer, back or type)"},
-        BadLine{"1 jump", "unknown verb 'jump' (expected press, call, pointer, back or type)"},
+        BadLine{"1", "a verb is missing after the time (press, call, pointer, back, type or clear)"},
+        BadLine{"1 jump", "unknown verb 'jump' (expected press, call, pointer, back, type or clear)"},
         BadLine{"1 press MainStart",
                 "press needs an action written Class.Method, for example GMMove.MainStart"},
         BadLine{"1 call GMMove.", "call needs an action written Class.Method, for example GMMove.MainStart"},

@@ -75,7 +75,7 @@ TEST(Play, BadScriptLinesStopTheStartWithTheirLine) {
   auto r = RunGame({"--headless", "--script", script.string(), "--data-dir", data});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err,
-            script.string() + ":2: unknown verb 'pres' (expected press, call, pointer, back or type)\n");
+            script.string() + ":2: unknown verb 'pres' (expected press, call, pointer, back, type or clear)\n");
   e2e::WriteFile(script, "0 press GMMove.MainStart\n\n5 press GMMove.MoveFaster\n");
   r = RunGame({"--headless", "--script", script.string(), "--data-dir", data});
   EXPECT_EQ(r.exitCode, 2);

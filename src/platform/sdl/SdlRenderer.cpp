@@ -35,8 +35,10 @@ uint32_t QuantizeAlpha(uint32_t argb) {
 
 template <class T>
 const T* Find(const GameObject& object) {
-  for (const auto& c : object.components())
-    if (typeid(*c) == typeid(T)) return static_cast<const T*>(c.get());
+  for (const auto& c : object.components()) {
+    const Component& component = *c;
+    if (typeid(component) == typeid(T)) return static_cast<const T*>(&component);
+  }
   return nullptr;
 }
 

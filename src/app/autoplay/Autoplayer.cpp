@@ -1,0 +1,178 @@
+// The autoplayer's loop and the dialogs: title, comic, exit, cloud prompts, quest offer and result,
+// the warp window. The shop is AutoplayShop.cpp, the run itself AutoplayField.cpp.
+#include "app/autoplay/Autoplayer.hpp"
+
+#include <cstdio>
+
+#include "app/autoplay/AutoplayNames.hpp"
+#include "app/autoplay/LabelText.hpp"
+
+namespace app {
+
+namespace {
+
+// A player looks and taps about ten times a second; while a star shower closes in, every frame.
+constexpr double kLookSeconds = 0.1;
+// How much of the reckoned single-target damage lands on a boss, before a fight has shown it: homing
+// shots and robots go for nearer meteors, side and rear guns miss it.
+constexpr double kFirstQuestEfficiency = 0.35;
+// Each fight's measure counts this much against what earlier fights taught.
+constexpr double kLearning = 0.5;
+
+std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
+  char text[200];
+  std::snprintf(text, sizeof text, pattern, a, b, c);
+  return text;
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(eng::Scene& scene, std::ostream* log)
+    : scene_(scene), screen_(scene), hands_(scene, log), questEfficiency_(kFirstQuestEfficiency) {
+  // Area k of the stop button's picture is this planet (the help names them; the planets pass by).
+  quests_ = {{{1, 70, "Mars"}, {2, 40, "the Moon"}, {3, 120, "Jupiter"}, {4, 225, "Saturn"}, {5, 400, "Uranus"}}};
+}
+
+void Autoplayer::Play(double seconds) {
+  now_ = seconds;
+  if (seconds + 1e-9 < nextLook_) return;
+  if (wasLive_) live_ += seconds - lastLook_;
+  lastLook_ = seconds;
+  if (!HandleDialogs()) Field();
+  wasLive_ = RunLooksLive();
+  const bool showerNear = live_ < showerUntil_;
+  nextLook_ = seconds + (showerNear ? 0 : kLookSeconds);
+}
+
+bool Autoplayer::RunLooksLive() const {
+  for (std::string_view panel : {names::kTitle, names::kComic, names::kShop, names::kQuestOffer, names::kQuestResult,
+                                 names::kWarpWindow, names::kExit, names::kLoading, names::kCloudLoad})
+    if (screen_.Shown(panel)) return false;
+  return true;
+}
+
+bool Autoplayer::Press(std::string_view action, const std::string& why) {
+  ++tapsThisVisit_;
+  return hands_.Press(now_, action, why);
+}
+
+bool Autoplayer::HandleDialogs() {
+  if (screen_.Shown(names::kLoading)) return true;  // a cloud operation: wait
+  if (screen_.Shown(names::kExit)) {
+    Press("GMMove.ExitNo", "keep playing");
+    return true;
+  }
+  if (screen_.Shown(names::kCloudLoad)) {
+    Press("CloudSaving.CancleLoad", "keep the game in progress");
+    return true;
+  }
+  if (screen_.Shown(names::kTitle) || screen_.Shown(names::kComic)) {
+    HandleTitle();
+    return true;
+  }
+  if (screen_.Shown(names::kQuestResult)) {
+    HandleQuestResult();
+    return true;
+  }
+  if (screen_.Shown(names::kQuestOffer)) {
+    HandleQuestOffer();
+    return true;
+  }
+  if (screen_.Shown(names::kWarpWindow)) {
+    HandleWarpWindow();
+    return true;
+  }
+  if (screen_.Shown(names::kShop)) {
+    Shop();
+    return true;
+  }
+  return false;
+}
+
+void Autoplayer::HandleTitle() {
+  if (screen_.Shown(names::kTitle)) Press("GMMove.MainStart", "pass the title screen");
+  else Press("GMMove.CartoonStart", "pass the intro comic");
+}
+
+double Autoplayer::FightSeconds(const Quest& quest) const {
+  if (quest.hitPoints <= 0) return 0;
+  const double dps = Fire(quest.armour).single * questEfficiency_;
+  return dps > 0 ? quest.hitPoints / dps : 1e18;
+}
+
+void Autoplayer::HandleQuestOffer() {
+  const int area = AreaShown();
+  std::vector<double> numbers = NumbersIn(screen_.Text(names::kQuestInfo).value_or(""));
+  if (area < 1 || numbers.size() < 3) {
+    Press("GMMove.QuestNo", "cannot read the offer");
+    return;
+  }
+  Quest& quest = quests_[static_cast<size_t>(area - 1)];
+  quest.hitPoints = numbers[1];      // the upper end of "체력 : 650만 ~ 750만"
+  quest.armour = 1 - numbers[2] / 100;  // "데미지 감소 50%"
+  const double seconds = FightSeconds(quest);
+  errand_.reset();
+  if (seconds <= kQuestFightSeconds) {
+    if (Press("GMMove.DoMarse", quest.planet + Format(": boss of up to %.0f hit points should fall in about %.0f s",
+                                                      quest.hitPoints, seconds)))
+      fight_ = Fight{std::nullopt, (numbers[0] + numbers[1]) / 2, numbers[0], Fire(quest.armour).single};
+    quest.readyAt = live_ + kQuestFightSeconds;  // until its timer shows the real cooldown
+  } else {
+    Press("GMMove.QuestNo", quest.planet + Format(": boss of up to %.0f hit points would take %.0f s", quest.hitPoints,
+                                                  seconds));
+  }
+}
+
+void Autoplayer::HandleQuestResult() {
+  const bool won = Contains(screen_.Text(names::kQuestTitle).value_or(""), "성공");
+  if (fight_ && fight_->inView && fight_->reckoned > 0 && live_ > *fight_->inView) {
+    const double seconds = live_ - *fight_->inView;
+    if (won) {
+      const double measured = fight_->hitPoints / (seconds * fight_->reckoned);
+      questEfficiency_ = (1 - kLearning) * questEfficiency_ + kLearning * measured;
+    } else {
+      // Not even the weakest boss of the range fell in that time.
+      questEfficiency_ = std::min(questEfficiency_, 0.9 * fight_->lowest / (seconds * fight_->reckoned));
+    }
+  }
+  fight_.reset();
+  rewardToSpend_ = rewardToSpend_ || won;
+  Press("GMMove.QuestEnd", Format(won ? "quest won; %.0f%% of the reckoned damage lands on a boss"
+                                      : "quest lost; %.0f%% of the reckoned damage lands on a boss",
+                                  100 * questEfficiency_));
+}
+
+void Autoplayer::HandleWarpWindow() {
+  if (!warpTarget_) {
+    Press("PlayerMove.CloseWarp", "no warp planned");
+    return;
+  }
+  if (!warpTyped_) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", *warpTarget_);
+    hands_.Clear(now_, "empty the distance entry");
+    hands_.Type(now_, text, "warp distance");
+    warpTyped_ = true;
+    return;
+  }
+  if (screen_.Shown(names::kWarpWarning)) Press("PlayerMove.CloseWarp", "the entry was refused");
+  else Press("PlayerMove.WarpAct", Format("warp to %.2f light-years", *warpTarget_));
+  warpTarget_.reset();
+  warpTyped_ = false;
+}
+
+int Autoplayer::AreaShown() const {
+  std::optional<eng::SpriteId> picture = screen_.Picture(names::kStopButton);
+  if (!picture) return 0;
+  for (const Quest& quest : quests_)
+    if (*picture == eng::InternSprite(names::StopPicture(quest.area))) return quest.area;
+  return 0;
+}
+
+double Autoplayer::EventsSince(const std::deque<Tally>& events, double window) const {
+  double count = 0;
+  for (auto it = events.rbegin(); it != events.rend() && it->at >= live_ - window; ++it) count += it->count;
+  return count;
+}
+
+}  // namespace app

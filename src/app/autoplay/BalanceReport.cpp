@@ -1,0 +1,197 @@
+#include "app/autoplay/BalanceReport.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <numeric>
+#include <ostream>
+#include <system_error>
+
+#include "app/Json.hpp"
+#include "app/autoplay/SvgPlot.hpp"
+#include "core/Tags.hpp"
+#include "platform/GameObject.hpp"
+#include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr double kMinute = 60;
+constexpr double kSlack = 1e-9;  // device seconds are whole frames of 1/60 s
+constexpr const char* kPlanets[] = {"", "Mars", "Moon", "Jupiter", "Saturn", "Uranus"};
+// Distances whose first arrival is a milestone: the quest planets and the first star showers.
+constexpr int kMilestoneDistances[] = {40, 70, 120, 225, 250, 400};
+
+template <class T>
+T* Find(const eng::Scene& scene, std::string_view tag) {
+  eng::GameObject* object = scene.FindWithTag(tag);
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+int64_t Stat(const eng::Scene& scene, std::string_view name) {
+  const auto& stats = scene.services().stats;
+  auto it = stats.find(name);
+  return it == stats.end() ? 0 : it->second;
+}
+
+int64_t LevelSum(const ReportSample& s) {
+  return s.basicLevel + std::accumulate(s.addonLevels.begin(), s.addonLevels.end(), int64_t{0}) +
+         std::accumulate(s.superLevels.begin(), s.superLevels.end(), int64_t{0});
+}
+
+template <size_t N>
+void Levels(JsonWriter& json, std::string_view key, const std::array<int32_t, N>& levels) {
+  json.Key(key).BeginArray();
+  for (int32_t level : levels) json.Value(level);
+  json.EndArray();
+}
+
+void WriteSample(JsonWriter& json, const ReportSample& s) {
+  json.BeginObject();
+  json.Key("seconds").Value(s.seconds);
+  json.Key("lightYears").Value(s.lightYears);
+  json.Key("bestLightYears").Value(s.bestLightYears);
+  json.Key("money").Value(s.money);
+  json.Key("powerStones").Value(s.powerStones);
+  json.Key("rocks").Value(s.rocks);
+  json.Key("kills").Value(s.kills);
+  json.Key("basicLevel").Value(s.basicLevel);
+  Levels(json, "addonLevels", s.addonLevels);
+  Levels(json, "superLevels", s.superLevels);
+  json.Key("contacts").Value(s.contacts);
+  json.Key("starsMet").Value(s.starsMet);
+  json.Key("questsWon").Value(s.questsWon);
+  json.Key("questsLost").Value(s.questsLost);
+  json.EndObject();
+}
+
+bool WriteText(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    err << "orbalune: cannot write the report file " << file.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BalanceReport::BalanceReport(const eng::Scene& scene) : scene_(scene) {}
+
+std::optional<ReportSample> BalanceReport::Sample(double seconds) const {
+  const auto* run = Find<GMMove>(scene_, core::kTagGM);
+  const auto* ship = Find<PlayerMove>(scene_, core::kTagPlayer);
+  if (run == nullptr || ship == nullptr) return std::nullopt;
+  ReportSample s;
+  s.seconds = seconds;
+  s.lightYears = run->LightYear;
+  s.bestLightYears = run->BestLightYear;
+  s.money = ship->Money;
+  s.powerStones = ship->PowerStone;
+  s.rocks = ship->Stone;
+  s.kills = ship->KillStones;
+  s.basicLevel = ship->BasicLevel;
+  std::copy_n(ship->AddonLev.begin(), std::min(ship->AddonLev.size(), s.addonLevels.size()), s.addonLevels.begin());
+  std::copy_n(ship->SuperLevels.begin(), std::min(ship->SuperLevels.size(), s.superLevels.size()), s.superLevels.begin());
+  s.contacts = Stat(scene_, "contacts");
+  s.starsMet = Stat(scene_, "stars.met");
+  s.questsWon = Stat(scene_, "quests.won");
+  s.questsLost = Stat(scene_, "quests.lost");
+  return s;
+}
+
+void BalanceReport::Milestone(const std::string& name, double seconds) { milestones_.emplace(name, seconds); }
+
+void BalanceReport::Observe(double seconds) {
+  const auto* run = Find<GMMove>(scene_, core::kTagGM);
+  const auto* ship = Find<PlayerMove>(scene_, core::kTagPlayer);
+  if (run == nullptr || ship == nullptr) return;
+  if (!upgraded_ && ship->BasicLevel >= 1) {
+    upgraded_ = true;
+    Milestone("firstBasicUpgrade", seconds);
+  }
+  while (nextDistance_ < std::size(kMilestoneDistances) &&
+         run->BestLightYear >= static_cast<float>(kMilestoneDistances[nextDistance_]))
+    Milestone("reached" + std::to_string(kMilestoneDistances[nextDistance_++]) + "ly", seconds);
+
+  const int64_t won = Stat(scene_, "quests.won"), lost = Stat(scene_, "quests.lost");
+  if (won != won_ || lost != lost_) {
+    const int area = run->QuestArea;
+    const std::string planet = area >= 1 && area <= 5 ? kPlanets[area] : "unknown";
+    quests_.push_back({seconds, planet, won > won_});
+    if (won > won_) Milestone("questWon." + planet, seconds);
+    won_ = won;
+    lost_ = lost;
+  }
+  if (seconds + kSlack >= nextProgressCheck_) {
+    nextProgressCheck_ = seconds + 1;
+    Progress(seconds);
+  }
+  if (seconds + kSlack >= kMinute * static_cast<double>(minutes_.size() + 1))
+    if (std::optional<ReportSample> s = Sample(seconds)) minutes_.push_back(*s);
+}
+
+void BalanceReport::Progress(double seconds) {
+  std::optional<ReportSample> s = Sample(seconds);
+  if (!s) return;
+  const int64_t levels = LevelSum(*s);
+  if (levels != levelSum_ || s->bestLightYears > best_) {
+    levelSum_ = levels;
+    best_ = s->bestLightYears;
+    lastProgress_ = seconds;
+  }
+  if (seconds - lastProgress_ > longestStall_) {
+    longestStall_ = seconds - lastProgress_;
+    longestStallEnd_ = seconds;
+  }
+}
+
+void BalanceReport::Finish(double seconds) {
+  Observe(seconds);
+  Progress(seconds);
+  final_ = Sample(seconds);
+}
+
+std::string BalanceReport::Json() const {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("minutes").BeginArray();
+  for (const ReportSample& s : minutes_) WriteSample(json, s);
+  json.EndArray();
+  json.Key("end");
+  if (final_) WriteSample(json, *final_);
+  else json.Null();
+  json.Key("quests").BeginArray();
+  for (const ReportEvent& e : quests_) {
+    json.BeginObject();
+    json.Key("seconds").Value(e.seconds);
+    json.Key("planet").Value(e.planet);
+    json.Key("won").Value(e.won);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("milestones").BeginObject();
+  for (const auto& [name, at] : milestones_) json.Key(name).Value(at);
+  json.EndObject();
+  json.Key("longestStall").BeginObject();
+  json.Key("seconds").Value(longestStall_);
+  json.Key("endsAt").Value(longestStallEnd_);
+  json.EndObject();
+  json.EndObject();
+  return json.Text();
+}
+
+bool BalanceReport::Write(const std::filesystem::path& dir, std::ostream& err) const {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    err << "orbalune: cannot create the report directory " << dir.string() << ": " << ec.message() << "\n";
+    return false;
+  }
+  return WriteText(dir / "timeline.json", Json(), err) && WriteText(dir / "timeline.svg", PlotTimeline(*this), err);
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#include "app/autoplay/Autoplayer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "../TempDir.hpp"
+#include "app/DataDirectory.hpp"
+#include "app/Game.hpp"
+#include "app/HeadlessRunner.hpp"
+#include "app/Script.hpp"
+#include "app/Summary.hpp"
+#include "app/autoplay/BalanceReport.hpp"
+#include "platform/PrefStore.hpp"
+#include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
+
+namespace {
+
+// A game in a fresh data directory (or one prepared with stored keys), played headless by the
+// autoplayer or by a script, as the command line does.
+class Session {
+ public:
+  explicit Session(std::string script = {}, bool autoplay = true,
+                   const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored = {}, uint64_t seed = 1)
+      : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")),
+        os_(clock_),
+        // Minutes of play in a fraction of a second: the store reaches the disk once a wall second at most.
+        game_((Store(stored), data_), app::GameConfig{dir_.path(), seed, {}, &os_, &audio_, std::chrono::seconds(1)}),
+        script_(app::ParseScript(script, "replay.txt"), "replay.txt"),
+        report_(game_.scene()) {
+    if (autoplay) autoplayer_.emplace(game_.scene(), &log_);
+  }
+
+  app::RunFacts Run(double seconds) {
+    std::ostringstream err;
+    app::ProgressBar quiet(err, false, seconds);
+    app::RunFacts facts = app::RunHeadless(game_, clock_, script_, seconds, app::Speed::Max, quiet, err, [&](double at) {
+      if (autoplayer_) autoplayer_->Play(at);
+      report_.Observe(at);
+    });
+    report_.Finish(facts.simulatedSeconds);
+    return facts;
+  }
+  std::string SummaryWithoutWall(const app::RunFacts& facts) const {
+    std::string json = app::SummaryJson(game_.scene(), facts);
+    return json.substr(0, json.find("\"wall\""));
+  }
+  GMMove& run() { return *game_.built().gm->GetComponent<GMMove>(); }
+  PlayerMove& ship() { return *game_.built().player->GetComponent<PlayerMove>(); }
+  const eng::Scene& scene() const { return game_.scene(); }
+  std::string Log() const { return log_.str(); }
+  const app::BalanceReport& report() const { return report_; }
+
+ private:
+  void Store(const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored) {
+    if (stored.empty()) return;
+    eng::PrefStore prefs(app::PrefsFile(dir_.path()));
+    for (const auto& [key, value] : stored) {
+      if (auto* i = std::get_if<int32_t>(&value)) prefs.SetInt(key, *i);
+      else if (auto* f = std::get_if<float>(&value)) prefs.SetFloat(key, *f);
+      else prefs.SetString(key, std::get<std::string>(value));
+    }
+    prefs.FlushNow();
+  }
+
+  apptest::TempDir dir_;
+  scene::SceneData data_;
+  eng::VirtualClock clock_;
+  eng::HeadlessOs os_;
+  eng::RecordingAudio audio_;
+  app::Game game_;
+  app::ScriptPlayer script_;
+  std::ostringstream log_;
+  std::optional<app::Autoplayer> autoplayer_;
+  app::BalanceReport report_;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// The autoplayer passes the title and the comic, buys upgrades within the first minute and travels
+// away from Earth, and every line it logs is a line of a play script.
+TEST(Autoplayer, BuysAndTravelsInTheFirstMinutes) {
+  Session s;
+  s.Run(300);
+  EXPECT_TRUE(s.run().GameStart);
+  EXPECT_GE(s.ship().BasicLevel, 5);
+  EXPECT_GT(s.run().BestLightYear, 3);
+  EXPECT_GT(s.ship().KillStones, 50);
+  ASSERT_TRUE(s.report().Milestones().count("firstBasicUpgrade"));
+  EXPECT_LT(s.report().Milestones().at("firstBasicUpgrade"), 60);
+
+  const std::string log = s.Log();
+  std::vector<app::ScriptCommand> commands = app::ParseScript(log, "autoplay.log");
+  EXPECT_EQ(commands.size(), Count(log, "\n"));
+  EXPECT_EQ(Count(log, "press GMMove.MainStart  # pass the title screen"), 1u);
+  EXPECT_GT(Count(log, "press PlayerMove.BasicUp  # +"), 4u);
+  EXPECT_GT(Count(log, " pointer "), 10u);
+}
+
+// It never writes the game's state: played back as a script, its log alone gives the same game, to
+// the byte of the summary.
+TEST(Autoplayer, ItsLogReplaysToTheSameGame) {
+  Session played;
+  const std::string summary = played.SummaryWithoutWall(played.Run(240));
+  Session replayed(played.Log(), false);
+  EXPECT_EQ(replayed.SummaryWithoutWall(replayed.Run(240)), summary);
+}
+
+TEST(Autoplayer, SameSeedSameChoices) {
+  Session a, b, other({}, true, {}, 7);
+  a.Run(120);
+  b.Run(120);
+  other.Run(120);
+  EXPECT_EQ(a.Log(), b.Log());
+  EXPECT_NE(a.Log(), other.Log());
+}
+
+// With the fire for it, it stops in the Moon's window, takes the quest, wins it and closes the result.
+TEST(Autoplayer, TakesAQuestItCanWin) {
+  Session s({}, true,
+            {{"NewPlayer", 1}, {"LightYear", 39.0f}, {"BestLightYear", 39.0f}, {"BasicLevel", 70}, {"AddonLev0", 50},
+             {"AddonLev1", 50}, {"AddonLev2", 50}, {"AddonLev3", 50}});
+  s.Run(900);
+  const std::string log = s.Log();
+  EXPECT_NE(log.find("press GMMove.DoMarse  # the Moon"), std::string::npos) << log.substr(0, 4000);
+  EXPECT_NE(log.find("press GMMove.QuestEnd  # quest won"), std::string::npos);
+  ASSERT_FALSE(s.report().Quests().empty());
+  EXPECT_TRUE(s.report().Quests().front().won);
+  EXPECT_EQ(s.report().Quests().front().planet, "Moon");
+}
+
+// With warp range it jumps to a quest planet instead of flying there: it empties the entry, types the
+// distance and warps into the window.
+TEST(Autoplayer, WarpsToAQuestWithinRange) {
+  Session s({}, true, {{"NewPlayer", 1}, {"LightYear", 100.0f}, {"BestLightYear", 100.0f}, {"BasicLevel", 60},
+                       {"SuperLevels4", 20}});
+  s.Run(1.1);
+  const std::string log = s.Log();
+  const size_t open = log.find("press PlayerMove.OpenWarp  # on the way to the quest of Mars (by warp)");
+  ASSERT_NE(open, std::string::npos) << log;
+  EXPECT_LT(open, log.find(" clear  # empty the distance entry"));
+  EXPECT_LT(log.find(" clear  #"), log.find(" type 70.00  # warp distance"));
+  EXPECT_NE(log.find("press PlayerMove.WarpAct  # warp to 70.00 light-years"), std::string::npos);
+  EXPECT_NEAR(s.run().LightYear, 70, 0.15) << log;  // inside Mars's window
+}
+
+// Beyond 250 light-years the shower warning arms it; the barrier goes up just before the stars touch
+// the ship and lasts until they all have, so they pay instead of cost.
+TEST(Autoplayer, RaisesTheBarrierAsAStarShowerArrives) {
+  const std::vector<std::pair<std::string, eng::PrefStore::Value>> farOut = {
+      {"NewPlayer", 1}, {"LightYear", 260.0f}, {"BestLightYear", 260.0f}, {"BasicLevel", 200}};
+  Session first({}, true, farOut);
+  first.Run(15);
+  const std::string log = first.Log();
+  const size_t press = log.find("press PlayerMove.BarrierAct  # barrier: ");
+  ASSERT_NE(press, std::string::npos) << log;
+  const double pressedAt = std::stod(log.substr(log.rfind('\n', press) + 1));
+
+  Session again({}, true, farOut);
+  auto starsMet = [&] { return again.scene().services().stats.count("stars.met") ? again.scene().services().stats.at("stars.met") : 0; };
+  again.Run(pressedAt + 0.1);
+  EXPECT_GT(again.ship().Barrier_Power, 0);
+  EXPECT_EQ(starsMet(), 0);
+  again.Run(pressedAt + 0.1 + again.ship().Barrier_Power);
+  EXPECT_GE(starsMet(), 10);  // the whole shower, while the barrier was up
+}
+
+}  // namespace
