@@ -31,6 +31,11 @@ DesktopSession::DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& 
   shown_.fullscreen = window_.Fullscreen();
 }
 
+// The overlay may outlive the session (the game is torn down after it): it stops calling back.
+DesktopSession::~DesktopSession() {
+  if (panel_) panel_->onChange = nullptr;
+}
+
 void DesktopSession::Attach(eng::Scene& scene) {
   audio_.SetMasterVolume(static_cast<float>(shown_.volume) / 100.0f);
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
@@ -39,16 +44,19 @@ void DesktopSession::Attach(eng::Scene& scene) {
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
 }
 
-void DesktopSession::Apply(const scene::DesktopSettings& next) {
+// By value: `next` is the overlay's own copy, which showing the window's state may change.
+void DesktopSession::Apply(scene::DesktopSettings next) {
   if (next.volume != shown_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
   if (next.interfaceScale != shown_.interfaceScale) {
     const PixelSize size = WindowSizeFor(next);
     window_.SetWindowedSize(size.width, size.height);
   }
-  const bool keepFullscreen = stored_.fullscreen;
-  if (next.fullscreen != shown_.fullscreen) window_.SetFullscreen(next.fullscreen);
+  const bool fullscreenChanged = next.fullscreen != shown_.fullscreen;
+  if (fullscreenChanged) window_.SetFullscreen(next.fullscreen);
+  // The command line's choice is not stored until the player makes one.
+  const bool storedFullscreen = fullscreenChanged ? window_.Fullscreen() : stored_.fullscreen;
   stored_ = next;
-  if (next.fullscreen == shown_.fullscreen) stored_.fullscreen = keepFullscreen;
+  stored_.fullscreen = storedFullscreen;
   shown_ = next;
   shown_.fullscreen = window_.Fullscreen();
   // A window manager that refused fullscreen: the overlay says what the window is.

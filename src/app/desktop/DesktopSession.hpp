@@ -29,6 +29,7 @@ class DesktopSession : public FrameObserver {
  public:
   DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio, scene::DesktopSettings stored,
                  std::optional<std::filesystem::path> file, std::ostream& log);
+  ~DesktopSession() override;
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
@@ -38,11 +39,8 @@ class DesktopSession : public FrameObserver {
   void BeforeFrame(const eng::Scene& scene, double frameSeconds) override;
   void AfterFrame(double) override {}
 
-  const scene::DesktopSettings& stored() const { return stored_; }
-  const scene::DesktopSettings& shown() const { return shown_; }
-
  private:
-  void Apply(const scene::DesktopSettings& next);
+  void Apply(scene::DesktopSettings next);
   void Store();
 
   eng::sdl::SdlWindow& window_;
