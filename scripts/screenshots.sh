@@ -75,3 +75,7 @@ shot late 25 --autostart --script "$scripts/aim.txt"
 # The warp window (super upgrade E owned) with a distance typed.
 fresh warp LightYear float 150 SMoney text 98765432100 "${every_super[@]}"
 shot warp 1 --autostart --script "$scripts/warp.txt"
+
+# The settings overlay over a live run.
+fresh settings
+shot settings 1 --autostart --script "$scripts/settings.txt"
