@@ -82,8 +82,10 @@ class HeavyScene {
   void Spin(eng::GameObject& o, float spin, float alphaSpeed = 0) { spinners_.push_back({&o, spin, alphaSpeed}); }
 
   void BuildWorld() {
-    Sprite("space_0", {0, 20}, 1, -100).transform().localScale = {62, 110, 1};
-    Sprite("space_1", {0, -90}, 1, -100).transform().localScale = {62, 110, 1};
+    // The scene's star strip: the two tile pictures alternating, 55 units apart, five of them.
+    for (int j = -2; j <= 2; ++j)
+      Sprite(j % 2 == 0 ? "space_0" : "space_1", {0, 20 + 55.0f * static_cast<float>(j)}, 1, -100)
+          .transform().localScale = {62, 55 * 1.004f, 1};
     Spin(Sprite("planet_mars", {-8, 26}, 34, -50), 0);
     Sprite("planet_moon", {14, -30}, 12, -50);
     // 500 meteors of every kind, level tints, spinning.

@@ -3,7 +3,6 @@
 // set up as a player's stored state. Figures: headless speed (simulated seconds per wall second), the
 // fixed step's median and 99th percentile, start-up to the first frame, and the game's peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +10,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DataDirectory.hpp"
@@ -175,6 +176,18 @@ struct ChildRun {
   double peakMegabytes;
 };
 
+// VmHWM of a running process once it runs the game's binary (before its exec it is a copy of this
+// one); 0 until then and once it is gone.
+double HighWaterMegabytes(pid_t pid) {
+  std::error_code error;
+  const std::string proc = "/proc/" + std::to_string(pid);
+  if (std::filesystem::read_symlink(proc + "/exe", error) != std::filesystem::canonical(ORBALUNE_BINARY, error)) return 0;
+  std::ifstream status(proc + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
 // Runs the game's binary to its end; its wall time and peak resident memory.
 ChildRun RunGame(const std::vector<std::string>& args) {
   const auto start = WallClock::now();
@@ -190,11 +203,16 @@ ChildRun RunGame(const std::vector<std::string>& args) {
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
+  // The child's own high-water mark, read while it runs: the resource usage that wait reports also
+  // counts the pages it shared with this (much larger) process between fork and exec.
   int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
+  double peak = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    peak = std::max(peak, HighWaterMegabytes(pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the game's binary failed");
-  return {std::chrono::duration<double>(WallClock::now() - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+  return {std::chrono::duration<double>(WallClock::now() - start).count(), peak};
 }
 
 // The whole binary: process start, the command line, the scene, one frame, the save and the exit.

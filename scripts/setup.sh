@@ -7,8 +7,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libtomlplusplus-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
+  xvfb xdotool  # the real-window test: a virtual display and a pointer that clicks in it
 )
-# Extra packages for some test and tool paths; they are installed when asked for (e.g. "xvfb clang").
+# Extra packages for some test and tool paths; they are installed when asked for (e.g. "clang").
 packages+=(${ORBALUNE_EXTRA_PACKAGES:-})
 
 missing=()

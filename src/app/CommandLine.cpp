@@ -84,7 +84,8 @@ void AddPlayOptions(CLI::App& app, Options& options) {
         auto* why = std::get_if<std::string>(&mode);
         return why != nullptr ? *why : std::string();
       }));
-  app.add_option("--screenshot", play.screenshot, "Headless: render the last frame to FILE.png")
+  app.add_option("--screenshot", play.screenshot,
+                 "Write the last frame to FILE.png (headless: rendered offscreen)")
       ->type_name("FILE.png");
   app.add_option("--record", play.record, "Write every input of the session to FILE, to replay it")->type_name("FILE");
   app.add_option("--replay", play.replay,
@@ -107,6 +108,12 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->check(Check([](const std::string& text) {
         return ParsePixelSize(text) ? std::string() : "expected WxH, for example 540x960 (16 to 8192 each)";
       }));
+  CLI::Option* fullscreen = app.add_flag_callback(
+      "--fullscreen", [&play] { play.fullscreen = true; },
+      "Window: fill the screen (this time; F11 switches)");
+  app.add_flag_callback(
+         "--windowed", [&play] { play.fullscreen = false; }, "Window: play in a window (this time)")
+      ->excludes(fullscreen);
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
@@ -120,7 +127,7 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   }
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
-  if (play.screenshot && !play.headless) return "--screenshot needs --headless (it renders offscreen)";
+  if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.autoplay && !play.headless) return "--autoplay needs --headless";
   if (play.autoplay && play.script) return "--autoplay and --script both give input: choose one";
   if (play.autoplayLog && !play.autoplay) return "--log records the autoplayer: add --autoplay";

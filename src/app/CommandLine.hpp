@@ -25,6 +25,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> summary;
   std::optional<std::filesystem::path> screenshot;
   std::optional<PixelSize> size;
+  std::optional<bool> fullscreen;  // --fullscreen / --windowed: this session, over the settings file
   bool autostart = false;
   bool autoplay = false;                           // headless: the autoplayer plays
   std::optional<std::filesystem::path> autoplayLog;  // its inputs and reasons, as a script

@@ -19,6 +19,8 @@
 #include "app/Summary.hpp"
 #include "app/WindowRunner.hpp"
 #include "app/autoplay/HeadlessExtras.hpp"
+#include "app/desktop/DesktopSession.hpp"
+#include "app/desktop/Settings.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
@@ -151,6 +153,7 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (!CheckScript(script, game, err)) return kExitUsage;
   watchers.Watch(game, options, dataDir, out);
+
   HeadlessExtras extras;  // the autoplayer and the balance report, when asked
   if (!extras.Open(options, game.scene(), err)) return 1;
 
@@ -180,12 +183,11 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
     err << "orbalune: " << why << "\n";
     return 1;
   }
-  eng::sdl::WindowOptions look;
-  if (options.size) {
-    look.width = options.size->width;
-    look.height = options.size->height;
-  }
-  std::unique_ptr<eng::sdl::SdlWindow> window = eng::sdl::SdlWindow::Open(look, *resources, why);
+  const std::optional<std::filesystem::path> settingsFile = desktop::SettingsFile();
+  const scene::DesktopSettings settings =
+      settingsFile ? desktop::LoadSettings(*settingsFile, err) : scene::DesktopSettings{};
+  std::unique_ptr<eng::sdl::SdlWindow> window =
+      eng::sdl::SdlWindow::Open(desktop::WindowOptionsFor(settings, options), *resources, why);
   if (!window) {
     err << "orbalune: " << why << " (no display? play with --headless)\n";
     return 1;
@@ -198,8 +200,20 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (!CheckScript(script, game, err)) return kExitUsage;
   watchers.Watch(game, options, dataDir, out);
-  RunFacts facts = RunWindow(game, *window, script, options.seconds, err, watchers.Observers());
+  desktop::DesktopSession session(*window, audio, settings, settingsFile, err);
+  session.Attach(game.scene());
+  std::vector<FrameObserver*> observers = watchers.Observers();
+  observers.push_back(&session);
+  RunFacts facts = RunWindow(game, *window, script, options.seconds, err, observers);
   const int watched = watchers.Finish(game, dataDir, facts, err);
+  if (options.screenshot) {
+    std::optional<eng::sdl::Pixels> frame = window->Capture(game.scene(), why);
+    if (!frame || !eng::sdl::WritePixelsPng(*frame, *options.screenshot, why)) {
+      err << "orbalune: no screenshot: " << why << "\n";
+      Report(options, game, facts, out, err);
+      return 1;
+    }
+  }
   return std::max(Report(options, game, facts, out, err), watched);
 }
 

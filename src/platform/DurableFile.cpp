@@ -16,7 +16,7 @@ constexpr mode_t kDirectoryMode = 0700;
 
 [[noreturn]] void Fail(std::string_view step, const std::filesystem::path& path, std::string_view reason) {
   throw std::runtime_error(std::string(step) + " " + path.string() + " failed: " + std::string(reason) +
-                           " (check that the data directory is writable and the disk is not full)");
+                           " (check that its directory is writable and the disk is not full)");
 }
 [[noreturn]] void Fail(std::string_view step, const std::filesystem::path& path, int error) {
   Fail(step, path, std::strerror(error));
@@ -135,7 +135,7 @@ void ReplaceFileDurably(const std::filesystem::path& file, std::string_view byte
   CreatePrivateDirectories(directory);
   const std::filesystem::path temporary = WithSuffix(file, ".tmp");
   WriteSyncedFile(temporary, bytes);
-  if (Exists(file)) KeepAsBackup(file, backup);
+  if (!backup.empty() && Exists(file)) KeepAsBackup(file, backup);
   if (::rename(temporary.c_str(), file.c_str()) != 0) Fail("renaming the new file over", file, errno);
   SyncDirectory(directory);
 }

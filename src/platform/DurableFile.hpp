@@ -17,8 +17,9 @@ FileContents ReadWholeFile(const std::filesystem::path& file);
 
 // Replaces file with bytes so that a crash at any moment leaves the old or the new content whole:
 // writes "<file>.tmp" and flushes it to disk, keeps the current file as backup (when there is one),
-// renames the temporary file over file and flushes the directory. Missing directories are made
-// owner-only. Throws std::runtime_error naming the step and the path when the disk refuses.
+// renames the temporary file over file and flushes the directory (an empty backup path keeps none).
+// Missing directories are made owner-only. Throws std::runtime_error naming the step and the path when the
+// disk refuses.
 void ReplaceFileDurably(const std::filesystem::path& file, std::string_view bytes,
                         const std::filesystem::path& backup);
 

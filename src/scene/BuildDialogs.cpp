@@ -52,10 +52,18 @@ void Warp(Context& c) {
   p.UI_Warp = root;
 }
 
+// The quest dialogs stand below the ship, under a lighter dim: the planet of the quest, at the centre
+// of the screen, stays in view.
+constexpr UiBox kQuestCard{kCardLeft, 600, kCardWidth, 320};
+void ShowPlanetBehind(eng::GameObject& dialog) {
+  dialog.GetComponent<eng::UiImage>()->color = {0, 0, 0, 0.4f};
+}
+
 void Quests(Context& c) {
   GMMove& run = *c.run;
   eng::GameObject* offer = nullptr;
-  eng::GameObject& offerCard = c.ui.Dialog(*c.canvas, "UI_QuestBf", {kCardLeft, 290, kCardWidth, 320}, offer);
+  eng::GameObject& offerCard = c.ui.Dialog(*c.canvas, "UI_QuestBf", kQuestCard, offer);
+  ShowPlanetBehind(*offer);
   c.ui.Label(offerCard, "Lbl_QuestTitle", {0, 18, kCardWidth, 40}, "★ 퀘스트 ★",
              {theme::kTitle, TextAlign::Center, theme::kTextGold, true});
   run.Txt_QuestInf = &c.ui.Label(offerCard, "Txt_QuestInf", {20, 72, kCardWidth - 40, 120}, "",
@@ -65,8 +73,8 @@ void Quests(Context& c) {
   run.UI_QuestBf = offer;
 
   eng::GameObject* result = nullptr;
-  eng::GameObject& resultCard =
-      c.ui.Dialog(*c.canvas, "UI_QuestAf", {kCardLeft, 290, kCardWidth, 320}, result);
+  eng::GameObject& resultCard = c.ui.Dialog(*c.canvas, "UI_QuestAf", kQuestCard, result);
+  ShowPlanetBehind(*result);
   run.Txt_QuestEnd = &c.ui.Label(resultCard, "Txt_QuestEnd", {0, 18, kCardWidth, 44}, "",
                                  {theme::kTitle, TextAlign::Center, theme::kTextGold, true});
   run.Txt_QuestGet = &c.ui.Label(resultCard, "Txt_QuestGet", {20, 80, kCardWidth - 40, 110}, "",
@@ -76,13 +84,14 @@ void Quests(Context& c) {
   run.UI_QuestAf = result;
 }
 
-// Four panels of the story, then the launch button.
+// Four panels of the story (the captions follow the pictures: calm Earth, the storm, the launch, out
+// among the meteors), then the launch button.
 void Comic(Context& c) {
   constexpr std::array<const char*, 4> kCaptions = {
-      "서기 2187년, 지구 곁으로\n운석 폭풍이 몰려온다.",
+      "서기 2187년,\n평화로운 지구.",
+      "그때, 운석 폭풍이\n지구로 몰려온다!",
       "마지막 탐사선이 운석을\n막으러 지구를 떠난다.",
-      "멀리 갈수록 운석은 강해지고\n보상도 커진다.",
-      "행성마다 기다리는\n거대 운석을 파괴하라!",
+      "멀리 갈수록 운석은 강해진다.\n행성마다 거대 운석을 파괴하라!",
   };
   eng::GameObject& comic = c.ui.Cover(*c.canvas, "Cartoon");
   c.ui.Fill(comic, {0.02f, 0.03f, 0.08f, 1}, 0).blocksClicks = true;

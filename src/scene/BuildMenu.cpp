@@ -112,7 +112,10 @@ void Rocks(Context& c, eng::GameObject& panel, std::vector<eng::Ref<eng::UiButto
   c.ui.Image(hammer, "hammer");
   eng::Animator& swing = AddAnimator(hammer, "Idle", Hold(1));
   eng::AnimClip hit = OneShot(0.6f, "StoneMove.EndHammer", "Idle");
-  hit.rotation = Curve({{0, 0}, {0.25f, -55}, {0.4f, 25}, {0.6f, 0}});
+  // Drawn turning about its centre, so the blow also moves it down onto the rock's edge.
+  hit.rotation = Curve({{0, 0}, {0.25f, -35}, {0.4f, 40}, {0.6f, 0}});
+  hit.offsetX = Curve({{0, 0}, {0.25f, 12}, {0.4f, -46}, {0.6f, 0}});
+  hit.offsetY = Curve({{0, 0}, {0.25f, -14}, {0.4f, 34}, {0.6f, 0}});
   swing.states["Hammering"] = hit;
   swing.eventTarget = c.stonesObject;
   s.Hammer = &hammer;
@@ -176,7 +179,7 @@ void Help(Context& c, eng::GameObject& panel) {
              "▣ 빅뱅은 모든 운석에 피해를 주고, 배리어는\n"
              "   부딪히는 별을 자금으로 바꿉니다.\n\n"
              "단축키: 방향키 또는 W/S 이동, 스페이스 정지,\n"
-             "1·2 스킬, Tab 메뉴, Esc 나가기",
+             "1·2 스킬, Tab 메뉴, F1 설정, F11 전체 화면, Esc 나가기",
              {theme::kSmall + 1, TextAlign::Left, theme::kText});
   c.ui.Button(tab, "But_Cafe", {80, 520, 340, 58}, "PlayerMove.GoCafe", *c.player, "커뮤니티 바로가기");
 }

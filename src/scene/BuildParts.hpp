@@ -58,6 +58,7 @@ void BuildPools(Context& c);      // the six pools on GM
 void BuildShip(Context& c);       // the Player object, its ship, add-ons, skills' effects
 void BuildHud(Context& c);        // canvas and the always-visible interface
 void BuildMenu(Context& c);       // the menu with its five tabs
+void BuildSettings(Context& c);   // the settings overlay, its gear button and the keyboard shortcuts
 void BuildDialogs(Context& c);    // warp, quests, exit, cloud, title screen and comic
 void BindSounds(Context& c);      // the sound switch's sources and its initial state
 

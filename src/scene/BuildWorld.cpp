@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kUnitsPerLightYear = 50;  // where the run controller puts the planets
 constexpr float kTileStep = 55;           // the tiles' spacing, and where they wrap
-constexpr core::Vec3 kTileScale{62, 110, 1};
+// A hair taller than the step, so that rounding to whole pixels never opens a gap in the strip.
+constexpr core::Vec3 kTileScale{62, kTileStep * 1.004f, 1};
+constexpr int kStripReach = 2;  // pictures above and below the strip's centre
 constexpr int kBackgroundOrder = -100;
 constexpr int kPlanetOrder = -50;
 
@@ -60,12 +62,25 @@ void BuildWorld(Context& c) {
   c.scene.SetLayersInteract(Layer::Projectile, Layer::Mob, true);
   c.scene.SetLayersInteract(Layer::Area, Layer::Mob, true);
 
+  // The stars: one strip of the two tile pictures alternating edge to edge (they are painted to
+  // continue into each other), riding on Space_0. Five pictures cover the view wherever the run
+  // controller puts the tile between its wraps at ±55, and a wrap moves the strip by two pictures, which
+  // looks the same. Space_1 scrolls beside it, as the run controller expects, and draws nothing: two
+  // strips a step apart would drift apart by the rounding of each wrap and open a seam.
   for (int i = 0; i < 2; ++i) {
-    std::string name = "Space_" + std::to_string(i);
-    eng::GameObject& tile = Picture(c.scene, name, "space_" + std::to_string(i), 1, kBackgroundOrder);
-    tile.transform().localScale = kTileScale;
+    eng::GameObject& tile = c.scene.CreateObject("Space_" + std::to_string(i));
     tile.transform().localPosition = {0, kTileStep * static_cast<float>(i), 0};
     (i == 0 ? c.run->Space_0 : c.run->Space_1) = &tile;
+  }
+  eng::GameObject& strip = *c.run->Space_0;
+  for (int j = -kStripReach; j <= kStripReach; ++j) {
+    const int picture = (j + 2 * kStripReach) % 2;
+    eng::GameObject& part = c.scene.CreateObject("Space_0_" + std::to_string(j + kStripReach), "", &strip);
+    auto& renderer = part.AddComponent<eng::SpriteRenderer>();
+    renderer.sprite = eng::InternSprite("space_" + std::to_string(picture));
+    renderer.order = kBackgroundOrder;
+    part.transform().localScale = kTileScale;
+    part.transform().localPosition = {0, kTileStep * static_cast<float>(j), 0};
   }
 
   for (const Planet& p : kPlanets) {

@@ -30,6 +30,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildShip(c);
   BuildHud(c);
   BuildMenu(c);
+  BuildSettings(c);
   BuildDialogs(c);
   BindSounds(c);
   scene.Awake();

@@ -17,7 +17,7 @@ struct UiBox {
 };
 
 namespace theme {
-inline constexpr core::Color kPanel{0.07f, 0.09f, 0.18f, 0.94f};
+inline constexpr core::Color kPanel{0.07f, 0.09f, 0.18f, 1};  // opaque: the HUD behind a card does not show through
 inline constexpr core::Color kCard{1, 1, 1, 0.07f};
 inline constexpr core::Color kDim{0, 0, 0, 0.72f};
 inline constexpr core::Color kDimDeep{0, 0, 0,

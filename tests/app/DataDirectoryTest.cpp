@@ -6,31 +6,12 @@
 #include <fstream>
 #include <optional>
 
+#include "Env.hpp"
 #include "TempDir.hpp"
 
 namespace {
 
-// Sets an environment variable for the test's duration.
-class Env {
- public:
-  Env(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value != nullptr)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-  }
-  ~Env() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using apptest::Env;
 
 TEST(DataDirectory, GivenThenXdgThenHome) {
   Env xdg("XDG_DATA_HOME", "/xdg");

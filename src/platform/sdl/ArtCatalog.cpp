@@ -1,5 +1,9 @@
 #include "platform/sdl/ArtCatalog.hpp"
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +19,18 @@ constexpr int kMaxNativeEdge = 1400;
 struct Channels {
   float r, g, b, a;
 };
+
+// The cores this process may run on (its affinity mask; taskset and containers narrow it).
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// A painter works in the time the game's own thread leaves: at a lower priority, so that on a busy or
+// single core the frame that asks for its pictures is not kept waiting behind the background work.
+void LowerThisThreadsPriority() { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10); }
 
 Channels Unpack(uint32_t rgba) {
   return {static_cast<float>(rgba & 0xff), static_cast<float>((rgba >> 8) & 0xff),
@@ -80,10 +96,11 @@ ArtCatalog::ArtCatalog(art::TextPainter text) {
   art::AddInterfaceArt(table_);
   art::AddStoryArt(table_, text);
   paintings_ = std::make_unique<Painting[]>(table_.size());
-  // One core is left to the game itself.
-  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 2u, 16u) - 1;
+  // One core is left to the game itself; on a single core the frames paint what they ask for.
+  const unsigned workers = std::min(UsableCores(), 16u) - 1;
   for (unsigned i = 0; i < workers; ++i)
     workers_.emplace_back([this] {
+      LowerThisThreadsPriority();
       for (size_t index = next_++; index < table_.size() && !stop_; index = next_++) Paint(index);
     });
 }

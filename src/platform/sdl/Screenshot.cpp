@@ -58,19 +58,22 @@ std::optional<Pixels> RenderOffscreen(const Scene& scene, DrawResources& resourc
   return pixels;
 }
 
-bool SaveScreenshot(const Scene& scene, DrawResources& resources, int width, int height,
-                    const std::filesystem::path& png, std::string& error) {
-  const std::optional<Pixels> frame = RenderOffscreen(scene, resources, width, height, error);
-  if (!frame) return false;
-  std::vector<uint8_t> rgba(frame->argb.size() * 4);
-  for (size_t i = 0; i < frame->argb.size(); ++i) {
-    const uint32_t p = frame->argb[i];
+bool WritePixelsPng(const Pixels& pixels, const std::filesystem::path& png, std::string& error) {
+  std::vector<uint8_t> rgba(pixels.argb.size() * 4);
+  for (size_t i = 0; i < pixels.argb.size(); ++i) {
+    const uint32_t p = pixels.argb[i];
     rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
     rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
     rgba[i * 4 + 2] = static_cast<uint8_t>(p);
     rgba[i * 4 + 3] = 255;
   }
-  return WritePng(png, width, height, rgba, error);
+  return WritePng(png, pixels.width, pixels.height, rgba, error);
+}
+
+bool SaveScreenshot(const Scene& scene, DrawResources& resources, int width, int height,
+                    const std::filesystem::path& png, std::string& error) {
+  const std::optional<Pixels> frame = RenderOffscreen(scene, resources, width, height, error);
+  return frame && WritePixelsPng(*frame, png, error);
 }
 
 bool SaveScreenshot(const Scene& scene, int width, int height, const std::filesystem::path& png, std::string& error) {

@@ -20,6 +20,9 @@ DrawResources* SharedDrawResources(std::string& error, const std::filesystem::pa
 std::optional<Pixels> RenderOffscreen(const Scene& scene, DrawResources& resources, int width, int height,
                                       std::string& error);
 
+// Writes opaque pixels as a PNG file; false with a message naming the path and the reason.
+bool WritePixelsPng(const Pixels& pixels, const std::filesystem::path& png, std::string& error);
+
 // Renders one frame and writes it as a PNG file. False with a message on any failure (no font, a
 // size out of range, a file that cannot be written).
 bool SaveScreenshot(const Scene& scene, int width, int height, const std::filesystem::path& png, std::string& error);

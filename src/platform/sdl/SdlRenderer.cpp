@@ -22,6 +22,8 @@ constexpr int kMaxBakesPerFrame = 48;
 // bake: SDL turns them from their upright texture.
 constexpr int kMaxBakedTurnEdge = 96;
 
+int ExactSize(float pixels) { return std::max(1, static_cast<int>(std::lround(pixels))); }
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // Alpha in 32 steps: a fade reuses a few textures; fully opaque stays exact.
@@ -151,7 +153,9 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& spr
 
   float angle = t.Rotation() + pose.rotation;
   const bool turns = art >= 0 && resources_.art().Spec(art).turns;
-  const auto snap = turns ? SnapTurningSize : SnapSize;
+  // Native pictures (the background strip) are painted at their drawn size and must meet edge to edge.
+  const bool native = art >= 0 && resources_.art().Spec(art).kind == art::ArtKind::Native;
+  const auto snap = turns ? SnapTurningSize : native ? ExactSize : SnapSize;
   SpriteKey key;
   key.art = art;
   key.width = static_cast<uint16_t>(snap(std::fabs(w)));
@@ -178,8 +182,15 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
   if (size < 1 || (argb >> 24) == 0 || text.text.empty()) return;
   const core::Vec3 p = object.transform().Position();
   const core::Vec2 screen = camera.WorldToScreen({p.x + pose.offset.x, p.y + pose.offset.y, p.z});
-  const float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
+  float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
   const float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
+  // A reward won inside the view, near its edge, is read whole: the text moves in from the side it would
+  // cross. (Texts of kills out of view stay out of view.)
+  const float viewLeft = static_cast<float>(viewport_.x), viewRight = static_cast<float>(viewport_.x + viewport_.width);
+  if (cx >= viewLeft && cx <= viewRight) {
+    const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
+    if (viewLeft + half < viewRight - half) cx = std::clamp(cx, viewLeft + half, viewRight - half);
+  }
   DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb, TextLook::Outlined);
   ++stats_.texts;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/sdl/UiWalk.hpp"
@@ -26,6 +27,24 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string&
   return std::make_pair(w, h);
 }
 
+namespace {
+
+// A vsync'd present does not wait while the window is not shown: a minimised game waits this long a frame.
+constexpr Uint32 kHiddenFrameMs = 16;
+
+// The size shrunk, keeping its aspect, to the usable area of the display the window is on (or the
+// first display); unchanged when it fits or the display cannot tell.
+std::pair<int, int> FitToDisplay(SDL_Window* window, int width, int height) {
+  const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {width, height};
+  if (width <= usable.w && height <= usable.h) return {width, height};
+  const Viewport fit = FitCanvas(usable.w, usable.h, static_cast<float>(width), static_cast<float>(height));
+  return {fit.width, fit.height};
+}
+
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawResources& resources, std::string& error) {
   // An idle game keeps running in the background and keeps the screen on.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -42,8 +61,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawRes
   w->videoStarted_ = true;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  const auto [width, height] =
+      options.fitToDisplay ? FitToDisplay(nullptr, options.width, options.height) : std::pair{options.width, options.height};
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
   if (!w->window_) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -99,14 +120,39 @@ bool SdlWindow::PumpEvents(Scene& scene) {
 }
 
 void SdlWindow::Present(const Scene& scene) {
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+    SDL_Delay(kHiddenFrameMs);
+    return;
+  }
   DrawOptions options;
   options.caretOn = (SDL_GetTicks() / 530) % 2 == 0;
   drawer_->Draw(scene, options);
   SDL_RenderPresent(renderer_);
 }
 
+std::optional<Pixels> SdlWindow::Capture(const Scene& scene, std::string& error) {
+  drawer_->Draw(scene);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  Pixels pixels{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * static_cast<size_t>(h))};
+  if (w < 1 || h < 1 ||
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.argb.data(), w * 4) != 0) {
+    error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+    return std::nullopt;
+  }
+  for (uint32_t& p : pixels.argb) p |= 0xff000000u;
+  return pixels;
+}
+
 void SdlWindow::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  UpdateView();
+}
+
+void SdlWindow::SetWindowedSize(int width, int height) {
+  const auto [w, h] = FitToDisplay(window_, width, height);
+  SDL_SetWindowSize(window_, w, h);
+  if (!fullscreen_) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   UpdateView();
 }
 

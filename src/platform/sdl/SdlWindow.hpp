@@ -19,14 +19,15 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Orbalune";
+  bool fitToDisplay = false;  // shrink the size (keeping its aspect) to the display's usable area
 };
 
 // Parses "WxH" (e.g. "1080x1920"), each side 100..16384; nullopt and a message otherwise.
 std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string& error);
 
 // The game's window: resizable, high-DPI aware, vsync, any size letterboxed to the portrait canvas,
-// F11 (or ToggleFullscreen) for fullscreen; keeps running when it loses the focus, keeps the screen
-// saver off.
+// F11 (or ToggleFullscreen) for fullscreen; keeps running when it loses the focus (a minimised window
+// draws nothing and paces itself), keeps the screen saver off.
 class SdlWindow {
  public:
   static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, DrawResources& resources, std::string& error);
@@ -39,8 +40,14 @@ class SdlWindow {
   bool PumpEvents(Scene& scene);
   // Draws the scene and shows it.
   void Present(const Scene& scene);
+  // Draws the scene into the window's renderer and reads the pixels back without showing them (the
+  // window's own picture of the frame, at its drawable size); nullopt with a message when it cannot.
+  std::optional<Pixels> Capture(const Scene& scene, std::string& error);
 
   void SetFullscreen(bool fullscreen);
+  // The size the window has when it is not fullscreen, shrunk to the display's usable area keeping
+  // its aspect; a fullscreen window takes it when it leaves fullscreen.
+  void SetWindowedSize(int width, int height);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool Fullscreen() const { return fullscreen_; }
   bool HasFocus() const { return router_.focused(); }

@@ -1,8 +1,10 @@
 #include "platform/sdl/ArtCatalog.hpp"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,43 @@ TEST(SpriteBaking, SizesSnapToALadderCloseToTheAskedSize) {
   EXPECT_EQ(eng::sdl::TurnSteps(4000, 10), 720);
   EXPECT_EQ(eng::sdl::TurnSteps(64, 64) % 8, 0);
   EXPECT_GT(eng::sdl::TurnSteps(200, 200), eng::sdl::TurnSteps(50, 50));
+}
+
+}  // namespace
+
+namespace {
+
+size_t ThreadsOfThisProcess() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// On a single core the background painters would only take turns with the frame that needs its
+// pictures now: none start, and a picture asked for is painted on the spot.
+TEST(ArtCatalog, OnOneCoreTheFramesPaintWhatTheyAskFor) {
+  cpu_set_t before;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &before)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  const size_t threads = ThreadsOfThisProcess();
+  {
+    eng::sdl::ArtCatalog catalog;
+    EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    ArtRequest request;
+    request.art = catalog.Find("ship");
+    request.width = request.height = 64;
+    const Pixels ship = catalog.Draw(request);
+    EXPECT_EQ(ship.width, 64);
+    EXPECT_GT(Alpha(ship.argb[32 * 64 + 32]), 0);
+  }
+  ::sched_setaffinity(0, sizeof before, &before);
 }
 
 }  // namespace

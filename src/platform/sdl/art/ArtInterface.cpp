@@ -209,9 +209,10 @@ void AddInterfaceArt(ArtTable& table) {
   add("ui_menu", [](int s) { return RoundButton(s, kBlue, Bars); });
   add("ui_leaderboard", [](int s) { return RoundButton(s, ButtonLook{Hex(0x6a4a10), Hex(0xe0c080), Hex(0xfff0c0)}, Podium); });
   add("ui_achievement", [](int s) { return RoundButton(s, ButtonLook{Hex(0x6a4a10), Hex(0xe0c080), Hex(0xffe070)}, Trophy); });
-  add("hammer", PaintHammer);
+  // The hammer turns: its swing on the rock screen is an animated rotation.
+  table.push_back({"hammer", [](int w, int) { return PaintHammer(w); }, ArtKind::Sprite, 192, true});
   table.push_back({"ui_panel", [](int w, int h) {
-                     return RoundedFace(w, h, Hex(0x141e3c), Hex(0x0a1026), 0.88f, Hex(0x4a6aa0), false);
+                     return RoundedFace(w, h, Hex(0x141e3c), Hex(0x0a1026), 1.0f, Hex(0x4a6aa0), false);
                    }, ArtKind::Native, 0, false});
   table.push_back({"ui_button", [](int w, int h) {
                      return RoundedFace(w, h, Hex(0x3a7ad8), Hex(0x1a4a9a), 1.0f, Hex(0x9ac4ff), true);

@@ -1,0 +1,80 @@
+#include "app/desktop/DesktopSession.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "app/desktop/Settings.hpp"
+#include "platform/sdl/Letterbox.hpp"
+
+namespace app::desktop {
+
+PixelSize WindowSizeFor(const scene::DesktopSettings& settings) {
+  const float scale = static_cast<float>(settings.interfaceScale) / 100.0f;
+  return {static_cast<int>(std::lround(eng::sdl::kCanvasWidth * scale)),
+          static_cast<int>(std::lround(eng::sdl::kCanvasHeight * scale))};
+}
+
+eng::sdl::WindowOptions WindowOptionsFor(const scene::DesktopSettings& settings, const PlayOptions& options) {
+  eng::sdl::WindowOptions window;
+  const PixelSize size = options.size.value_or(WindowSizeFor(settings));
+  window.width = size.width;
+  window.height = size.height;
+  window.fitToDisplay = !options.size;  // a size asked for on the command line is taken as it is
+  window.fullscreen = options.fullscreen.value_or(settings.fullscreen);
+  return window;
+}
+
+DesktopSession::DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio,
+                               scene::DesktopSettings stored, std::optional<std::filesystem::path> file,
+                               std::ostream& log)
+    : window_(window), audio_(audio), stored_(stored), shown_(stored), file_(std::move(file)), log_(log) {
+  shown_.fullscreen = window_.Fullscreen();
+}
+
+// The overlay may outlive the session (the game is torn down after it): it stops calling back.
+DesktopSession::~DesktopSession() {
+  if (panel_) panel_->onChange = nullptr;
+}
+
+void DesktopSession::Attach(eng::Scene& scene) {
+  audio_.SetMasterVolume(static_cast<float>(shown_.volume) / 100.0f);
+  panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
+  if (!panel_) return;
+  panel_->Show(shown_);
+  panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
+}
+
+// By value: `next` is the overlay's own copy, which showing the window's state may change.
+void DesktopSession::Apply(scene::DesktopSettings next) {
+  if (next.volume != shown_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
+  if (next.interfaceScale != shown_.interfaceScale) {
+    const PixelSize size = WindowSizeFor(next);
+    window_.SetWindowedSize(size.width, size.height);
+  }
+  const bool fullscreenChanged = next.fullscreen != shown_.fullscreen;
+  if (fullscreenChanged) window_.SetFullscreen(next.fullscreen);
+  // The command line's choice is not stored until the player makes one.
+  const bool storedFullscreen = fullscreenChanged ? window_.Fullscreen() : stored_.fullscreen;
+  stored_ = next;
+  stored_.fullscreen = storedFullscreen;
+  shown_ = next;
+  shown_.fullscreen = window_.Fullscreen();
+  // A window manager that refused fullscreen: the overlay says what the window is.
+  if (panel_ && shown_.fullscreen != next.fullscreen) panel_->Show(shown_);
+  Store();
+}
+
+void DesktopSession::BeforeFrame(const eng::Scene&, double) {
+  if (window_.Fullscreen() != shown_.fullscreen) {  // F11
+    shown_.fullscreen = stored_.fullscreen = window_.Fullscreen();
+    if (panel_) panel_->Show(shown_);
+    Store();
+  }
+  audio_.SetMuted(shown_.muteWhenUnfocused && !window_.HasFocus());
+}
+
+void DesktopSession::Store() {
+  if (file_) SaveSettings(*file_, stored_, log_);
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,116 @@
+#include "app/desktop/Settings.hpp"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+#include "platform/DurableFile.hpp"
+
+namespace app::desktop {
+
+namespace {
+
+using scene::DesktopSettings;
+
+[[noreturn]] void Damaged(const toml::node& node, std::string_view key, std::string_view expected) {
+  throw SettingsError("line " + std::to_string(node.source().begin.line) + ": " + std::string(key) +
+                      ": expected " + std::string(expected));
+}
+
+void ReadFlag(const toml::table& table, std::string_view key, bool& out) {
+  const toml::node* node = table.get(key);
+  if (!node) return;
+  if (!node->is_boolean()) Damaged(*node, key, "true or false");
+  out = node->as_boolean()->get();
+}
+
+// A whole number that passes `ok`; `expected` says which ones do.
+template <class Ok>
+void ReadNumber(const toml::table& table, std::string_view key, int& out, std::string_view expected, Ok ok) {
+  const toml::node* node = table.get(key);
+  if (!node) return;
+  if (!node->is_integer() || !ok(node->as_integer()->get())) Damaged(*node, key, expected);
+  out = static_cast<int>(node->as_integer()->get());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> SettingsFile() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is invalid by the base-directory rules and is ignored.
+  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "orbalune" / "settings.toml";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return std::nullopt;
+  return std::filesystem::path(home) / ".config" / "orbalune" / "settings.toml";
+}
+
+std::string FormatSettings(const DesktopSettings& s) {
+  std::ostringstream out;
+  out << "# Orbalune's desktop settings (the game's progress lives in its data directory).\n"
+      << "volume = " << s.volume << "                  # percent, 0 to 100\n"
+      << "mute_when_unfocused = " << (s.muteWhenUnfocused ? "true" : "false") << "\n"
+      << "fullscreen = " << (s.fullscreen ? "true" : "false") << "\n"
+      << "interface_scale = " << s.interfaceScale
+      << "        # percent of a 540 x 960 window: 100, 125 or 150\n"
+      << "fewer_flashes = " << (s.fewerFlashes ? "true" : "false") << "\n";
+  return out.str();
+}
+
+DesktopSettings ParseSettings(std::string_view text) {
+  toml::table table;
+  try {
+    table = toml::parse(text);
+  } catch (const toml::parse_error& error) {
+    throw SettingsError("line " + std::to_string(error.source().begin.line) + ": " +
+                        std::string(error.description()));
+  }
+  DesktopSettings s;
+  ReadNumber(table, "volume", s.volume, "a whole number from 0 to 100",
+             [](int64_t v) { return v >= 0 && v <= 100; });
+  ReadFlag(table, "mute_when_unfocused", s.muteWhenUnfocused);
+  ReadFlag(table, "fullscreen", s.fullscreen);
+  ReadNumber(table, "interface_scale", s.interfaceScale, "100, 125 or 150", [](int64_t v) {
+    return std::find(scene::kInterfaceScales.begin(), scene::kInterfaceScales.end(), v) !=
+           scene::kInterfaceScales.end();
+  });
+  ReadFlag(table, "fewer_flashes", s.fewerFlashes);
+  return s;
+}
+
+DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& log) {
+  const eng::FileContents contents = eng::ReadWholeFile(file);
+  if (contents.status == eng::FileContents::Status::kMissing) return {};
+  if (contents.status == eng::FileContents::Status::kUnreadable) {
+    log << "orbalune: cannot read the settings " << file.string() << " (" << contents.error
+        << "); using the default settings\n";
+    return {};
+  }
+  try {
+    return ParseSettings(contents.bytes);
+  } catch (const SettingsError& error) {
+    std::string kept;
+    try {
+      kept = "; kept it as " + eng::MoveAside(file).filename().string();
+    } catch (const std::exception&) {
+      // It stays where it is; only a change of a setting would replace it.
+    }
+    log << "orbalune: the settings " << file.string() << " are damaged (" << error.what() << ")" << kept
+        << "; using the default settings\n";
+    return {};
+  }
+}
+
+bool SaveSettings(const std::filesystem::path& file, const DesktopSettings& settings, std::ostream& log) {
+  try {
+    eng::ReplaceFileDurably(file, FormatSettings(settings), {});
+    return true;
+  } catch (const std::exception& error) {
+    log << "orbalune: the settings were not saved: " << error.what() << "\n";
+    return false;
+  }
+}
+
+}  // namespace app::desktop

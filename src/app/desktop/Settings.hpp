@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "scene/SettingsPanel.hpp"
+
+namespace app::desktop {
+
+// The desktop settings file, apart from the game's store: $XDG_CONFIG_HOME/orbalune/settings.toml (when
+// XDG_CONFIG_HOME is an absolute path), else ~/.config/orbalune/settings.toml; nullopt without HOME.
+std::optional<std::filesystem::path> SettingsFile();
+
+// A settings text that cannot be read; the message says where ("line 3: volume: ...").
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string FormatSettings(const scene::DesktopSettings& settings);
+// Keys left out keep their defaults and unknown keys are ignored (files of other versions); a value of
+// the wrong type or out of range throws SettingsError.
+scene::DesktopSettings ParseSettings(std::string_view text);
+
+// A missing file gives the defaults. A damaged one gives the defaults too, with one line on `log`, and
+// is kept aside (settings.toml.damaged-N) so that saving never overwrites what someone wrote by hand.
+scene::DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& log);
+// Writes a new owner-only file and renames it over the old one, so the file is always whole. False
+// after one line on `log` when the disk refuses.
+bool SaveSettings(const std::filesystem::path& file, const scene::DesktopSettings& settings,
+                  std::ostream& log);
+
+}  // namespace app::desktop

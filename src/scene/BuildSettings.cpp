@@ -1,0 +1,102 @@
+// The desktop's additions: the settings overlay (opened by the gear under the status panel or F1) and
+// the keyboard shortcuts. Built after the menu and before the dialogs, so that the quest result, the
+// exit dialog and the loading panel still come up above the overlay.
+#include "scene/BuildParts.hpp"
+#include "scene/PanelMark.hpp"
+#include "scene/SettingsPanel.hpp"
+#include "scene/Shortcuts.hpp"
+
+namespace scene {
+
+namespace {
+
+using eng::TextAlign;
+constexpr float kCardWidth = 460;
+constexpr UiBox kCard{40, 170, kCardWidth, 620};
+constexpr float kRowsTop = 76, kRowStep = 70, kRowHeight = 56;
+constexpr float kLabelLeft = 24;
+constexpr float kToggleLeft = 330, kToggleWidth = 106;
+
+float Row(int index) {
+  return kRowsTop + kRowStep * static_cast<float>(index);
+}
+
+eng::UiLabel& Caption(eng::UiButton& button) {
+  return *button.gameObject().FindChild("Lbl_" + button.gameObject().name())->GetComponent<eng::UiLabel>();
+}
+
+eng::UiLabel& RowName(Context& c, eng::GameObject& card, std::string name, int row, std::string text,
+                      float width = kToggleLeft - kLabelLeft - 8) {
+  return c.ui.Label(card, std::move(name), {kLabelLeft, Row(row), width, kRowHeight}, std::move(text),
+                    {theme::kBody, TextAlign::Left});
+}
+
+// A setting switched on and off by one button whose caption says which.
+eng::UiLabel& Toggle(Context& c, eng::GameObject& card, eng::GameObject& target, int row, const char* name,
+                     const char* text, const char* action) {
+  RowName(c, card, std::string("Lbl_") + name, row, text);
+  eng::UiButton& button =
+      c.ui.Button(card, std::string("But_") + name, {kToggleLeft, Row(row) + 4, kToggleWidth, 48}, action,
+                  target, "꺼짐", theme::kButton, theme::kSmall + 1);
+  return Caption(button);
+}
+
+void Overlay(Context& c, eng::GameObject& target, SettingsPanel& panel) {
+  eng::GameObject* root = nullptr;
+  eng::GameObject& card = c.ui.Dialog(*c.canvas, "UI_Settings", kCard, root);
+  panel.Panel = root;
+  c.ui.Label(card, "Lbl_SettingsTitle", {0, 18, kCardWidth, 40}, "설정",
+             {theme::kTitle, TextAlign::Center, theme::kText, true});
+
+  RowName(c, card, "Lbl_Volume", 0, "소리 크기", 200);
+  c.ui.Button(card, "But_VolumeDown", {238, Row(0) + 4, 56, 48}, "SettingsPanel.VolumeDown", target, "-",
+              theme::kButton, theme::kTitle);
+  panel.Txt_Volume = &c.ui.Label(card, "Txt_Volume", {296, Row(0), 84, kRowHeight}, "",
+                                 {theme::kBody, TextAlign::Center, theme::kTextGold, true});
+  c.ui.Button(card, "But_VolumeUp", {382, Row(0) + 4, 56, 48}, "SettingsPanel.VolumeUp", target, "+",
+              theme::kButton, theme::kTitle);
+
+  panel.Txt_MuteUnfocused = &Toggle(c, card, target, 1, "MuteUnfocused", "다른 창을 볼 때 음소거",
+                                    "SettingsPanel.MuteUnfocusedOnOff");
+  panel.Txt_Fullscreen =
+      &Toggle(c, card, target, 2, "Fullscreen", "전체 화면 (F11)", "SettingsPanel.FullscreenOnOff");
+
+  RowName(c, card, "Lbl_Scale", 3, "화면 크기", 130);
+  constexpr const char* kScaleActions[] = {"SettingsPanel.Scale100", "SettingsPanel.Scale125",
+                                           "SettingsPanel.Scale150"};
+  for (size_t i = 0; i < kInterfaceScales.size(); ++i) {
+    const std::string percent = std::to_string(kInterfaceScales[i]);
+    eng::UiButton& button =
+        c.ui.Button(card, "But_Scale" + percent, {166 + 92 * static_cast<float>(i), Row(3) + 4, 84, 48},
+                    kScaleActions[i], target, percent + "%", theme::kButton, theme::kSmall + 1);
+    panel.Img_Scales[i] = button.gameObject().GetComponent<eng::UiImage>();
+  }
+
+  panel.Txt_Flashes = &Toggle(c, card, target, 4, "Flashes", "깜빡임 줄이기", "SettingsPanel.FlashesOnOff");
+  c.ui.Label(card, "Lbl_FlashesNote", {kLabelLeft, Row(4) + 38, kToggleLeft - kLabelLeft, 22},
+             "유성우 경보 · 폭발과 타격 효과", {theme::kTiny, TextAlign::Left, theme::kTextDim});
+
+  c.ui.Label(card, "Lbl_DataDir", {kLabelLeft, Row(5) + 8, kCardWidth - 2 * kLabelLeft, 28}, "데이터 폴더",
+             {theme::kBody, TextAlign::Left});
+  panel.Txt_DataDir =
+      &c.ui.Label(card, "Txt_DataDir", {kLabelLeft, Row(5) + 38, kCardWidth - 2 * kLabelLeft, 24}, "",
+                  {theme::kTiny, TextAlign::Left, theme::kTextDim});
+
+  c.ui.Label(card, "Lbl_SettingsKeys", {0, 506, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
+             {theme::kTiny, TextAlign::Center, theme::kTextDim});
+  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 542, 200, 56}, "SettingsPanel.Close", target,
+              "닫기");
+}
+
+}  // namespace
+
+void BuildSettings(Context& c) {
+  eng::GameObject& desktop = c.scene.CreateObject("Desktop");
+  auto& panel = desktop.AddComponent<SettingsPanel>();
+  desktop.AddComponent<Shortcuts>();
+  eng::GameObject& hud = *c.canvas->FindChild("HUD");
+  c.ui.IconButton(hud, "But_Settings", {8, 114, 46, 46}, "SettingsPanel.Open", desktop, "ui_gear");
+  Overlay(c, desktop, panel);
+}
+
+}  // namespace scene

@@ -1,0 +1,74 @@
+#pragma once
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Component.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Ui.hpp"
+
+namespace scene {
+
+// The desktop's own settings (kept apart from the game's store; the window applies them).
+struct DesktopSettings {
+  int volume = 80;  // percent of full loudness, 0 … 100
+  bool muteWhenUnfocused = false;
+  bool fullscreen = false;
+  int interfaceScale = 100;  // percent; the window's size is 540 × 960 times this
+  bool fewerFlashes = false;
+  bool operator==(const DesktopSettings&) const = default;
+};
+inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};
+inline constexpr int kVolumeStep = 10;
+
+// The settings overlay (the gear button and F1): shows the settings, changes them a step at a time and
+// hands every change to `onChange` (the window's, which applies and stores them). Fewer flashes is
+// applied to the scene here, so it works headless too. The game keeps running while it is open.
+class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
+ public:
+  static constexpr std::string_view kTypeName = "SettingsPanel";
+  eng::Ref<eng::GameObject> Panel;
+  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_DataDir;
+  std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
+
+  std::function<void(const DesktopSettings&)> onChange;
+
+  bool Invoke(std::string_view method) override;
+  void OnStart() override;
+  void Open();
+  void Close();
+  void VolumeDown();
+  void VolumeUp();
+  void MuteUnfocusedOnOff();
+  void FullscreenOnOff();
+  void Scale100();
+  void Scale125();
+  void Scale150();
+  void FlashesOnOff();
+
+  // Shows these settings and applies fewer flashes, without calling onChange (the window's own start
+  // and its F11).
+  void Show(const DesktopSettings& settings);
+  const DesktopSettings& settings() const { return settings_; }
+
+ private:
+  template <class T>
+  void Set(T DesktopSettings::*field, T value) {
+    DesktopSettings next = settings_;
+    next.*field = value;
+    Change(next);
+  }
+  void Change(const DesktopSettings& next);
+  void Refresh();
+  DesktopSettings settings_;
+  bool flashesApplied_ = false;
+};
+
+// A path for a label of about `maxWidth` narrow characters (Hangul counts two; the overlay's label holds
+// kDataDirWidth): the home directory as "~", and the start cut off with "…" when it is still too long.
+inline constexpr size_t kDataDirWidth = 52;
+std::string ShortPath(const std::filesystem::path& path, size_t maxWidth = kDataDirWidth);
+
+}  // namespace scene

@@ -1,0 +1,152 @@
+// The desktop settings file: where it lives, how it reads and writes, what a damaged one does.
+#include "app/desktop/Settings.hpp"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "../Env.hpp"
+#include "../TempDir.hpp"
+#include "app/desktop/DesktopSession.hpp"
+
+namespace {
+
+using app::desktop::LoadSettings;
+using app::desktop::ParseSettings;
+using app::desktop::SaveSettings;
+using apptest::Env;
+using scene::DesktopSettings;
+
+void Write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+}
+
+TEST(SettingsFile, LivesInTheConfigDirectory) {
+  Env home("HOME", "/home/pilot");
+  Env xdg("XDG_CONFIG_HOME", "/xdg");
+  EXPECT_EQ(app::desktop::SettingsFile(), "/xdg/orbalune/settings.toml");
+  Env relative("XDG_CONFIG_HOME", "relative");  // not absolute: ignored, as the base-directory rules say
+  EXPECT_EQ(app::desktop::SettingsFile(), "/home/pilot/.config/orbalune/settings.toml");
+  Env none("XDG_CONFIG_HOME", nullptr);
+  EXPECT_EQ(app::desktop::SettingsFile(), "/home/pilot/.config/orbalune/settings.toml");
+  Env noHome("HOME", nullptr);
+  EXPECT_EQ(app::desktop::SettingsFile(), std::nullopt);
+}
+
+TEST(SettingsText, ReadsBackWhatItWrites) {
+  DesktopSettings s;
+  s.volume = 30;
+  s.muteWhenUnfocused = true;
+  s.fullscreen = true;
+  s.interfaceScale = 125;
+  s.fewerFlashes = true;
+  EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(s)), s);
+  EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(DesktopSettings{})), DesktopSettings{});
+}
+
+TEST(SettingsText, KeysLeftOutKeepTheirDefaultsAndUnknownKeysAreIgnored) {
+  const DesktopSettings s = ParseSettings("volume = 50\ntheme = \"dark\"\n");
+  EXPECT_EQ(s.volume, 50);
+  EXPECT_EQ(s.interfaceScale, 100);
+  EXPECT_FALSE(s.fullscreen);
+}
+
+TEST(SettingsText, ADamagedValueSaysWhereAndWhat) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"volume = [", "line 1"},
+      {"\n\nvolume = 101", "line 3: volume: expected a whole number from 0 to 100"},
+      {"volume = 5.5", "volume: expected a whole number"},
+      {"interface_scale = 110", "interface_scale: expected 100, 125 or 150"},
+      {"fullscreen = \"yes\"", "fullscreen: expected true or false"},
+      {"fewer_flashes = 1", "fewer_flashes: expected true or false"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSettings(c.text);
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const app::desktop::SettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << " → " << e.what();
+    }
+  }
+}
+
+TEST(SettingsFile, AMissingFileGivesTheDefaultsQuietly) {
+  apptest::TempDir dir;
+  std::ostringstream log;
+  EXPECT_EQ(LoadSettings(dir.path() / "settings.toml", log), DesktopSettings{});
+  EXPECT_EQ(log.str(), "");
+}
+
+// A damaged file gives the defaults with one line, and is kept aside so that a change of a setting
+// does not write over what someone typed.
+TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndIsKeptAside) {
+  apptest::TempDir dir;
+  const auto file = dir.path() / "settings.toml";
+  Write(file, "volume = 60\nfullscreen = maybe\n");
+  std::ostringstream log;
+  EXPECT_EQ(LoadSettings(file, log), DesktopSettings{});
+  const std::string said = log.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("line 2"), std::string::npos) << said;
+  EXPECT_NE(said.find("settings.toml.damaged-1"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.toml.damaged-1"));
+}
+
+TEST(SettingsFile, IsWrittenWholeAndPrivate) {
+  apptest::TempDir dir;
+  const auto file = dir.path() / "config" / "orbalune" / "settings.toml";
+  DesktopSettings s;
+  s.volume = 40;
+  std::ostringstream log;
+  ASSERT_TRUE(SaveSettings(file, s, log)) << log.str();
+  s.volume = 20;
+  ASSERT_TRUE(SaveSettings(file, s, log)) << log.str();
+  EXPECT_EQ(LoadSettings(file, log).volume, 20);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.toml"}) << "no temporary or backup file left";
+}
+
+TEST(SettingsFile, ADiskThatRefusesIsOneLine) {
+  apptest::TempDir dir;
+  Write(dir.path() / "file", "");
+  std::ostringstream log;
+  EXPECT_FALSE(SaveSettings(dir.path() / "file" / "settings.toml", DesktopSettings{}, log));
+  EXPECT_NE(log.str().find("the settings were not saved"), std::string::npos) << log.str();
+}
+
+TEST(WindowOptions, FollowTheSettingsUnderTheCommandLine) {
+  DesktopSettings s;
+  s.interfaceScale = 150;
+  s.fullscreen = true;
+  app::PlayOptions options;
+  eng::sdl::WindowOptions w = app::desktop::WindowOptionsFor(s, options);
+  EXPECT_EQ(w.width, 810);
+  EXPECT_EQ(w.height, 1440);
+  EXPECT_TRUE(w.fitToDisplay);
+  EXPECT_TRUE(w.fullscreen);
+  options.size = app::PixelSize{600, 800};
+  options.fullscreen = false;  // --windowed
+  w = app::desktop::WindowOptionsFor(s, options);
+  EXPECT_EQ(w.width, 600);
+  EXPECT_EQ(w.height, 800);
+  EXPECT_FALSE(w.fitToDisplay) << "a size asked for is taken as it is";
+  EXPECT_FALSE(w.fullscreen);
+  s.interfaceScale = 125;
+  EXPECT_EQ(app::desktop::WindowSizeFor(s).width, 675);
+  EXPECT_EQ(app::desktop::WindowSizeFor(s).height, 1200);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// End to end: the real window on a virtual X display (Xvfb). The window opens, a pointer clicks the title
+// screen and the comic's launch button as a player's mouse would (xdotool), and the window's own frame of
+// the live run is saved when the run ends. Skipped, saying so, where Xvfb or xdotool is not installed
+// (scripts/setup.sh installs both).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "RunBinary.hpp"
+#include "StoredPng.hpp"
+#include "XServer.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs xdotool on the display; its output, or nullopt when it failed.
+std::optional<std::string> XDo(const std::string& display, std::vector<std::string> args) {
+  args.insert(args.begin(), {"timeout", "20", "xdotool"});
+  e2e::Outcome r = e2e::RunProgram(args, {"DISPLAY=" + display});
+  if (r.exitCode != 0) return std::nullopt;
+  return r.out;
+}
+
+TEST(RealWindow, OpensTakesClicksOnTheTitleAndTheComicAndShowsTheLiveRun) {
+  const auto xvfb = e2e::OnPath("Xvfb");
+  if (!xvfb || !e2e::OnPath("xdotool") || !e2e::OnPath("timeout"))
+    GTEST_SKIP() << "the real-window test needs Xvfb and xdotool (Debian packages xvfb and xdotool, which "
+                    "scripts/setup.sh installs); skipped";
+  apptest::TempDir dir;
+  e2e::XServer server(*xvfb, dir.path() / "xvfb.log");
+  if (server.display.empty())
+    GTEST_SKIP() << "Xvfb did not start here: " << e2e::ReadFile(dir.path() / "xvfb.log");
+
+  const auto summary = dir.path() / "summary.json", shot = dir.path() / "live.png";
+  e2e::Background game({ORBALUNE_BINARY, "--seconds", "8", "--data-dir", (dir.path() / "data").string(),
+                        "--summary", summary.string(), "--screenshot", shot.string()},
+                       {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy",
+                        "XDG_CONFIG_HOME=" + (dir.path() / "config").string()},
+                       dir.path() / "game.log");
+  const std::optional<std::string> found = XDo(server.display, {"search", "--sync", "--name", "^Orbalune$"});
+  ASSERT_TRUE(found) << "no window came up: " << e2e::ReadFile(dir.path() / "game.log");
+  const std::string window = found->substr(0, found->find('\n'));
+  std::this_thread::sleep_for(1s);  // the title screen's first frame
+  // The window is 540 × 960 points, the canvas fills it: canvas points are window points.
+  ASSERT_TRUE(
+      XDo(server.display, {"mousemove", "--window", window, "270", "480", "click", "1"}));  // the title
+  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(
+      XDo(server.display, {"mousemove", "--window", window, "270", "893", "click", "1"}));  // "출격하기!"
+
+  const std::optional<int> exit = game.Wait(30);
+  ASSERT_TRUE(exit) << "the window did not close after its seconds";
+  ASSERT_EQ(*exit, 0) << e2e::ReadFile(dir.path() / "game.log");
+  const std::string json = e2e::ReadFile(summary);
+  EXPECT_NE(json.find("\"GameStart\": true"), std::string::npos) << "the clicks did not start the run:\n"
+                                                                 << json;
+  EXPECT_NE(json.find("\"panels\": []"), std::string::npos) << "a screen is still up:\n" << json;
+
+  // The window's frame of the live run: the HUD over the world, the blue menu button at its place.
+  const std::optional<e2e::Image> frame = e2e::ReadStoredPng(e2e::ReadFile(shot));
+  ASSERT_TRUE(frame) << "no screenshot of the window";
+  ASSERT_EQ(frame->width, 540);
+  ASSERT_EQ(frame->height, 960);
+  const uint32_t menu = frame->At(385, 896);
+  EXPECT_GT(static_cast<int>(menu & 0xff), static_cast<int>(menu >> 16) + 60) << std::hex << menu;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 960; y += 4)
+    for (int x = 0; x < 540; x += 4) colours.insert(frame->At(x, y) & 0xf0f0f0);
+  EXPECT_GT(colours.size(), 200u) << "the frame is close to blank";
+}
+
+}  // namespace

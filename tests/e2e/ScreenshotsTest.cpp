@@ -1,0 +1,31 @@
+// End to end: scripts/screenshots.sh renders every screen it names, each a whole picture.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "RunBinary.hpp"
+#include "StoredPng.hpp"
+
+namespace {
+
+TEST(Screenshots, TheScriptRendersEveryScreen) {
+  apptest::TempDir dir;
+  const e2e::Outcome r = e2e::RunProgram({ORBALUNE_REPO_DIR "/scripts/screenshots.sh", dir.path().string()},
+                                         {std::string("ORBALUNE=") + ORBALUNE_BINARY});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* name :
+       {"title", "comic", "live", "upgrades", "rock", "quest", "late", "warp", "settings"}) {
+    SCOPED_TRACE(name);
+    const std::optional<e2e::Image> image =
+        e2e::ReadStoredPng(e2e::ReadFile(dir.path() / (std::string(name) + ".png")));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 540);
+    EXPECT_EQ(image->height, 960);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < image->height; y += 4)
+      for (int x = 0; x < image->width; x += 4) colours.insert(image->At(x, y) & 0xf0f0f0);
+    EXPECT_GT(colours.size(), 48u) << "close to blank";
+  }
+}
+
+}  // namespace
