@@ -12,27 +12,27 @@ namespace app {
 
 namespace {
 
-constexpr double kForget = 120;          // seconds of events kept
-constexpr float kPointerRadius = 20;     // the finger rests this far out in the aimed direction
+constexpr double kForget = 120;       // seconds of events kept
+constexpr float kPointerRadius = 20;  // the finger rests this far out in the aimed direction
 constexpr float kReaimDegrees = 2;
-constexpr float kGiantSize = 12;         // quest bosses are drawn 13 to 15 units wide
-constexpr float kCloseThreat = 10;       // a meteor this near comes before the giant
-constexpr size_t kCrowd = 8;             // meteors on screen that make a BigBang pay
-constexpr double kShowerSeconds = 12;    // from the warning until the stars have passed
-constexpr double kStarReach = 2.5;       // a star this far from the centre touches the ship
-constexpr double kStarSpeedGuess = 12;   // until two looks have measured it
-constexpr double kShopEvery = 120;       // live seconds between visits at the latest
+constexpr float kGiantSize = 12;        // quest bosses are drawn 13 to 15 units wide
+constexpr float kCloseThreat = 10;      // a meteor this near comes before the giant
+constexpr size_t kCrowd = 8;            // meteors on screen that make a BigBang pay
+constexpr double kShowerSeconds = 12;   // from the warning until the stars have passed
+constexpr double kStarReach = 2.5;      // a star this far from the centre touches the ship
+constexpr double kStarSpeedGuess = 12;  // until two looks have measured it
+constexpr double kShopEvery = 120;      // live seconds between visits at the latest
 constexpr double kShopAtLeast = 3;
 // The frontier: retreat when more than a tenth of the meteors got through in the last minute (and at
 // least three), advance when (almost) none did for half a minute.
 constexpr double kLeakWindow = 60, kCalmWindow = 30;
 constexpr double kRetreatShare = 0.1, kCalmShare = 0.02;
-constexpr double kRetreatPause = 20;     // let the meteors in flight arrive before judging again
+constexpr double kRetreatPause = 20;  // let the meteors in flight arrive before judging again
 constexpr double kAdvancePause = 10;
-constexpr double kRetryAfter = 180;      // after a retreat, try again this late, or sooner with more fire
+constexpr double kRetryAfter = 180;  // after a retreat, try again this late, or sooner with more fire
 constexpr double kRetryWithFire = 1.25;
-constexpr double kBesideWindow = 0.3;   // the planets' windows reach 0.25 light-years either side
-constexpr double kFastFrom = 3;          // light-years to go above which it moves fast
+constexpr double kBesideWindow = 0.3;  // the planets' windows reach 0.25 light-years either side
+constexpr double kFastFrom = 3;        // light-years to go above which it moves fast
 constexpr double kWarpFrom = 10;
 
 float Degrees(core::Vec2 a, core::Vec2 b) {
@@ -68,7 +68,8 @@ void Autoplayer::Observe() {
     frontier_ = lightYears_;  // a saved game goes on from where it was
     frontierKnown_ = true;
   }
-  if (lightYears_ <= 0 && (movement_ == Movement::Down || movement_ == Movement::DownFast)) movement_ = Movement::Stop;
+  if (lightYears_ <= 0 && (movement_ == Movement::Down || movement_ == Movement::DownFast))
+    movement_ = Movement::Stop;
   if (std::optional<double> kills = screen_.Number(names::kKills)) {
     if (lastKills_ && *kills > *lastKills_) kills_.push_back({live_, *kills - *lastKills_});
     lastKills_ = kills;
@@ -86,9 +87,11 @@ void Autoplayer::Observe() {
 
 void Autoplayer::Aim() {
   if (mobs_.empty()) return;
-  auto nearest = std::min_element(mobs_.begin(), mobs_.end(),
-                                  [](const Sighting& a, const Sighting& b) { return a.distance < b.distance; });
-  auto giant = std::find_if(mobs_.begin(), mobs_.end(), [](const Sighting& s) { return s.size >= kGiantSize; });
+  auto nearest = std::min_element(mobs_.begin(), mobs_.end(), [](const Sighting& a, const Sighting& b) {
+    return a.distance < b.distance;
+  });
+  auto giant =
+      std::find_if(mobs_.begin(), mobs_.end(), [](const Sighting& s) { return s.size >= kGiantSize; });
   if (fight_ && !fight_->inView && giant != mobs_.end()) fight_->inView = live_;
   const bool atGiant = giant != mobs_.end() && nearest->distance > kCloseThreat;
   const Sighting& target = atGiant ? *giant : *nearest;
@@ -97,7 +100,9 @@ void Autoplayer::Aim() {
                          target.position.y / target.distance * kPointerRadius};
   if (pointer_ && Degrees(*pointer_, point) < kReaimDegrees) return;
   pointer_ = point;
-  hands_.Point(now_, point, atGiant ? "aim at the giant meteor" : Format("aim at the nearest meteor, %.1f away", target.distance));
+  hands_.Point(
+      now_, point,
+      atGiant ? "aim at the giant meteor" : Format("aim at the nearest meteor, %.1f away", target.distance));
 }
 
 bool Autoplayer::UseSkills() {
@@ -105,8 +110,9 @@ bool Autoplayer::UseSkills() {
   const bool giantInView =
       std::any_of(mobs_.begin(), mobs_.end(), [](const Sighting& s) { return s.size >= kGiantSize; });
   if (bigBangReady && (mobs_.size() >= kCrowd || giantInView))
-    return Press("PlayerMove.BigBangAct", giantInView ? std::string("BigBang on the giant meteor")
-                                                      : Format("BigBang on %.0f meteors", static_cast<double>(mobs_.size())));
+    return Press("PlayerMove.BigBangAct",
+                 giantInView ? std::string("BigBang on the giant meteor")
+                             : Format("BigBang on %.0f meteors", static_cast<double>(mobs_.size())));
 
   if (screen_.AnimationState(names::kStarWarning) == "Warn_Warn" && live_ >= showerUntil_) {
     showerUntil_ = live_ + kShowerSeconds;
@@ -124,7 +130,8 @@ bool Autoplayer::UseSkills() {
   double nearest = 1e9;
   for (const Sighting& star : stars_) nearest = std::min<double>(nearest, star.distance);
   double speed = kStarSpeedGuess;
-  if (lastStarDistance_ > nearest && now_ > lastStarLook_) speed = (lastStarDistance_ - nearest) / (now_ - lastStarLook_);
+  if (lastStarDistance_ > nearest && now_ > lastStarLook_)
+    speed = (lastStarDistance_ - nearest) / (now_ - lastStarLook_);
   lastStarDistance_ = nearest;
   lastStarLook_ = now_;
   // Raise the shield just before the first star touches: they all arrive within a moment.
@@ -132,7 +139,8 @@ bool Autoplayer::UseSkills() {
   const bool barrierReady = screen_.Fill(names::kBarrier).value_or(0) >= 1.0f;  // full only once it is ready
   if (barrierReady && (nearest - kStarReach) <= speed * lead) {
     barrierRaised_ = true;
-    return Press("PlayerMove.BarrierAct", Format("barrier: %.0f stars arriving", static_cast<double>(stars_.size())));
+    return Press("PlayerMove.BarrierAct",
+                 Format("barrier: %.0f stars arriving", static_cast<double>(stars_.size())));
   }
   return false;
 }
@@ -154,7 +162,8 @@ bool Autoplayer::QuestErrand() {
     // The richest quest it can win, on a planet no farther out than the frontier it holds.
     for (size_t i = 0; i < quests_.size(); ++i) {
       const Quest& q = quests_[i];
-      if (q.lightYears > frontier_ + 0.5 || q.readyAt > live_ || FightSeconds(q) > kQuestFightSeconds) continue;
+      if (q.lightYears > frontier_ + 0.5 || q.readyAt > live_ || FightSeconds(q) > kQuestFightSeconds)
+        continue;
       if (!errand_ || q.lightYears > quests_[*errand_].lightYears) errand_ = static_cast<int>(i);
     }
     if (!errand_) return false;
@@ -165,8 +174,10 @@ bool Autoplayer::QuestErrand() {
       errand_.reset();  // still cooling down (Observe noted until when)
       return false;
     }
-    if (movement_ != Movement::Stop) SetMovement(Movement::Stop, std::string("stop at ") + quest.planet + " for its quest");
-    else Press("GMMove.MoveStop", std::string("ask for the quest of ") + quest.planet);
+    if (movement_ != Movement::Stop)
+      SetMovement(Movement::Stop, std::string("stop at ") + quest.planet + " for its quest");
+    else
+      Press("GMMove.MoveStop", std::string("ask for the quest of ") + quest.planet);
     return true;
   }
   MoveToward(quest.lightYears, std::string("on the way to the quest of ") + quest.planet);
@@ -177,7 +188,8 @@ void Autoplayer::HoldFrontier() {
   const double leaked = EventsSince(losses_, kLeakWindow);
   const double killed = EventsSince(kills_, kLeakWindow);
   const double crowd = Fire(ExpectedArmour(lightYears_)).crowd;
-  if (lightYears_ > 0 && leaked >= 3 && leaked > kRetreatShare * (leaked + killed) && live_ - lastRetreat_ >= kRetreatPause) {
+  if (lightYears_ > 0 && leaked >= 3 && leaked > kRetreatShare * (leaked + killed) &&
+      live_ - lastRetreat_ >= kRetreatPause) {
     frontier_ = std::max(0.0, lightYears_ - std::max(1.0, 0.03 * lightYears_));
     lastRetreat_ = live_;
     retreatDps_ = crowd;
@@ -194,8 +206,8 @@ void Autoplayer::HoldFrontier() {
     for (const Quest& q : quests_)
       if (std::fabs(frontier_ - q.lightYears) < kBesideWindow) frontier_ = q.lightYears - kBesideWindow;
     lastAdvance_ = live_;
-    MoveToward(frontier_, Format("the weapons keep up (%.0f got through in %.0f s): on to %.1f", calmLeaks, kCalmWindow,
-                                 frontier_));
+    MoveToward(frontier_, Format("the weapons keep up (%.0f got through in %.0f s): on to %.1f", calmLeaks,
+                                 kCalmWindow, frontier_));
     return;
   }
   MoveToward(frontier_, Format("hold %.1f light-years", frontier_));
@@ -209,7 +221,9 @@ void Autoplayer::MoveToward(double target, const std::string& why) {
   }
   if (std::fabs(delta) > kWarpFrom && WarpTo(target, why)) return;
   const bool fast = std::fabs(delta) > kFastFrom;
-  SetMovement(delta > 0 ? (fast ? Movement::UpFast : Movement::Up) : (fast ? Movement::DownFast : Movement::Down), why);
+  SetMovement(
+      delta > 0 ? (fast ? Movement::UpFast : Movement::Up) : (fast ? Movement::DownFast : Movement::Down),
+      why);
 }
 
 void Autoplayer::SetMovement(Movement wanted, const std::string& why) {

@@ -43,10 +43,14 @@ inline constexpr std::string_view kBarrier = "But_Barrier";
 inline constexpr std::string_view kWarpButton = "Skill_Warp";
 
 // The stop button's picture inside planet window `area` (0: outside every window).
-inline std::string StopPicture(int area) { return "ui_stop_" + std::to_string(area); }
+inline std::string StopPicture(int area) {
+  return "ui_stop_" + std::to_string(area);
+}
 
 // Shop rows: "" for the basic weapon, then the add-on letters.
-inline std::string RowSuffix(int row) { return row == 0 ? std::string() : std::string(1, static_cast<char>('A' + row - 1)); }
+inline std::string RowSuffix(int row) {
+  return row == 0 ? std::string() : std::string(1, static_cast<char>('A' + row - 1));
+}
 inline std::string BuyAction(int row) {
   return row == 0 ? "PlayerMove.BasicUp" : "PlayerMove.Add" + RowSuffix(row) + "Up";
 }

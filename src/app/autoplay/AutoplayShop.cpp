@@ -62,13 +62,17 @@ void Autoplayer::Shop() {
 bool Autoplayer::ShopRocks() {
   if (!screen_.Shown(names::kRockTab)) return Press("StoneMove.StoneShop", "look at the rocks");
   const double rocks = screen_.Number(names::kRocksLeft).value_or(0);
-  if (rocks >= kMassBreakFrom) return Press("StoneMove.ShowRewardedAd", "break " + std::to_string(static_cast<int>(rocks)) + " rocks at once");
+  if (rocks >= kMassBreakFrom)
+    return Press("StoneMove.ShowRewardedAd",
+                 "break " + std::to_string(static_cast<int>(rocks)) + " rocks at once");
   if (rocks >= 1) return Press("StoneMove.StartHammer", "hammer a rock");
   visit_->rocksDone = true;
   return false;
 }
 
-int Autoplayer::ShownPage() const { return static_cast<int>(screen_.Number(names::kPage).value_or(0)); }
+int Autoplayer::ShownPage() const {
+  return static_cast<int>(screen_.Number(names::kPage).value_or(0));
+}
 
 bool Autoplayer::GoToPage(int page) {
   const int shown = ShownPage();
@@ -89,7 +93,8 @@ void Autoplayer::ReadShopRows() {
     shop_.done[i] = Contains(*cost, "강화 완료");
     shop_.price[i] = Contains(*cost, "비용") ? NumberIn(*cost) : std::nullopt;
   }
-  if (std::optional<double> seconds = screen_.Number("Txt_About" + names::RowSuffix(kRowP))) barrierSeconds_ = *seconds;
+  if (std::optional<double> seconds = screen_.Number("Txt_About" + names::RowSuffix(kRowP)))
+    barrierSeconds_ = *seconds;
   if (page > 0) pagesSeen_.insert(page);
 }
 
@@ -134,7 +139,9 @@ PlanGoals Autoplayer::Goals() const {
   double nearest = 1e300;
   for (const Quest& q : quests_) {
     const double seconds = FightSeconds(q);
-    if (q.lightYears > frontier_ + 0.5 || seconds <= kQuestFightSeconds || q.armour >= 1 || seconds >= nearest) continue;
+    if (q.lightYears > frontier_ + 0.5 || seconds <= kQuestFightSeconds || q.armour >= 1 ||
+        seconds >= nearest)
+      continue;
     nearest = seconds;
     goals.bossArmour = q.armour;
   }
@@ -144,7 +151,8 @@ PlanGoals Autoplayer::Goals() const {
 void Autoplayer::ReadSupers() {
   for (int i = 0; i < kSuperRows; ++i) {
     const size_t s = static_cast<size_t>(i);
-    shop_.levels.supers[s] = static_cast<int32_t>(screen_.Number(names::SuperLabel("Super_Levels", i)).value_or(0));
+    shop_.levels.supers[s] =
+        static_cast<int32_t>(screen_.Number(names::SuperLabel("Super_Levels", i)).value_or(0));
     std::vector<double> cost = NumbersIn(screen_.Text(names::SuperLabel("Super_Moneys", i)).value_or(""));
     if (cost.size() >= 2) {
       shop_.superPrice[s] = cost[0];
@@ -156,7 +164,8 @@ void Autoplayer::ReadSupers() {
 
 bool Autoplayer::SuperAffordable(int super, double share) const {
   const size_t s = static_cast<size_t>(super);
-  return shop_.superPrice[s] && share * shop_.money >= *shop_.superPrice[s] && shop_.powerStones >= shop_.superStones[s];
+  return shop_.superPrice[s] && share * shop_.money >= *shop_.superPrice[s] &&
+         shop_.powerStones >= shop_.superStones[s];
 }
 
 bool Autoplayer::ShopWarpRange() {
@@ -169,7 +178,8 @@ bool Autoplayer::ShopWarpRange() {
   rewardToSpend_ = false;
   if (!SuperAffordable(kSuperE, kWarpShare)) return false;
   char why[96];
-  std::snprintf(why, sizeof why, "a quest reward buys warp range: %.0f -> %.0f light-years", warpRange_, warpRange_ + 5);
+  std::snprintf(why, sizeof why, "a quest reward buys warp range: %.0f -> %.0f light-years", warpRange_,
+                warpRange_ + 5);
   return Press(names::SuperAction(kSuperE), why);
 }
 

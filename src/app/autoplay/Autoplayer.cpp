@@ -31,7 +31,8 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 Autoplayer::Autoplayer(eng::Scene& scene, std::ostream* log)
     : screen_(scene), hands_(scene, log), questEfficiency_(kFirstQuestEfficiency) {
   // Area k of the stop button's picture is this planet (the help names them; the planets pass by).
-  quests_ = {{{1, 70, "Mars"}, {2, 40, "the Moon"}, {3, 120, "Jupiter"}, {4, 225, "Saturn"}, {5, 400, "Uranus"}}};
+  quests_ = {
+      {{1, 70, "Mars"}, {2, 40, "the Moon"}, {3, 120, "Jupiter"}, {4, 225, "Saturn"}, {5, 400, "Uranus"}}};
 }
 
 void Autoplayer::Play(double seconds) {
@@ -46,8 +47,9 @@ void Autoplayer::Play(double seconds) {
 }
 
 bool Autoplayer::RunLooksLive() const {
-  for (std::string_view panel : {names::kTitle, names::kComic, names::kShop, names::kQuestOffer, names::kQuestResult,
-                                 names::kWarpWindow, names::kExit, names::kLoading, names::kCloudLoad})
+  for (std::string_view panel :
+       {names::kTitle, names::kComic, names::kShop, names::kQuestOffer, names::kQuestResult,
+        names::kWarpWindow, names::kExit, names::kLoading, names::kCloudLoad})
     if (screen_.Shown(panel)) return false;
   return true;
 }
@@ -91,8 +93,10 @@ bool Autoplayer::HandleDialogs() {
 }
 
 void Autoplayer::HandleTitle() {
-  if (screen_.Shown(names::kTitle)) Press("GMMove.MainStart", "pass the title screen");
-  else Press("GMMove.CartoonStart", "pass the intro comic");
+  if (screen_.Shown(names::kTitle))
+    Press("GMMove.MainStart", "pass the title screen");
+  else
+    Press("GMMove.CartoonStart", "pass the intro comic");
 }
 
 double Autoplayer::FightSeconds(const Quest& quest) const {
@@ -111,18 +115,19 @@ void Autoplayer::HandleQuestOffer() {
     return;
   }
   Quest& quest = quests_[static_cast<size_t>(area - 1)];
-  quest.hitPoints = numbers[1];      // the upper end of "체력 : 650만 ~ 750만"
+  quest.hitPoints = numbers[1];         // the upper end of "체력 : 650만 ~ 750만"
   quest.armour = 1 - numbers[2] / 100;  // "데미지 감소 50%"
   const double seconds = FightSeconds(quest);
   errand_.reset();
   if (seconds <= kQuestFightSeconds) {
-    if (Press("GMMove.DoMarse", quest.planet + Format(": boss of up to %.0f hit points should fall in about %.0f s",
-                                                      quest.hitPoints, seconds)))
+    if (Press("GMMove.DoMarse",
+              quest.planet + Format(": boss of up to %.0f hit points should fall in about %.0f s",
+                                    quest.hitPoints, seconds)))
       fight_ = Fight{area, std::nullopt, (numbers[0] + numbers[1]) / 2, Fire(quest.armour).single};
     quest.readyAt = live_ + kQuestFightSeconds;  // until its timer shows the real cooldown
   } else {
-    Press("GMMove.QuestNo", quest.planet + Format(": boss of up to %.0f hit points would take %.0f s", quest.hitPoints,
-                                                  seconds));
+    Press("GMMove.QuestNo", quest.planet + Format(": boss of up to %.0f hit points would take %.0f s",
+                                                  quest.hitPoints, seconds));
   }
 }
 
@@ -165,8 +170,10 @@ void Autoplayer::HandleWarpWindow() {
     warpTyped_ = true;
     return;
   }
-  if (screen_.Shown(names::kWarpWarning)) Press("PlayerMove.CloseWarp", "the entry was refused");
-  else Press("PlayerMove.WarpAct", Format("warp to %.2f light-years", *warpTarget_));
+  if (screen_.Shown(names::kWarpWarning))
+    Press("PlayerMove.CloseWarp", "the entry was refused");
+  else
+    Press("PlayerMove.WarpAct", Format("warp to %.2f light-years", *warpTarget_));
   warpTarget_.reset();
   warpTyped_ = false;
 }

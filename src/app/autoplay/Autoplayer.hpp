@@ -42,12 +42,12 @@ class Autoplayer {
   };
 
   struct Quest {
-    int area = 0;              // 1 … 5, as the stop button's picture shows it
-    double lightYears = 0;     // where the planet's window is
+    int area = 0;           // 1 … 5, as the stop button's picture shows it
+    double lightYears = 0;  // where the planet's window is
     const char* planet = "";
-    double readyAt = 0;        // live seconds when it can be offered again, as far as the player knows
-    double hitPoints = 0;      // its boss's, once read in an offer (0: not seen yet)
-    double armour = 1;         // share of a hit its boss lets through
+    double readyAt = 0;    // live seconds when it can be offered again, as far as the player knows
+    double hitPoints = 0;  // its boss's, once read in an offer (0: not seen yet)
+    double armour = 1;     // share of a hit its boss lets through
     std::optional<double> efficiency = std::nullopt;  // share of the reckoned damage that landed on it
   };
 
@@ -55,8 +55,8 @@ class Autoplayer {
   struct Fight {
     int area;
     std::optional<double> inView;  // live seconds when the giant came into view
-    double hitPoints;   // the middle of the offer's range
-    double reckoned;    // single-target damage a second the model gave
+    double hitPoints;              // the middle of the offer's range
+    double reckoned;               // single-target damage a second the model gave
   };
 
   // Screens and dialogs that take the whole input, most urgent first; true when one was handled.
@@ -104,9 +104,9 @@ class Autoplayer {
 
   Screen screen_;
   Hands hands_;
-  double now_ = 0;        // device seconds
-  double live_ = 0;       // seconds of live play seen so far
-  double nextLook_ = 0;   // device seconds of the next look
+  double now_ = 0;       // device seconds
+  double live_ = 0;      // seconds of live play seen so far
+  double nextLook_ = 0;  // device seconds of the next look
   double lastLook_ = 0;
   bool wasLive_ = false;
   int tapsThisVisit_ = 0;
@@ -115,22 +115,22 @@ class Autoplayer {
   ShopReading shop_;
   std::array<int, kShopRows> rowPage_{};  // page of each upgrade row, 0 until seen
   std::set<int> pagesSeen_;
-  double savingFor_ = 0;                  // money to have before the next shop visit
-  double lastShop_ = -1e9;                // live seconds of the last visit
-  double barrierSeconds_ = 1;             // duration shown in the barrier booster's row
-  double warpRange_ = 0;                  // "- 최대 X광년" of super E
-  bool rewardToSpend_ = false;            // a quest was won since the last visit
+  double savingFor_ = 0;        // money to have before the next shop visit
+  double lastShop_ = -1e9;      // live seconds of the last visit
+  double barrierSeconds_ = 1;   // duration shown in the barrier booster's row
+  double warpRange_ = 0;        // "- 최대 X광년" of super E
+  bool rewardToSpend_ = false;  // a quest was won since the last visit
   std::array<Quest, 5> quests_;
-  std::optional<int> errand_;             // index into quests_ while on the way to a quest
+  std::optional<int> errand_;  // index into quests_ while on the way to a quest
   std::optional<Fight> fight_;
-  double questEfficiency_;                // share of the reckoned single-target damage that lands, any quest
-  double income_ = 0;                     // money a live second, between shop visits
+  double questEfficiency_;  // share of the reckoned single-target damage that lands, any quest
+  double income_ = 0;       // money a live second, between shop visits
   double moneyAfterShop_ = 0;
 
   // The visit in progress.
   struct Visit {
     bool rocksDone = false, upgradesDone = false;
-    std::optional<int> superWanted;  // a penetration row the damage plan chose
+    std::optional<int> superWanted;                  // a penetration row the damage plan chose
     std::optional<std::pair<int, int32_t>> attempt;  // row and level of the last purchase pressed
   };
   std::optional<Visit> visit_;
@@ -138,7 +138,7 @@ class Autoplayer {
   // Movement and the frontier.
   Movement movement_ = Movement::Stop;
   double lightYears_ = 0;
-  double frontier_ = 0;       // the distance it means to hold
+  double frontier_ = 0;  // the distance it means to hold
   bool frontierKnown_ = false;
   double lastRetreat_ = -1e9;  // live seconds
   double lastAdvance_ = -1e9;
@@ -149,7 +149,7 @@ class Autoplayer {
   // Aim and skills.
   std::vector<Sighting> mobs_, stars_;
   std::optional<core::Vec2> pointer_;
-  double showerUntil_ = -1;    // live seconds: a shower was announced and may still arrive
+  double showerUntil_ = -1;     // live seconds: a shower was announced and may still arrive
   bool barrierRaised_ = false;  // for the shower announced
   bool starsSeen_ = false;
   double lastStarDistance_ = 0;

@@ -94,8 +94,10 @@ std::optional<ReportSample> BalanceReport::Sample(double seconds) const {
   s.rocks = ship->Stone;
   s.kills = ship->KillStones;
   s.basicLevel = ship->BasicLevel;
-  std::copy_n(ship->AddonLev.begin(), std::min(ship->AddonLev.size(), s.addonLevels.size()), s.addonLevels.begin());
-  std::copy_n(ship->SuperLevels.begin(), std::min(ship->SuperLevels.size(), s.superLevels.size()), s.superLevels.begin());
+  std::copy_n(ship->AddonLev.begin(), std::min(ship->AddonLev.size(), s.addonLevels.size()),
+              s.addonLevels.begin());
+  std::copy_n(ship->SuperLevels.begin(), std::min(ship->SuperLevels.size(), s.superLevels.size()),
+              s.superLevels.begin());
   s.contacts = Stat(scene_, "contacts");
   s.starsMet = Stat(scene_, "stars.met");
   s.questsWon = Stat(scene_, "quests.won");
@@ -103,7 +105,9 @@ std::optional<ReportSample> BalanceReport::Sample(double seconds) const {
   return s;
 }
 
-void BalanceReport::Milestone(const std::string& name, double seconds) { milestones_.emplace(name, seconds); }
+void BalanceReport::Milestone(const std::string& name, double seconds) {
+  milestones_.emplace(name, seconds);
+}
 
 void BalanceReport::Observe(double seconds) {
   const auto* run = Find<GMMove>(scene_, core::kTagGM);
@@ -162,8 +166,10 @@ std::string BalanceReport::Json() const {
   for (const ReportSample& s : minutes_) WriteSample(json, s);
   json.EndArray();
   json.Key("end");
-  if (final_) WriteSample(json, *final_);
-  else json.Null();
+  if (final_)
+    WriteSample(json, *final_);
+  else
+    json.Null();
   json.Key("quests").BeginArray();
   for (const ReportEvent& e : quests_) {
     json.BeginObject();
@@ -191,7 +197,8 @@ bool BalanceReport::Write(const std::filesystem::path& dir, std::ostream& err) c
     err << "orbalune: cannot create the report directory " << dir.string() << ": " << ec.message() << "\n";
     return false;
   }
-  return WriteText(dir / "timeline.json", Json(), err) && WriteText(dir / "timeline.svg", PlotTimeline(*this), err);
+  return WriteText(dir / "timeline.json", Json(), err) &&
+         WriteText(dir / "timeline.svg", PlotTimeline(*this), err);
 }
 
 }  // namespace app

@@ -34,7 +34,8 @@ void Hands::Back(double seconds, std::string_view why) {
 
 eng::UiTextField* Hands::ShownField() const {
   eng::GameObject* object = scene_.FindByName(kTextField);
-  return object != nullptr && object->activeInHierarchy() ? object->GetComponent<eng::UiTextField>() : nullptr;
+  return object != nullptr && object->activeInHierarchy() ? object->GetComponent<eng::UiTextField>()
+                                                          : nullptr;
 }
 
 bool Hands::Type(double seconds, std::string_view text, std::string_view why) {

@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view kTenThousand = "만";
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ std::vector<double> NumbersIn(std::string_view text) {
     const bool negative = i > 0 && text[i - 1] == '-';
     double value = 0;
     // Whole part: digits, with separators only between digits.
-    while (i < text.size() && (IsDigit(text[i]) || (text[i] == ',' && i + 1 < text.size() && IsDigit(text[i + 1])))) {
+    while (i < text.size() &&
+           (IsDigit(text[i]) || (text[i] == ',' && i + 1 < text.size() && IsDigit(text[i + 1])))) {
       if (text[i] != ',') value = value * 10 + (text[i] - '0');
       ++i;
     }
@@ -43,6 +46,8 @@ std::optional<double> NumberIn(std::string_view text, size_t index) {
   return numbers[index];
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace app

@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kTextPool = "TextPool";
 
 bool IsLossText(const eng::WorldText& text) {
-  return text.color.r == core::kTextRed.r && text.color.g == core::kTextRed.g && text.color.b == core::kTextRed.b;
+  return text.color.r == core::kTextRed.r && text.color.g == core::kTextRed.g &&
+         text.color.b == core::kTextRed.b;
 }
 
 }  // namespace
@@ -35,7 +36,9 @@ const eng::GameObject* Screen::FindShown(std::string_view name) const {
   return object != nullptr && object->activeInHierarchy() ? object : nullptr;
 }
 
-bool Screen::Shown(std::string_view object) const { return FindShown(object) != nullptr; }
+bool Screen::Shown(std::string_view object) const {
+  return FindShown(object) != nullptr;
+}
 
 std::optional<std::string_view> Screen::Text(std::string_view label) const {
   const eng::GameObject* object = FindShown(label);

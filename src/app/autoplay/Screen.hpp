@@ -15,7 +15,7 @@ namespace app {
 // An object the player can see in the world: where it is and how big it is drawn.
 struct Sighting {
   core::Vec2 position;
-  float size = 1;  // scale of its picture
+  float size = 1;      // scale of its picture
   float distance = 0;  // from the ship at the centre
 };
 

@@ -22,12 +22,15 @@ struct Reference {
   double lightYears;
   const char* name;
 };
-constexpr Reference kPlanets[] = {{40, "Moon"}, {70, "Mars"}, {120, "Jupiter"}, {225, "Saturn"}, {250, "star showers"}, {400, "Uranus"}};
+constexpr Reference kPlanets[] = {{40, "Moon"},    {70, "Mars"},          {120, "Jupiter"},
+                                  {225, "Saturn"}, {250, "star showers"}, {400, "Uranus"}};
 
 std::string Number(double value) {
   char text[32];
-  if (std::fabs(value - std::round(value)) < 1e-9) std::snprintf(text, sizeof text, "%.0f", value);
-  else std::snprintf(text, sizeof text, "%g", value);
+  if (std::fabs(value - std::round(value)) < 1e-9)
+    std::snprintf(text, sizeof text, "%.0f", value);
+  else
+    std::snprintf(text, sizeof text, "%g", value);
   return text;
 }
 
@@ -50,17 +53,22 @@ std::string Decade(int exponent) {
 
 class Canvas {
  public:
-  void Line(double x1, double y1, double x2, double y2, const char* colour, double width, const char* dash = nullptr) {
+  void Line(double x1, double y1, double x2, double y2, const char* colour, double width,
+            const char* dash = nullptr) {
     char text[256];
-    std::snprintf(text, sizeof text, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"%.1f\"%s%s%s/>\n",
-                  x1, y1, x2, y2, colour, width, dash ? " stroke-dasharray=\"" : "", dash ? dash : "", dash ? "\"" : "");
+    std::snprintf(
+        text, sizeof text,
+        "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"%s\" stroke-width=\"%.1f\"%s%s%s/>\n",
+        x1, y1, x2, y2, colour, width, dash ? " stroke-dasharray=\"" : "", dash ? dash : "",
+        dash ? "\"" : "");
     out_ += text;
   }
   void Text(double x, double y, const std::string& text, const char* anchor = "start", int size = 12,
             const char* colour = "#333") {
     char head[160];
-    std::snprintf(head, sizeof head, "<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" text-anchor=\"%s\" fill=\"%s\">", x, y,
-                  size, anchor, colour);
+    std::snprintf(head, sizeof head,
+                  "<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" text-anchor=\"%s\" fill=\"%s\">", x, y, size,
+                  anchor, colour);
     out_ += head + Escape(text) + "</text>\n";
   }
   void Polyline(const std::vector<std::pair<double, double>>& points, const char* colour, double width,
@@ -80,16 +88,18 @@ class Canvas {
   }
   void Rect(double x, double y, double w, double h, const char* fill, const char* stroke) {
     char text[200];
-    std::snprintf(text, sizeof text, "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" stroke=\"%s\"/>\n",
+    std::snprintf(text, sizeof text,
+                  "<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" stroke=\"%s\"/>\n",
                   x, y, w, h, fill, stroke);
     out_ += text;
   }
   std::string Document() const {
     char head[256];
-    std::snprintf(head, sizeof head,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
-                  "font-family=\"sans-serif\">\n",
-                  kWidth, kHeight, kWidth, kHeight);
+    std::snprintf(
+        head, sizeof head,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
+        "font-family=\"sans-serif\">\n",
+        kWidth, kHeight, kWidth, kHeight);
     return std::string(head) + "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n" + out_ + "</svg>\n";
   }
 
@@ -97,10 +107,14 @@ class Canvas {
   static std::string Escape(const std::string& text) {
     std::string escaped;
     for (char c : text) {
-      if (c == '<') escaped += "&lt;";
-      else if (c == '>') escaped += "&gt;";
-      else if (c == '&') escaped += "&amp;";
-      else escaped += c;
+      if (c == '<')
+        escaped += "&lt;";
+      else if (c == '>')
+        escaped += "&gt;";
+      else if (c == '&')
+        escaped += "&amp;";
+      else
+        escaped += c;
     }
     return escaped;
   }
@@ -125,7 +139,8 @@ class Plot {
   std::string Draw() {
     const auto& minutes = report_.Minutes();
     char title[160];
-    std::snprintf(title, sizeof title, "Orbalune balance run: %.1f simulated hours, longest stretch without progress %.0f min",
+    std::snprintf(title, sizeof title,
+                  "Orbalune balance run: %.1f simulated hours, longest stretch without progress %.0f min",
                   end_ / 3600, report_.LongestStallSeconds() / 60);
     canvas_.Text(kLeft, 28, title, "start", 17, "#111");
     double distanceTop = 10;
@@ -142,7 +157,8 @@ class Plot {
     Logarithmic(1, "money (log scale)", money);
     Linear(2, "meteors", kills * 1.05,
            {{[](const ReportSample& s) { return static_cast<double>(s.kills); }, "#2e8b3e", "destroyed"},
-            {[](const ReportSample& s) { return static_cast<double>(s.contacts); }, "#c43c3c", "reached the ship"}},
+            {[](const ReportSample& s) { return static_cast<double>(s.contacts); }, "#c43c3c",
+             "reached the ship"}},
            false);
     QuestLines();
     return canvas_.Document();
@@ -173,7 +189,8 @@ class Plot {
     }
   }
 
-  void Linear(int panel, const std::string& label, double top, const std::vector<Series>& series, bool planets) {
+  void Linear(int panel, const std::string& label, double top, const std::vector<Series>& series,
+              bool planets) {
     Frame(panel, label);
     const double y0 = PanelTop(panel) + kPanelHeight;
     auto y = [&](double v) { return y0 - kPanelHeight * std::clamp(v / top, 0.0, 1.0); };
@@ -186,7 +203,8 @@ class Plot {
       for (const Reference& r : kPlanets)
         if (r.lightYears <= top) {
           canvas_.Line(kLeft, y(r.lightYears), kLeft + kPlotWidth, y(r.lightYears), "#d9a400", 1, "2,4");
-          canvas_.Text(kLeft + 4, y(r.lightYears) - 3, r.name + std::string(" ") + Number(r.lightYears), "start", 10, "#a07800");
+          canvas_.Text(kLeft + 4, y(r.lightYears) - 3, r.name + std::string(" ") + Number(r.lightYears),
+                       "start", 10, "#a07800");
         }
     for (const Series& s : series) canvas_.Polyline(Points(s.value, y), s.colour, 1.8, s.dash);
     Legend(panel, series);
@@ -196,7 +214,9 @@ class Plot {
     Frame(panel, label);
     const int decades = std::max(1, static_cast<int>(std::ceil(std::log10(top))));
     const double y0 = PanelTop(panel) + kPanelHeight;
-    auto y = [&](double v) { return y0 - kPanelHeight * std::clamp(std::log10(std::max(v, 1.0)) / decades, 0.0, 1.0); };
+    auto y = [&](double v) {
+      return y0 - kPanelHeight * std::clamp(std::log10(std::max(v, 1.0)) / decades, 0.0, 1.0);
+    };
     const int every = decades > 8 ? 2 : 1;
     for (int d = 0; d <= decades; d += every) {
       canvas_.Line(kLeft, y(std::pow(10, d)), kLeft + kPlotWidth, y(std::pow(10, d)), "#eee", 1);
@@ -235,6 +255,8 @@ class Plot {
 
 }  // namespace
 
-std::string PlotTimeline(const BalanceReport& report) { return Plot(report).Draw(); }
+std::string PlotTimeline(const BalanceReport& report) {
+  return Plot(report).Draw();
+}
 
 }  // namespace app

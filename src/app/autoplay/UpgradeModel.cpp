@@ -23,8 +23,8 @@ struct Weapon {
   double factor0, factorStep;
   double cool0, coolStep, coolFloor;
   double crowdShare, singleShare;
-  bool crits;       // add-on M's critical hits apply
-  int superGroup;   // which penetration it carries
+  bool crits;      // add-on M's critical hits apply
+  int superGroup;  // which penetration it carries
 };
 
 // clang-format off
@@ -101,8 +101,8 @@ Firepower Reckon(const Loadout& loadout, double armour) {
   for (const Weapon& w : kWeapons) {
     const int32_t level = loadout.rows[static_cast<size_t>(w.row)];
     if (w.row != kBasicRow && level < 1) continue;
-    double perSecond = w.shots * power * (w.factor0 + w.factorStep * (w.row == kBasicRow ? 0 : level)) /
-                       Cooldown(w, level);
+    double perSecond =
+        w.shots * power * (w.factor0 + w.factorStep * (w.row == kBasicRow ? 0 : level)) / Cooldown(w, level);
     if (w.crits) perSecond *= critical;
     perSecond *= Penetration(loadout, w.superGroup, armour);
     fire.crowd += perSecond * w.crowdShare;
@@ -129,8 +129,12 @@ double ForecastPrice(int row, int32_t level) {
   return std::min(std::floor(std::pow(p.growth, level) * p.first), p.cap);
 }
 
-int32_t RowStones(int row) { return kPrices[static_cast<size_t>(row)].stones; }
-int32_t RowMaxLevel(int row) { return kPrices[static_cast<size_t>(row)].maxLevel; }
+int32_t RowStones(int row) {
+  return kPrices[static_cast<size_t>(row)].stones;
+}
+int32_t RowMaxLevel(int row) {
+  return kPrices[static_cast<size_t>(row)].maxLevel;
+}
 
 std::optional<Prerequisite> PrerequisiteOf(int row) {
   const Prerequisite& p = kPrices[static_cast<size_t>(row)].opens;
@@ -153,9 +157,9 @@ constexpr size_t kLongestChain = 250;  // levels bought on the way to a locked r
 
 struct Candidate {
   Purchase first;
-  double ratio = 0;    // relative damage gained per unit of money
-  double gain = 0;     // relative damage gained
-  size_t levels = 0;   // purchases in the plan
+  double ratio = 0;   // relative damage gained per unit of money
+  double gain = 0;    // relative damage gained
+  size_t levels = 0;  // purchases in the plan
 };
 
 // A clearly better purchase is worth waiting for when it is this much better per unit of price.
@@ -189,18 +193,21 @@ class Planner {
       ++walk.rows[static_cast<size_t>(step)];
     }
     const int first = steps.front();
-    Purchase purchase{false, first, Price(first, shop_.levels.rows[static_cast<size_t>(first)]), RowStones(first), {}};
+    Purchase purchase{
+        false, first, Price(first, shop_.levels.rows[static_cast<size_t>(first)]), RowStones(first), {}};
     return Rate(purchase, after, price, steps.size());
   }
 
   std::optional<Candidate> ForSuper(int super) const {
     if (armour_ >= 1 && (!boss_ || *boss_ >= 1)) return std::nullopt;
     const int32_t level = shop_.levels.supers[static_cast<size_t>(super)];
-    const double price = shop_.superPrice[static_cast<size_t>(super)].value_or(ForecastSuperPrice(super, level));
+    const double price =
+        shop_.superPrice[static_cast<size_t>(super)].value_or(ForecastSuperPrice(super, level));
     Loadout after = shop_.levels;
     ++after.supers[static_cast<size_t>(super)];
-    const int64_t stones = shop_.superPrice[static_cast<size_t>(super)] ? shop_.superStones[static_cast<size_t>(super)]
-                                                                         : SuperStones(super, level);
+    const int64_t stones = shop_.superPrice[static_cast<size_t>(super)]
+                               ? shop_.superStones[static_cast<size_t>(super)]
+                               : SuperStones(super, level);
     return Rate({true, super, price, stones, {}}, after, price, 1);
   }
 
@@ -248,11 +255,11 @@ class Planner {
 std::string Why(const Candidate& c, bool boss) {
   char text[160];
   if (c.levels > 1)
-    std::snprintf(text, sizeof text, "+%.2f%% damage%s from a plan of %zu levels, first for %.0f", 100 * c.gain,
-                  boss ? " (crowd and boss)" : "", c.levels, c.first.price);
+    std::snprintf(text, sizeof text, "+%.2f%% damage%s from a plan of %zu levels, first for %.0f",
+                  100 * c.gain, boss ? " (crowd and boss)" : "", c.levels, c.first.price);
   else
-    std::snprintf(text, sizeof text, "+%.2f%% damage%s for %.0f", 100 * c.gain, boss ? " (crowd and boss)" : "",
-                  c.first.price);
+    std::snprintf(text, sizeof text, "+%.2f%% damage%s for %.0f", 100 * c.gain,
+                  boss ? " (crowd and boss)" : "", c.first.price);
   return text;
 }
 
@@ -277,8 +284,9 @@ PurchasePlan BestDamagePurchase(const ShopReading& shop, double lightYears, cons
   PurchasePlan plan;
   if (best == nullptr) return plan;
   // Wait for the best purchase while it is within reach and clearly better; else take the best at hand.
-  const bool worthWaiting = best != bestAffordable && best->first.price <= goals.reachableMoney &&
-                            (bestAffordable == nullptr || kWorthWaiting * bestAffordable->ratio < best->ratio);
+  const bool worthWaiting =
+      best != bestAffordable && best->first.price <= goals.reachableMoney &&
+      (bestAffordable == nullptr || kWorthWaiting * bestAffordable->ratio < best->ratio);
   if (bestAffordable != nullptr && !worthWaiting) {
     plan.now = bestAffordable->first;
     plan.now->why = Why(*bestAffordable, goals.bossArmour.has_value());

@@ -12,8 +12,8 @@ namespace app {
 // current levels, prices and locks always come from the shop's labels; this model only forecasts
 // the levels after them and reckons damage. It is a player's estimate, not the game's rule.
 
-inline constexpr int kShopRows = 17;   // 0 the basic weapon, 1 … 16 add-ons A … P
-inline constexpr int kSuperRows = 5;   // A … E
+inline constexpr int kShopRows = 17;  // 0 the basic weapon, 1 … 16 add-ons A … P
+inline constexpr int kSuperRows = 5;  // A … E
 inline constexpr int kRowP = 16;
 inline constexpr int kSuperE = 4;
 
@@ -54,7 +54,7 @@ int32_t SuperStones(int super, int32_t level);
 struct ShopReading {
   Loadout levels;
   std::array<std::optional<double>, kShopRows> price;  // money for the next level; none when locked or done
-  std::array<bool, kShopRows> done{};                 // "강화 완료"
+  std::array<bool, kShopRows> done{};                  // "강화 완료"
   std::array<std::optional<double>, kSuperRows> superPrice;
   std::array<int64_t, kSuperRows> superStones{};
   double money = 0;
@@ -71,14 +71,14 @@ struct Purchase {
 };
 
 struct PurchasePlan {
-  std::optional<Purchase> now;    // buy this
-  double savingFor = 0;           // else: the price of the better purchase it waits for (0: none)
+  std::optional<Purchase> now;  // buy this
+  double savingFor = 0;         // else: the price of the better purchase it waits for (0: none)
 };
 
 // What the plan aims at besides the crowd around the ship.
 struct PlanGoals {
-  double reachableMoney = 0;           // money it can have within a short wait (funds plus income)
-  std::optional<double> bossArmour;    // a quest boss it cannot beat yet, by the share of a hit it takes
+  double reachableMoney = 0;         // money it can have within a short wait (funds plus income)
+  std::optional<double> bossArmour;  // a quest boss it cannot beat yet, by the share of a hit it takes
 };
 
 // The purchase that adds the most damage per unit of price, counting the levels a locked row needs

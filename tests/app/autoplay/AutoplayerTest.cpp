@@ -22,11 +22,13 @@ namespace {
 class Session {
  public:
   explicit Session(std::string script = {}, bool autoplay = true,
-                   const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored = {}, uint64_t seed = 1)
+                   const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored = {},
+                   uint64_t seed = 1)
       : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")),
         os_(clock_),
         // Minutes of play in a fraction of a second: the store reaches the disk once a wall second at most.
-        game_((Store(stored), data_), app::GameConfig{dir_.path(), seed, {}, &os_, &audio_, std::chrono::seconds(1)}),
+        game_((Store(stored), data_),
+              app::GameConfig{dir_.path(), seed, {}, &os_, &audio_, std::chrono::seconds(1)}),
         script_(app::ParseScript(script, "replay.txt"), "replay.txt"),
         report_(game_.scene()) {
     if (autoplay) autoplayer_.emplace(game_.scene(), &log_);
@@ -38,7 +40,8 @@ class Session {
     std::vector<app::FrameObserver*> observers;
     if (autoplayer_) observers.push_back(&*autoplayer_);
     observers.push_back(&report_);
-    app::RunFacts facts = app::RunHeadless(game_, clock_, script_, seconds, app::Speed::Max, quiet, err, observers);
+    app::RunFacts facts =
+        app::RunHeadless(game_, clock_, script_, seconds, app::Speed::Max, quiet, err, observers);
     report_.report().Finish(facts.simulatedSeconds);
     return facts;
   }
@@ -57,9 +60,12 @@ class Session {
     if (stored.empty()) return;
     eng::PrefStore prefs(app::PrefsFile(dir_.path()));
     for (const auto& [key, value] : stored) {
-      if (auto* i = std::get_if<int32_t>(&value)) prefs.SetInt(key, *i);
-      else if (auto* f = std::get_if<float>(&value)) prefs.SetFloat(key, *f);
-      else prefs.SetString(key, std::get<std::string>(value));
+      if (auto* i = std::get_if<int32_t>(&value))
+        prefs.SetInt(key, *i);
+      else if (auto* f = std::get_if<float>(&value))
+        prefs.SetFloat(key, *f);
+      else
+        prefs.SetString(key, std::get<std::string>(value));
     }
     prefs.FlushNow();
   }
@@ -116,12 +122,13 @@ TEST(Autoplayer, ItsLogReplaysToTheSameGame) {
 TEST(Autoplayer, ARecordingOfItReplaysToTheSameState) {
   apptest::TempDir dir;
   const auto recording = dir.path() / "play.rec", data = dir.path() / "data";
-  aptest::Outcome played = aptest::PlayCommand(
-      {"--headless", "--autoplay", "--seconds", "120", "--record", recording.c_str(), "--data-dir", data.c_str()});
+  aptest::Outcome played = aptest::PlayCommand({"--headless", "--autoplay", "--seconds", "120", "--record",
+                                                recording.c_str(), "--data-dir", data.c_str()});
   ASSERT_EQ(played.exitCode, 0) << played.err;
   aptest::Outcome replayed = aptest::PlayCommand({"--replay", recording.c_str()});
   EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
-  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded state"), std::string::npos) << replayed.err;
+  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded state"), std::string::npos)
+      << replayed.err;
 }
 
 TEST(Autoplayer, SameSeedSameChoices) {
@@ -136,8 +143,14 @@ TEST(Autoplayer, SameSeedSameChoices) {
 // With the fire for it, it stops in the Moon's window, takes the quest, wins it and closes the result.
 TEST(Autoplayer, TakesAQuestItCanWin) {
   Session s({}, true,
-            {{"NewPlayer", 1}, {"LightYear", 39.0f}, {"BestLightYear", 39.0f}, {"BasicLevel", 70}, {"AddonLev0", 50},
-             {"AddonLev1", 50}, {"AddonLev2", 50}, {"AddonLev3", 50}});
+            {{"NewPlayer", 1},
+             {"LightYear", 39.0f},
+             {"BestLightYear", 39.0f},
+             {"BasicLevel", 70},
+             {"AddonLev0", 50},
+             {"AddonLev1", 50},
+             {"AddonLev2", 50},
+             {"AddonLev3", 50}});
   s.Run(900);
   const std::string log = s.Log();
   EXPECT_NE(log.find("press GMMove.DoMarse  # the Moon"), std::string::npos) << log.substr(0, 4000);
@@ -150,8 +163,12 @@ TEST(Autoplayer, TakesAQuestItCanWin) {
 // With warp range it jumps to a quest planet instead of flying there: it empties the entry, types the
 // distance and warps into the window.
 TEST(Autoplayer, WarpsToAQuestWithinRange) {
-  Session s({}, true, {{"NewPlayer", 1}, {"LightYear", 100.0f}, {"BestLightYear", 100.0f}, {"BasicLevel", 60},
-                       {"SuperLevels4", 20}});
+  Session s({}, true,
+            {{"NewPlayer", 1},
+             {"LightYear", 100.0f},
+             {"BestLightYear", 100.0f},
+             {"BasicLevel", 60},
+             {"SuperLevels4", 20}});
   s.Run(1.1);
   const std::string log = s.Log();
   const size_t open = log.find("press PlayerMove.OpenWarp  # on the way to the quest of Mars (by warp)");
@@ -175,7 +192,10 @@ TEST(Autoplayer, RaisesTheBarrierAsAStarShowerArrives) {
   const double pressedAt = std::stod(log.substr(log.rfind('\n', press) + 1));
 
   Session again({}, true, farOut);
-  auto starsMet = [&] { return again.scene().services().stats.count("stars.met") ? again.scene().services().stats.at("stars.met") : 0; };
+  auto starsMet = [&] {
+    return again.scene().services().stats.count("stars.met") ? again.scene().services().stats.at("stars.met")
+                                                             : 0;
+  };
   again.Run(pressedAt + 0.1);
   EXPECT_GT(again.ship().Barrier_Power, 0);
   EXPECT_EQ(starsMet(), 0);

@@ -21,8 +21,8 @@ using aptest::ReadFile;
 TEST(BalanceReport, AutoplayRunWritesTimelinePlotAndLog) {
   apptest::TempDir dir;
   const auto report = dir.path() / "report", log = dir.path() / "choices.txt", data = dir.path() / "data";
-  Outcome run = PlayCommand({"--headless", "--autoplay", "--seconds", "190", "--report", report.c_str(), "--log",
-                             log.c_str(), "--data-dir", data.c_str()});
+  Outcome run = PlayCommand({"--headless", "--autoplay", "--seconds", "190", "--report", report.c_str(),
+                             "--log", log.c_str(), "--data-dir", data.c_str()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
   std::optional<aptest::Json> timeline = aptest::JsonReader::Read(ReadFile(report / "timeline.json"));
@@ -32,8 +32,8 @@ TEST(BalanceReport, AutoplayRunWritesTimelinePlotAndLog) {
   for (size_t i = 0; i < minutes.items.size(); ++i) {
     const aptest::Json& m = minutes.items[i];
     EXPECT_NEAR(m["seconds"].number, 60.0 * static_cast<double>(i + 1), 1e-9);
-    for (const char* key : {"lightYears", "bestLightYears", "money", "kills", "basicLevel", "contacts", "starsMet",
-                            "questsWon", "questsLost", "powerStones", "rocks"})
+    for (const char* key : {"lightYears", "bestLightYears", "money", "kills", "basicLevel", "contacts",
+                            "starsMet", "questsWon", "questsLost", "powerStones", "rocks"})
       EXPECT_EQ(m[key].kind, aptest::Json::Kind::Number) << key;
     EXPECT_EQ(m["addonLevels"].items.size(), 16u);
     EXPECT_EQ(m["superLevels"].items.size(), 5u);
@@ -85,7 +85,8 @@ TEST(BalanceReport, AReportDirectoryThatCannotBeMadeIsAClearError) {
   apptest::TempDir dir;
   const auto file = dir.path() / "taken", data = dir.path() / "data";
   std::ofstream(file) << "a file, not a directory";
-  Outcome run = PlayCommand({"--headless", "--seconds", "1", "--report", file.c_str(), "--data-dir", data.c_str()});
+  Outcome run =
+      PlayCommand({"--headless", "--seconds", "1", "--report", file.c_str(), "--data-dir", data.c_str()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("cannot create the report directory"), std::string::npos) << run.err;
 }

@@ -12,11 +12,11 @@ struct Case {
 // The labels as the game writes them, and what a player reads off them.
 TEST(LabelText, ReadsTheNumbersOfTheGamesLabels) {
   const Case cases[] = {
-      {"- 자금 : 1,234,567원", {1234567}},          // the bullet dash is not a minus
-      {"-1,500원", {-1500}},                         // a loss text is
+      {"- 자금 : 1,234,567원", {1234567}},  // the bullet dash is not a minus
+      {"-1,500원", {-1500}},                // a loss text is
       {"- 공격력 12\n- 연사력 2.50", {12, 2.5}},
       {"비용 : 80,000,000원\n파워스톤 1개", {80000000, 1}},
-      {"- 자금 : 1555,000,000원", {1555000000}},    // grouping as the quest reward writes it
+      {"- 자금 : 1555,000,000원", {1555000000}},  // grouping as the quest reward writes it
       {"거대 운석을 파괴하라!\n(체력 : 650만 ~ 750만, 데미지 감소 50%)", {6500000, 7500000, 50}},
       {"1 / 3", {1, 3}},
       {"- 지구로 부터 : 0.00광년", {0}},
