@@ -130,7 +130,7 @@ TEST_F(TriggerTest, CallbackThatSpendsTheOtherSideSkipsItsRemainingCallbacks) {
   }
 }
 
-struct ShapeSpec {
+struct ShapeCase {
   Collider::Shape shape;
   float size;  // radius, or both half extents
   core::Vec3 position;
@@ -144,7 +144,7 @@ TEST_F(TriggerTest, ShapesOverlapAtTheirWorldTransforms) {
   using S = Collider::Shape;
   struct Case {
     const char* what;
-    ShapeSpec a, b;
+    ShapeCase a, b;
     bool overlap;
   };
   const Case cases[] = {
@@ -172,16 +172,16 @@ TEST_F(TriggerTest, ShapesOverlapAtTheirWorldTransforms) {
     eng::Scene caseScene(caseServices);
     caseScene.SetLayersInteract(Layer::Mob, Layer::Projectile, true);
     int enters = 0;
-    auto place = [&](const ShapeSpec& spec, Layer layer) {
+    auto place = [&](const ShapeCase& shapeCase, Layer layer) {
       eng::GameObject& object = caseScene.CreateObject("o");
-      object.transform().localPosition = spec.position;
-      object.transform().localRotation = spec.rotation;
-      object.transform().localScale = spec.scale;
+      object.transform().localPosition = shapeCase.position;
+      object.transform().localRotation = shapeCase.rotation;
+      object.transform().localScale = shapeCase.scale;
       auto& collider = object.AddComponent<Collider>();
-      collider.shape = spec.shape;
-      collider.radius = spec.size;
-      collider.halfExtents = spec.halfExtents == core::Vec2{} ? core::Vec2{spec.size, spec.size} : spec.halfExtents;
-      collider.offset = spec.offset;
+      collider.shape = shapeCase.shape;
+      collider.radius = shapeCase.size;
+      collider.halfExtents = shapeCase.halfExtents == core::Vec2{} ? core::Vec2{shapeCase.size, shapeCase.size} : shapeCase.halfExtents;
+      collider.offset = shapeCase.offset;
       collider.layer = layer;
       object.AddComponent<Probe>(nullptr, [&](Probe&, std::string_view hook, Collider*) { enters += hook == "Enter"; });
     };

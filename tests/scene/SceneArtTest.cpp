@@ -26,7 +26,7 @@ std::set<std::string> CatalogNames() {
   eng::sdl::art::AddInterfaceArt(table);
   eng::sdl::art::AddStoryArt(table, {});
   std::set<std::string> names;
-  for (const auto& spec : table) names.insert(spec.name);
+  for (const auto& entry : table) names.insert(entry.name);
   return names;
 }
 

@@ -111,13 +111,13 @@ ArtCatalog::~ArtCatalog() {
 }
 
 void ArtCatalog::Paint(size_t index) const {
-  const art::ArtSpec& spec = table_[index];
+  const art::ArtEntry& entry = table_[index];
   Painting& painting = paintings_[index];
   int waiting = Painting::Waiting;
-  if (spec.kind != art::ArtKind::Sprite || !painting.state.compare_exchange_strong(waiting, Painting::Busy)) return;
-  const art::Image image = spec.paint(spec.baseSize, spec.baseSize);
+  if (entry.kind != art::ArtKind::Sprite || !painting.state.compare_exchange_strong(waiting, Painting::Busy)) return;
+  const art::Image image = entry.paint(entry.baseSize, entry.baseSize);
   std::vector<Mip> levels;
-  Mip base{spec.baseSize, std::vector<uint32_t>(image.pixels().size())};
+  Mip base{entry.baseSize, std::vector<uint32_t>(image.pixels().size())};
   for (size_t p = 0; p < image.pixels().size(); ++p) base.rgba[p] = PackPremultiplied(image.pixels()[p]);
   levels.push_back(std::move(base));
   while (levels.back().size >= 8 && levels.back().size % 2 == 0) {
@@ -161,7 +161,7 @@ int ArtCatalog::FindOrWarn(std::string_view name) const {
 
 std::vector<std::string> ArtCatalog::Names() const {
   std::vector<std::string> names;
-  for (const auto& spec : table_) names.push_back(spec.name);
+  for (const auto& entry : table_) names.push_back(entry.name);
   return names;
 }
 
@@ -177,22 +177,22 @@ Pixels ArtCatalog::Placeholder(int width, int height) {
 Pixels ArtCatalog::Draw(const ArtRequest& request) const {
   const int w = std::max(1, request.width), h = std::max(1, request.height);
   if (request.art < 0 || static_cast<size_t>(request.art) >= table_.size()) return Placeholder(w, h);
-  const art::ArtSpec& spec = table_[static_cast<size_t>(request.art)];
+  const art::ArtEntry& entry = table_[static_cast<size_t>(request.art)];
   ArtRequest sized = request;
   sized.width = w;
   sized.height = h;
-  if (!spec.turns) sized.angle = 0;
-  if (spec.kind == art::ArtKind::Native) return PaintNative(spec, sized);
+  if (!entry.turns) sized.angle = 0;
+  if (entry.kind == art::ArtKind::Native) return PaintNative(entry, sized);
   return Resample(Levels(static_cast<size_t>(request.art)), sized);
 }
 
-Pixels ArtCatalog::PaintNative(const art::ArtSpec& spec, const ArtRequest& request) const {
+Pixels ArtCatalog::PaintNative(const art::ArtEntry& entry, const ArtRequest& request) const {
   const int w = request.width, h = request.height;
   const float shrink = std::min(1.0f, static_cast<float>(kMaxNativeEdge) / static_cast<float>(std::max(w, h)));
-  if (shrink >= 1) return ToPixels(spec.paint(w, h), request.tint);
+  if (shrink >= 1) return ToPixels(entry.paint(w, h), request.tint);
   const int pw = std::max(1, static_cast<int>(static_cast<float>(w) * shrink));
   const int ph = std::max(1, static_cast<int>(static_cast<float>(h) * shrink));
-  const art::Image small = spec.paint(pw, ph);
+  const art::Image small = entry.paint(pw, ph);
   art::Image big(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)

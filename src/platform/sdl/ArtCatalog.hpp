@@ -44,7 +44,7 @@ class ArtCatalog {
   // Index of a picture, or -1. Unknown names are reported once on stderr.
   int Find(std::string_view name) const;
   int FindOrWarn(std::string_view name) const;
-  const art::ArtSpec& Spec(int index) const { return table_[static_cast<size_t>(index)]; }
+  const art::ArtEntry& Entry(int index) const { return table_[static_cast<size_t>(index)]; }
   std::vector<std::string> Names() const;
 
   // The pixels of a request; a request whose art is -1 gets the magenta placeholder. Turned pictures
@@ -66,7 +66,7 @@ class ArtCatalog {
   const std::vector<Mip>& Levels(size_t index) const;
   void Paint(size_t index) const;
   Pixels Resample(const std::vector<Mip>& levels, const ArtRequest& request) const;
-  Pixels PaintNative(const art::ArtSpec& spec, const ArtRequest& request) const;
+  Pixels PaintNative(const art::ArtEntry& entry, const ArtRequest& request) const;
 
   art::ArtTable table_;
   std::unique_ptr<Painting[]> paintings_;

@@ -152,9 +152,9 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& spr
     return;
 
   float angle = t.Rotation() + pose.rotation;
-  const bool turns = art >= 0 && resources_.art().Spec(art).turns;
+  const bool turns = art >= 0 && resources_.art().Entry(art).turns;
   // Native pictures (the background strip) are painted at their drawn size and must meet edge to edge.
-  const bool native = art >= 0 && resources_.art().Spec(art).kind == art::ArtKind::Native;
+  const bool native = art >= 0 && resources_.art().Entry(art).kind == art::ArtKind::Native;
   const auto snap = turns ? SnapTurningSize : native ? ExactSize : SnapSize;
   SpriteKey key;
   key.art = art;
@@ -267,7 +267,7 @@ void SdlRenderer::DrawImage(const UiImage& image, const PixelRect& rect, const P
     key.flags = SpriteKey::kRadial;
     key.fill = static_cast<uint8_t>(std::lround(fill * 255));
   }
-  const bool turns = key.art >= 0 && resources_.art().Spec(key.art).turns && pose.rotation != 0;
+  const bool turns = key.art >= 0 && resources_.art().Entry(key.art).turns && pose.rotation != 0;
   float angle = turns ? pose.rotation : 0;
   if (bakeTurns_ && turns) {
     key.turn = TurnStepOf(angle, w, h);

@@ -178,8 +178,8 @@ Image PaintRock(const RockStyle& style, int size) {
       Rgb color = Scale(albedo, light);
       // Half-vector highlight for shiny stone and metal seams.
       const float hx = lx, hy = ly, hz = lz + 1, hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-      const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 24.0f);
-      color = Lighten(color, Clamp01(spec * (style.shine + metal * 0.9f)));
+      const float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 24.0f);
+      color = Lighten(color, Clamp01(specular * (style.shine + metal * 0.9f)));
       color = {color.r + emit.r, color.g + emit.g, color.b + emit.b};
       color = {std::min(color.r, 1.0f), std::min(color.g, 1.0f), std::min(color.b, 1.0f)};
       // A darker edge separates the rock from whatever lies behind it.

@@ -34,8 +34,8 @@ inline Lit LightBevel(float d, V2 g, const Material& m) {
   const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
   constexpr float hx = lx, hy = ly, hz = lz + 1;
   const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-  const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 30.0f);
-  return {m.ambient + (1 - m.ambient) * diffuse, spec * m.shine};
+  const float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 30.0f);
+  return {m.ambient + (1 - m.ambient) * diffuse, specular * m.shine};
 }
 
 // Lays the embossed shape `sd` over the image; `color(p)` gives its unlit colour at p.

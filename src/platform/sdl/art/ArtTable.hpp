@@ -13,14 +13,14 @@ enum class ArtKind : uint8_t {
   Native,  // painted again at every drawn size (interface pictures, star tiles: edges stay crisp)
 };
 
-struct ArtSpec {
+struct ArtEntry {
   std::string name;
   std::function<Image(int width, int height)> paint;
   ArtKind kind = ArtKind::Sprite;
   int baseSize = 128;   // Sprite: edge of the painted picture
   bool turns = true;    // false: drawn upright whatever the rotation (round things lit from one side)
 };
-using ArtTable = std::vector<ArtSpec>;
+using ArtTable = std::vector<ArtEntry>;
 
 // Paints text as coverage (white) at a pixel height; the title art uses the game's font.
 using TextPainter = std::function<Image(const std::string& text, int pixelHeight, bool bold)>;
