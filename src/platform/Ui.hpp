@@ -58,6 +58,9 @@ class UiImage : public ComponentOf<UiImage> {
   float cornerRadius = 0;  // reference pixels, for plain rectangles
   // A panel that takes the clicks landing on it: buttons drawn before it (behind it) do not get them.
   bool blocksClicks = false;
+  // Hides everything drawn before it where it stands (a full-screen picture such as the title): the
+  // window then skips drawing what lies under a full-canvas opaque image.
+  bool opaque = false;
 };
 
 enum class TextAlign : uint8_t { Left, Center, Right };

@@ -94,7 +94,9 @@ void Comic(Context& c) {
       "멀리 갈수록 운석은 강해진다.\n행성마다 거대 운석을 파괴하라!",
   };
   eng::GameObject& comic = c.ui.Cover(*c.canvas, "Cartoon");
-  c.ui.Fill(comic, {0.02f, 0.03f, 0.08f, 1}, 0).blocksClicks = true;
+  eng::UiImage& comicFill = c.ui.Fill(comic, {0.02f, 0.03f, 0.08f, 1}, 0);
+  comicFill.blocksClicks = true;
+  comicFill.opaque = true;
   comic.AddComponent<PanelMark>();
   c.ui.Label(comic, "Lbl_ComicTitle", {0, 24, 540, 44}, "프롤로그",
              {theme::kTitle + 4, TextAlign::Center, theme::kText, true});
@@ -115,7 +117,9 @@ void Comic(Context& c) {
 // The title: the art over the whole screen; a touch anywhere starts.
 void Title(Context& c) {
   eng::GameObject& title = c.ui.Cover(*c.canvas, "MainImage");
-  c.ui.Image(title, "ui_title").blocksClicks = true;
+  eng::UiImage& art = c.ui.Image(title, "ui_title");
+  art.blocksClicks = true;
+  art.opaque = true;
   title.AddComponent<PanelMark>();
   auto& start = title.AddComponent<eng::UiButton>();
   start.action = "GMMove.MainStart";

@@ -101,8 +101,10 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderFillRect(renderer_, &clip);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  DrawWorld(scene);
-  DrawInterface(scene, options);
+  // Under a full-screen opaque picture (the title, the comic) nothing needs drawing, nor painting.
+  const int cover = TopmostCover(scene);
+  if (cover < 0) DrawWorld(scene);
+  DrawInterface(scene, options, cover);
   DrawOverlay(scene);
   SDL_RenderSetClipRect(renderer_, nullptr);
   stats_.textureMisses = sprites_.misses() + texts_.misses() - missesBefore;
@@ -203,8 +205,26 @@ PixelRect SdlRenderer::ToOutput(const PixelRect& r, const UiCanvas& canvas) cons
   return {static_cast<float>(viewport_.x) + r.x * sx, static_cast<float>(viewport_.y) + r.y * sy, r.w * sx, r.h * sy};
 }
 
-void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options) {
+int SdlRenderer::TopmostCover(const Scene& scene) const {
+  int visit = 0, cover = -1;
+  WalkInterface(scene, [&](GameObject& object, const UiCanvas& canvas) {
+    const UiImage* image = Find<UiImage>(object);
+    if (image != nullptr && image->opaque && image->color.a >= 1 && image->fillMethod == FillMethod::None &&
+        Pose(object).alpha >= 1) {
+      const PixelRect rect = ComputeRect(object);
+      if (rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= canvas.referenceWidth &&
+          rect.y + rect.h >= canvas.referenceHeight)
+        cover = visit;
+    }
+    ++visit;
+    return true;
+  });
+  return cover;
+}
+
+void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options, int cover) {
   const UiTextField* focused = FocusedField(scene);
+  int visit = -1;
   // Dimming of buttons that cannot be pressed reaches their children (icon, label).
   std::vector<std::pair<const GameObject*, bool>> dims;
   WalkInterface(scene, [&](GameObject& object, const UiCanvas& canvas) {
@@ -218,6 +238,7 @@ void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options) 
     bool dimmed = !dims.empty() && dims.back().second;
     if (const auto* button = object.GetComponent<UiButton>(); button && !button->interactable) dimmed = true;
     dims.emplace_back(&object, dimmed);
+    if (++visit < cover) return true;
     const UiImage* image = Find<UiImage>(object);
     const UiLabel* label = Find<UiLabel>(object);
     const UiTextField* field = Find<UiTextField>(object);

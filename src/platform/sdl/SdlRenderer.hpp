@@ -54,7 +54,9 @@ class SdlRenderer {
   void DrawWorld(const Scene& scene);
   void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
   void DrawWorldText(const GameObject& object, const WorldText& text, const Camera& camera);
-  void DrawInterface(const Scene& scene, const DrawOptions& options);
+  // The walk index of the last full-canvas opaque image, or -1: what is drawn before it cannot show.
+  int TopmostCover(const Scene& scene) const;
+  void DrawInterface(const Scene& scene, const DrawOptions& options, int cover);
   void DrawImage(const UiImage& image, const PixelRect& rect, const Pose& pose, bool dimmed);
   void DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed);
   void DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused, bool caretOn);

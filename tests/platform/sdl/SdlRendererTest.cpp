@@ -185,4 +185,31 @@ TEST_F(Renderer, RepeatedFramesReuseTheirTextures) {
   SDL_FreeSurface(surface);
 }
 
+TEST_F(Renderer, NothingUnderAFullScreenOpaquePictureIsDrawn) {
+  Sprite("meteor_0", {0, 0}, 3);
+  auto& under = Box("Under", 20, 20, 200, 60).AddComponent<eng::UiLabel>();
+  under.text = "아래";
+  eng::GameObject& cover = Box("Cover", 0, 0, 540, 960);
+  auto& picture = cover.AddComponent<eng::UiImage>();
+  picture.color = {0.1f, 0.1f, 0.2f, 1};
+  auto& above = Box("Above", 20, 900, 200, 40).AddComponent<eng::UiLabel>();
+  above.text = "위";
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    eng::sdl::SdlRenderer renderer(sdl, sdltest::Resources());
+    renderer.Draw(scene);
+    EXPECT_EQ(renderer.stats().sprites, 1) << "a cover not marked opaque hides nothing";
+    picture.opaque = true;
+    renderer.Draw(scene);
+    EXPECT_EQ(renderer.stats().sprites, 0);
+    EXPECT_EQ(renderer.stats().labels, 1) << "what is drawn after the cover still shows";
+    picture.color.a = 0.5f;
+    renderer.Draw(scene);
+    EXPECT_EQ(renderer.stats().sprites, 1) << "a translucent picture covers nothing";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
