@@ -70,49 +70,15 @@ bool IsValidId(std::string_view id) {
   return true;
 }
 
-// The parsed content of one file, or none; a damaged or unreadable file is kept aside and the problem
-// noted for the caller's stderr line.
-template <class T>
-struct Loaded {
-  std::optional<T> value;
-  bool missing = false;
-  std::string problem;
-};
-
-template <class T, class Parse>
-Loaded<T> LoadFile(const std::filesystem::path& file, Parse parse) {
-  Loaded<T> loaded;
-  const FileContents contents = ReadWholeFile(file);
-  if (contents.status == FileContents::Status::kMissing) {
-    loaded.missing = true;
-    return loaded;
-  }
-  if (contents.status == FileContents::Status::kRead) {
-    auto parsed = parse(contents.bytes);
-    if (auto* value = std::get_if<T>(&parsed)) {
-      loaded.value = std::move(*value);
-      return loaded;
-    }
-    loaded.problem = file.string() + " is damaged (" + std::get<std::string>(parsed) + ")";
-  } else {
-    loaded.problem = file.string() + " cannot be read (" + contents.error + ")";
-  }
-  try {
-    loaded.problem += "; kept it as " + MoveAside(file).string();
-  } catch (const std::runtime_error& e) {
-    loaded.problem += std::string("; ") + e.what();
-  }
-  return loaded;
-}
 
 // The file's content, else its backup's, which is then written back as the file; none when neither
 // is there or sound. Problems go to stderr.
 template <class T, class Parse, class Encode>
 std::optional<T> LoadWithBackup(const std::filesystem::path& file, std::string_view what, Parse parse,
                                 Encode encode) {
-  Loaded<T> main = LoadFile<T>(file, parse);
+  LoadedFile<T> main = LoadParsedFile<T>(file, parse);
   if (main.value) return std::move(main.value);
-  Loaded<T> backup = LoadFile<T>(BackupOf(file), parse);
+  LoadedFile<T> backup = LoadParsedFile<T>(BackupOf(file), parse);
   if (main.missing && backup.missing) return std::nullopt;
 
   std::string line =

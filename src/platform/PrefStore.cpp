@@ -15,58 +15,29 @@ std::filesystem::path BackupOf(const std::filesystem::path& file) {
   return WithSuffix(file, ".bak");
 }
 
-// The values of one file, or why there are none. A damaged file is renamed aside first, so that the
-// next write cannot lose it; the problem says where it went.
-struct Loaded {
-  std::optional<ValueMap> values;
-  bool missing = false;
-  std::string problem;
-};
-
-Loaded LoadFile(const std::filesystem::path& file) {
-  Loaded loaded;
-  const FileContents contents = ReadWholeFile(file);
-  if (contents.status == FileContents::Status::kMissing) {
-    loaded.missing = true;
-    return loaded;
-  }
-  if (contents.status == FileContents::Status::kRead) {
-    auto parsed = PrefStore::Parse(contents.bytes);
-    if (auto* values = std::get_if<ValueMap>(&parsed)) {
-      loaded.values = std::move(*values);
-      return loaded;
-    }
-    loaded.problem = file.string() + " is damaged (" + std::get<std::string>(parsed) + ")";
-  } else {
-    loaded.problem = file.string() + " cannot be read (" + contents.error + ")";
-  }
-  try {
-    loaded.problem += "; kept it as " + MoveAside(file).string();
-  } catch (const std::runtime_error& e) {
-    loaded.problem += std::string("; ") + e.what();
-  }
-  return loaded;
+LoadedFile<ValueMap> LoadFile(const std::filesystem::path& file) {
+  return LoadParsedFile<ValueMap>(file, [](std::string_view bytes) { return PrefStore::Parse(bytes); });
 }
 
 // The store's values at start-up: the file's, else the backup's, else none. Says on stderr whatever
 // went wrong; `restored` is set when the backup's values were taken, so that they are written back.
 ValueMap LoadStore(const std::filesystem::path& file, bool& restored) {
-  Loaded main = LoadFile(file);
-  if (main.values) return std::move(*main.values);
-  Loaded backup = LoadFile(BackupOf(file));
+  LoadedFile<ValueMap> main = LoadFile(file);
+  if (main.value) return std::move(*main.value);
+  LoadedFile<ValueMap> backup = LoadFile(BackupOf(file));
   if (main.missing && backup.missing) return {};
 
   std::string line =
       "orbalune: preference store " + (main.missing ? file.string() + " is missing" : main.problem);
-  if (backup.values) {
+  if (backup.value) {
     line += "; restored the values of the backup " + BackupOf(file).string();
   } else {
     line += backup.missing ? "; there is no backup" : "; the backup " + backup.problem;
     line += "; starting from the default values";
   }
   std::fprintf(stderr, "%s\n", line.c_str());
-  restored = backup.values.has_value();
-  return backup.values ? std::move(*backup.values) : ValueMap{};
+  restored = backup.value.has_value();
+  return backup.value ? std::move(*backup.value) : ValueMap{};
 }
 
 bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
