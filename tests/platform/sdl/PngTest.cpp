@@ -92,7 +92,8 @@ TEST(Png, ChunksAreWellFormedAndTheDataIsThePixels) {
 
 // An independent decoder reads the file back to the same pixels (skipped without ImageMagick).
 TEST(Png, ImageMagickReadsTheSamePixels) {
-  if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  if (std::system("convert -version 2>/dev/null | grep -q ImageMagick") != 0)
+    GTEST_SKIP() << "ImageMagick's convert is not installed";
   const int w = 37, h = 23;
   const std::vector<uint8_t> rgba = Gradient(w, h);
   const auto dir = std::filesystem::temp_directory_path();
