@@ -3,6 +3,7 @@
 
 #include "core/Vec3.hpp"
 #include "platform/Audio.hpp"
+#include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
@@ -38,6 +39,25 @@ class MobMove : public eng::BehaviourOf<MobMove> {
   bool King = false;
   // Which weapon group hit last ("basic", "laser", ...): counted as the killer in the run's stats.
   std::string_view LastHitBy;
+
+  // The scene's values of a kind of hostile object. Where it enters (the pooled meteors, the giant
+  // ones, bosses, UFOs and pirates; a UFO bullet starts at its shooter):
+  static constexpr core::Key<MobMove> kPlacement[] = {{"FarAway", &MobMove::FarAway, core::Check::Positive}};
+  // A copied kind's own values (bosses, UFOs, pirates, UFO bullets; pooled kinds take theirs from
+  // their pool's tables):
+  static constexpr core::Key<MobMove> kKind[] = {
+      {"HPPoint", &MobMove::HPPoint, core::Check::Positive},  // per unit of size
+      {"Speed", &MobMove::Speed, core::Check::NonNegative},
+      {"LifeTime", &MobMove::LifeTime, core::Check::Positive},
+      {"MoneyAdd", &MobMove::MoneyAdd, core::Check::NonNegative},
+      {"Defense", &MobMove::Defense},
+      {"MaxLY", &MobMove::MaxLY, core::Check::NonNegative},
+  };
+  // The gun of UFOs and pirates:
+  static constexpr core::Key<MobMove> kGun[] = {
+      {"UFOMax", &MobMove::UFOMax, core::Check::NonNegative},
+      {"UFOCur", &MobMove::UFOCur},
+  };
 
   void OnCreate() override;
   void OnFixedStep() override;
