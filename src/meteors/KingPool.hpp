@@ -5,6 +5,7 @@
 
 #include "core/Color.hpp"
 #include "core/DataKeys.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
@@ -23,6 +24,8 @@ class KingPool : public eng::BehaviourOf<KingPool> {
   std::vector<core::Color> Mob_Clr;    // by level
   std::vector<double> Mob_HPa;
   std::vector<float> Mob_Spa, Mob_Mya, Mob_Dfa, Mob_Max;
+  // Told how each giant handed out ends (the run controller sets it on creation).
+  GiantEndHandler OnGiantEnd;
 
   // The scene's tables ([kings], by quest; the pictures are the builder's).
   static constexpr core::Key<KingPool> kTuning[] = {

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/Vec3.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Audio.hpp"
 #include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
@@ -39,6 +40,8 @@ class MobMove : public eng::BehaviourOf<MobMove> {
   bool King = false;
   // Which weapon group hit last ("basic", "laser", ...): counted as the killer in the run's stats.
   std::string_view LastHitBy;
+  // A giant meteor's end goes here (set by the quest-boss pool that hands it out).
+  GiantEndHandler OnGiantEnd;
 
   // The scene's values of a kind of hostile object. Where it enters (the pooled meteors, the giant
   // ones, bosses, UFOs and pirates; a UFO bullet starts at its shooter):
