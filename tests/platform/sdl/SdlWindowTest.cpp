@@ -29,7 +29,11 @@ class DummyWindow : public sdltest::SdlScene {
 
 TEST_F(DummyWindow, OpensDrawsAndClosesOnQuit) {
   std::string error;
-  auto window = eng::sdl::SdlWindow::Open({720, 960, false, false, "test"}, sdltest::Resources(), error);
+  eng::sdl::WindowOptions options;
+  options.width = 720;
+  options.vsync = false;
+  options.title = "test";
+  auto window = eng::sdl::SdlWindow::Open(options, sdltest::Resources(), error);
   ASSERT_TRUE(window) << error;
   Sprite("ship", {0, 0}, 5);
   EXPECT_TRUE(window->PumpEvents(scene));
