@@ -12,7 +12,7 @@ namespace {
 
 using eng::TextAlign;
 constexpr float kCardWidth = 460;
-constexpr UiBox kCard{40, 135, kCardWidth, 690};
+constexpr UiBox kCard{40, 150, kCardWidth, 690};
 constexpr float kRowsTop = 76, kRowStep = 70, kRowHeight = 56;
 constexpr float kLabelLeft = 24;
 constexpr float kToggleLeft = 330, kToggleWidth = 106;
