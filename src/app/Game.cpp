@@ -16,18 +16,20 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
   options.mode = config.servicesMode;
   options.leaderboards = LeaderboardEntries(ids);
   options.achievements = AchievementEntries(ids);
+  options.messages = config.messages;
   return options;
 }
 
 }  // namespace
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
-    : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+    : prefs_(PrefsFile(config.dataDir), config.messages), gameServices_(ServicesOptions(data, config)) {
   prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
   services_.gameServices = &gameServices_;
   services_.os = config.os;
   services_.audio = config.audio;
+  services_.messages = config.messages;
   services_.random.Seed(config.seed);
   services_.camera.halfHeight = data.camera.half_height;
   scene_ = std::make_unique<eng::Scene>(services_);

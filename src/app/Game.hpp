@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AppMessages.hpp"
 #include "platform/Audio.hpp"
 #include "platform/LocalGameServices.hpp"
 #include "platform/Os.hpp"
@@ -24,6 +25,8 @@ struct GameConfig {
   // Headless runs at full speed simulate hours in seconds: the store then reaches the disk at most this
   // often in wall-clock time (zero: at every frame that changed it).
   std::chrono::milliseconds minimumFlushInterval{0};
+  // Where the engine layer's messages go, with the context they carry.
+  eng::Messages messages = AppMessages();
 };
 
 // One running game: the platform services it reaches (preference store, local game services, OS,

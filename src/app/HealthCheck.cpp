@@ -7,6 +7,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "app/AppMessages.hpp"
 #include "core/NumberText.hpp"
 #include "core/Rules.hpp"
 #include "platform/GameObject.hpp"
@@ -139,7 +140,7 @@ void HealthCheck::CheckCaps(HealthFigures& figures) const {
 void HealthCheck::CheckStore(HealthFigures& figures) {
   game_.SaveAndFlush();
   const eng::PrefStore& running = *game_.scene().services().prefs;
-  const eng::PrefStore disk(prefsFile_);
+  const eng::PrefStore disk(prefsFile_, AppMessages());
   if (disk.Values() != running.Values())
     figures.problems.push_back("the preference store on disk differs from the one in memory");
   const auto& ship = *game_.built().player->GetComponent<PlayerMove>();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/AppMessages.hpp"
 #include "app/CommandLine.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/Json.hpp"
@@ -61,7 +62,7 @@ int PrefsShow(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     return 0;
   }
   try {
-    eng::PrefStore store(PrefsFile(dataDir));
+    eng::PrefStore store(PrefsFile(dataDir), AppMessages());
     out << PrefsToJson(store);
     return 0;
   } catch (const std::exception& e) {
@@ -83,7 +84,7 @@ int PrefsSet(const std::filesystem::path& dataDir, const std::string& key, const
   }
   try {
     EnsureDataDirectory(dataDir);
-    eng::PrefStore store(PrefsFile(dataDir));
+    eng::PrefStore store(PrefsFile(dataDir), AppMessages());
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;

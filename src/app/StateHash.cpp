@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/AppMessages.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
@@ -30,7 +31,7 @@ void AddVec(Fnv1a& hash, core::Vec3 v) {
 
 void AddPersistentState(Fnv1a& hash, const eng::Scene& scene, const std::filesystem::path& dataDir) {
   if (const eng::PrefStore* prefs = scene.services().prefs) AddText(hash, eng::PrefStore::Serialize(prefs->Values()));
-  eng::LocalServicesStore store(dataDir);
+  eng::LocalServicesStore store(dataDir, AppMessages());
   std::vector<std::string> savedGames;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(dataDir, error))

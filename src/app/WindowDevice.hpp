@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AppMessages.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Device.hpp"
 #include "app/desktop/DesktopSession.hpp"
@@ -46,7 +47,7 @@ class WindowDevice : public Device {
 
   std::unique_ptr<eng::sdl::DrawResources> resources_;
   std::unique_ptr<eng::sdl::SdlWindow> window_;
-  eng::DesktopOs os_;
+  eng::DesktopOs os_{AppMessages()};
   eng::sdl::SdlAudio audio_;
   std::unique_ptr<desktop::DesktopSession> desktop_;
   std::optional<double> limit_;

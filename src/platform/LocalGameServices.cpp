@@ -35,7 +35,7 @@ std::string ProgressText(std::optional<double> percent) {
 
 LocalGameServices::LocalGameServices(LocalGameServicesOptions options)
     : options_(std::move(options)),
-      store_(options_.dataDir),
+      store_(options_.dataDir, options_.messages),
       records_(store_.ReadRecords()),
       latency_(options_.mode.latencySeconds.value_or(options_.latencySeconds)) {
   options_.playerName = PlayerNameFrom(options_.playerName);
@@ -84,7 +84,7 @@ bool LocalGameServices::SaveRecords() {
     store_.WriteRecords(records_);
     return true;
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "orbalune: game-services records not stored: %s\n", e.what());
+    options_.messages.Line(std::string("game-services records not stored: ") + e.what());
     return false;
   }
 }
@@ -200,7 +200,7 @@ void LocalGameServices::CommitUpdate(const SavedGame& game, const SavedGameUpdat
         game.description = update.description;
         game.totalPlaytime = update.playedTime;
       } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "orbalune: saved game '%s' not written: %s\n", game.name.c_str(), e.what());
+        options_.messages.Line("saved game '" + game.name + "' not written: " + e.what());
         refusal = RequestStatus::InternalError;
       }
     }

@@ -26,6 +26,7 @@ struct LocalGameServicesOptions {
   ServicesMode mode;
   std::vector<LocalServicesEntry> leaderboards;  // in the order the screen lists them
   std::vector<LocalServicesEntry> achievements;
+  Messages messages;  // where a record or saved game the disk refused is reported
 };
 
 // The game services of this machine: the player signs in under their name, the saved games, the best

@@ -73,17 +73,17 @@ bool IsValidId(std::string_view id) {
 
 
 // The file's content, else its backup's, which is then written back as the file; none when neither
-// is there or sound. Problems go to stderr.
+// is there or sound. Problems go to `messages`.
 template <class T, class Parse, class Encode>
 std::optional<T> LoadWithBackup(const std::filesystem::path& file, std::string_view what, Parse parse,
-                                Encode encode) {
+                                Encode encode, const Messages& messages) {
   LoadedFile<T> main = LoadParsedFile<T>(file, parse);
   if (main.value) return std::move(main.value);
   LoadedFile<T> backup = LoadParsedFile<T>(BackupOf(file), parse);
   if (main.missing && backup.missing) return std::nullopt;
 
   std::string line =
-      "orbalune: " + std::string(what) + " " + (main.missing ? file.string() + " is missing" : main.problem);
+      std::string(what) + " " + (main.missing ? file.string() + " is missing" : main.problem);
   if (backup.value) {
     line += "; restored it from its backup " + BackupOf(file).string();
     try {
@@ -94,7 +94,7 @@ std::optional<T> LoadWithBackup(const std::filesystem::path& file, std::string_v
   } else {
     line += backup.missing ? "; there is no backup" : "; the backup " + backup.problem;
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
+  messages.Line(line);
   return std::move(backup.value);
 }
 
@@ -117,7 +117,8 @@ std::filesystem::path LocalServicesStore::SavedGameFile(std::string_view name) c
 }
 
 std::optional<StoredSavedGame> LocalServicesStore::ReadSavedGame(std::string_view name) const {
-  return LoadWithBackup<StoredSavedGame>(SavedGameFile(name), "saved game", DecodeSavedGame, EncodeSavedGame);
+  return LoadWithBackup<StoredSavedGame>(SavedGameFile(name), "saved game", DecodeSavedGame, EncodeSavedGame,
+                                         messages_);
 }
 
 void LocalServicesStore::WriteSavedGame(std::string_view name, const StoredSavedGame& game) const {
@@ -126,7 +127,8 @@ void LocalServicesStore::WriteSavedGame(std::string_view name, const StoredSaved
 }
 
 ServiceRecords LocalServicesStore::ReadRecords() const {
-  return LoadWithBackup<ServiceRecords>(RecordsFile(), "game-services records", DecodeRecords, EncodeRecords)
+  return LoadWithBackup<ServiceRecords>(RecordsFile(), "game-services records", DecodeRecords, EncodeRecords,
+                                        messages_)
       .value_or(ServiceRecords{});
 }
 

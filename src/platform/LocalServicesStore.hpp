@@ -9,13 +9,15 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Messages.hpp"
+
 namespace eng {
 
 // What the local game services keep in the data directory: each saved game in its own file
 // ("<name>.savedgame": played time, description, bytes) and the records of the account in
 // "game-services.txt" (best score per leaderboard, progress per achievement). Files are replaced
 // durably (new file, flush, rename; the previous one kept as "<file>.bak") with owner-only permissions.
-// A damaged file is kept aside as "<file>.damaged-<n>", a line on stderr says so, and the backup's
+// A damaged file is kept aside as "<file>.damaged-<n>", a line on the store's messages says so, and the backup's
 // content is used when it is sound.
 
 struct StoredSavedGame {
@@ -33,7 +35,9 @@ struct ServiceRecords {
 
 class LocalServicesStore {
  public:
-  explicit LocalServicesStore(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+  // `messages`: where a damaged file (kept aside, or restored from its backup) is reported.
+  explicit LocalServicesStore(std::filesystem::path dataDir, Messages messages = {})
+      : dataDir_(std::move(dataDir)), messages_(std::move(messages)) {}
 
   const std::filesystem::path& DataDir() const { return dataDir_; }
   // Saved-game names become file names: 1 to 64 letters, digits, '-' and '_'.
@@ -56,6 +60,7 @@ class LocalServicesStore {
 
  private:
   std::filesystem::path dataDir_;
+  Messages messages_;
 };
 
 }  // namespace eng

@@ -69,8 +69,7 @@ void DesktopOs::KeepScreenAwake() {
 void DesktopOs::OpenUrl(const std::string& url) {
   ReapFinishedLaunchers();
   if (!IsWebAddress(url)) {
-    std::fprintf(stderr, "orbalune: not opening \"%s\": only http:// and https:// addresses are opened\n",
-                 url.c_str());
+    messages_.Line("not opening \"" + url + "\": only http:// and https:// addresses are opened");
     return;
   }
   std::string program = "xdg-open";
@@ -79,21 +78,20 @@ void DesktopOs::OpenUrl(const std::string& url) {
   pid_t pid = 0;
   const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (error != 0) {
-    std::fprintf(stderr, "orbalune: could not start xdg-open for %s: %s (is xdg-utils installed?)\n",
-                 url.c_str(), std::strerror(error));
+    messages_.Line("could not start xdg-open for " + url + ": " + std::strerror(error) +
+                   " (is xdg-utils installed?)");
     return;
   }
   launchers_.push_back(pid);
 }
 
 void DesktopOs::ReapFinishedLaunchers() {
-  std::erase_if(launchers_, [](int pid) {
+  std::erase_if(launchers_, [this](int pid) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-      std::fprintf(stderr, "orbalune: xdg-open could not open an address (exit status %d)\n",
-                   WEXITSTATUS(status));
-    }
+    if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+      messages_.Line("xdg-open could not open an address (exit status " + std::to_string(WEXITSTATUS(status)) +
+                     ")");
     return done != 0;
   });
 }

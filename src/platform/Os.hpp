@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Messages.hpp"
+
 namespace eng {
 
 // Operating-system services the game asks for.
@@ -35,12 +37,15 @@ class RecordingOs : public Os {
 // browser: finished launchers are reaped on later calls.
 class DesktopOs : public Os {
  public:
+  // `messages`: where a refused address or a launcher that failed is reported.
+  explicit DesktopOs(Messages messages = {}) : messages_(std::move(messages)) {}
   void KeepScreenAwake() override;
   void OpenUrl(const std::string& url) override;
 
  private:
   void ReapFinishedLaunchers();
   std::vector<int> launchers_;  // process ids of xdg-open runs not yet reaped
+  Messages messages_;
 };
 
 // True for an http:// or https:// address with a host and no spaces or control characters.

@@ -20,23 +20,23 @@ LoadedFile<ValueMap> LoadFile(const std::filesystem::path& file) {
   return LoadParsedFile<ValueMap>(file, [](std::string_view bytes) { return PrefStore::Parse(bytes); });
 }
 
-// The store's values at start-up: the file's, else the backup's, else none. Says on stderr whatever
+// The store's values at start-up: the file's, else the backup's, else none. Says on `messages` whatever
 // went wrong; `restored` is set when the backup's values were taken, so that they are written back.
-ValueMap LoadStore(const std::filesystem::path& file, bool& restored) {
+ValueMap LoadStore(const std::filesystem::path& file, bool& restored, const Messages& messages) {
   LoadedFile<ValueMap> main = LoadFile(file);
   if (main.value) return std::move(*main.value);
   LoadedFile<ValueMap> backup = LoadFile(BackupOf(file));
   if (main.missing && backup.missing) return {};
 
   std::string line =
-      "orbalune: preference store " + (main.missing ? file.string() + " is missing" : main.problem);
+      "preference store " + (main.missing ? file.string() + " is missing" : main.problem);
   if (backup.value) {
     line += "; restored the values of the backup " + BackupOf(file).string();
   } else {
     line += backup.missing ? "; there is no backup" : "; the backup " + backup.problem;
     line += "; starting from the default values";
   }
-  std::fprintf(stderr, "%s\n", line.c_str());
+  messages.Line(line);
   restored = backup.value.has_value();
   return backup.value ? std::move(*backup.value) : ValueMap{};
 }
@@ -68,8 +68,8 @@ const T* Find(const ValueMap& values, std::string_view key) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-  values_ = LoadStore(file_, dirty_);
+PrefStore::PrefStore(std::filesystem::path file, Messages messages) : file_(std::move(file)) {
+  values_ = LoadStore(file_, dirty_, messages);
 }
 
 // A value stored with another type reads as the fallback.

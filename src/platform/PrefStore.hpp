@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/Messages.hpp"
+
 namespace eng {
 
 // The durable key/value preference store: int, float and text values, each read with a default.
@@ -17,15 +19,16 @@ namespace eng {
 // the new file over the store and flushes the directory. A crash at any moment therefore leaves the old
 // or the new state whole; a stray temporary file from a crash is ignored and replaced.
 // Floats are stored bit-exactly. A damaged store file (empty, cut short, garbage, a value of the wrong
-// type) does not stop the game: it is kept aside under another name, a line on stderr says so, and the
-// backup's values come back (the defaults when the backup is damaged too).
+// type) does not stop the game: it is kept aside under another name, a line on the store's messages
+// says so, and the backup's values come back (the defaults when the backup is damaged too).
 // A store built without a path keeps its values in memory only (tests).
 class PrefStore {
  public:
   using Value = std::variant<int32_t, float, std::string>;
 
   PrefStore() = default;
-  explicit PrefStore(std::filesystem::path file);
+  // `messages`: where a damaged or missing file is reported.
+  explicit PrefStore(std::filesystem::path file, Messages messages = {});
 
   int32_t GetInt(std::string_view key, int32_t fallback) const;
   float GetFloat(std::string_view key, float fallback) const;

@@ -185,15 +185,14 @@ void Scene::Impl::FlushPrefs() {
   if (prefs == nullptr || !prefs->Dirty()) return;
   try {
     prefs->Flush();
-    if (prefsFailing) std::fprintf(stderr, "orbalune: the preferences are saved again\n");
+    if (prefsFailing) scene.services_->messages.Line("the preferences are saved again");
     prefsFailing = false;
   } catch (const std::exception& error) {
     // The values stay in memory and dirty, so the next frame tries again; say so once, not every frame.
     if (!prefsFailing)
-      std::fprintf(stderr,
-                   "orbalune: could not save the preferences (%s); check the free space and permissions of the "
-                   "data directory; retrying every frame\n",
-                   error.what());
+      scene.services_->messages.Line(std::string("could not save the preferences (") + error.what() +
+                                     "); check the free space and permissions of the data directory; retrying "
+                                     "every frame");
     prefsFailing = true;
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/GameServices.hpp"
 #include "platform/Input.hpp"
 #include "platform/InputLog.hpp"
+#include "platform/Messages.hpp"
 #include "platform/Os.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Random.hpp"
@@ -25,6 +26,7 @@ struct Services {
   Os* os = nullptr;
   AudioDevice* audio = nullptr;
   InputLog* inputLog = nullptr;  // optional: a recorder of the session's input
+  Messages messages;             // where the scene's own messages go (a store that cannot be saved)
 
   // Counters for summaries and balance reports ("kills.laser", "robot.shots"); never read by the game.
   std::map<std::string, int64_t, std::less<>> stats;

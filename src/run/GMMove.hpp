@@ -10,6 +10,7 @@
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
 #include "platform/Ui.hpp"
+#include "services/GameServiceIds.hpp"
 
 class CloudSaving;
 
@@ -53,6 +54,7 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   float CoolMax = 2;
   float StarMax = 60, BossMax = 30, UFOMax = 40, PirateMax = 50;
   std::vector<float> QuestCoolMax;  // 5 entries, each > 0
+  GameServiceIds ServiceIds;        // settings of the build, this scene's own
 
   // Persistent state.
   float LightYear = 0;

@@ -8,8 +8,6 @@
 #include "platform/GameServices.hpp"
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
-#include "run/GPGSMain.hpp"
-#include "services/GameServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
 
 namespace {
@@ -36,9 +34,9 @@ PlayerMove* Ship(const eng::Ref<eng::GameObject>& player) {
 void GMMove::ShowLeaderBoard() {
   eng::GameServices& services = *scene().services().gameServices;
   services.ReportScore(static_cast<int64_t>(WholeLightYears(BestLightYear)),
-                       CurrentGameServiceIds().bestDistance, Ignore);
+                       ServiceIds.bestDistance, Ignore);
   if (const PlayerMove* ship = Ship(Player)) {
-    services.ReportScore(static_cast<int64_t>(ship->KillStones), GPGSMain::leaderboard___, Ignore);
+    services.ReportScore(static_cast<int64_t>(ship->KillStones), ServiceIds.meteorsDestroyed, Ignore);
   }
   services.ShowLeaderboards();
 }
@@ -46,7 +44,7 @@ void GMMove::ShowLeaderBoard() {
 void GMMove::ShowAchievements() {
   eng::GameServices& services = *scene().services().gameServices;
   if (const PlayerMove* ship = Ship(Player)) {
-    const GameServiceIds& ids = CurrentGameServiceIds();
+    const GameServiceIds& ids = ServiceIds;
     const auto owned = [&](int letter) {
       return ship->AddonLev.size() > static_cast<size_t>(letter) && ship->AddonLev[letter] > 0;
     };
@@ -55,8 +53,8 @@ void GMMove::ShowAchievements() {
       const std::string& id;
     } achievements[] = {
         {ship->BasicLevel > 0, ids.firstBasicUpgrade}, {owned(0), ids.addonA},
-        {owned(1), GPGSMain::achievement_gps___},      {owned(2), ids.addonC},
-        {owned(3), GPGSMain::achievement___},
+        {owned(1), ids.addonB},                        {owned(2), ids.addonC},
+        {owned(3), ids.addonD},
     };
     for (const auto& achievement : achievements)
       if (achievement.earned) services.ReportProgress(achievement.id, 100.0, Ignore);

@@ -11,9 +11,9 @@
 namespace scene {
 
 void BuildRun(Context& c) {
-  ApplyGameServiceIds(ServiceIdsOf(c.data.services));
   c.gm = &c.scene.CreateObject("GM", std::string(core::kTagGM));
   c.run = &c.gm->AddComponent<GMMove>(*c.data.run);
+  c.run->ServiceIds = ServiceIdsOf(c.data.services);
 
   c.cloudObject = &c.scene.CreateObject("CloudSaving");
   c.cloud = &c.cloudObject->AddComponent<CloudSaving>();

@@ -1,27 +1,5 @@
 #include "services/GameServiceIds.hpp"
 
-#include "run/GPGSMain.hpp"
-
-namespace {
-
-GameServiceIds& Current() {
-  static GameServiceIds ids;
-  return ids;
-}
-
-}  // namespace
-
-void ApplyGameServiceIds(const GameServiceIds& ids) {
-  Current() = ids;
-  GPGSMain::leaderboard___ = ids.meteorsDestroyed;
-  GPGSMain::achievement_gps___ = ids.addonB;
-  GPGSMain::achievement___ = ids.addonD;
-}
-
-const GameServiceIds& CurrentGameServiceIds() {
-  return Current();
-}
-
 std::vector<eng::LocalServicesEntry> LeaderboardEntries(const GameServiceIds& ids) {
   return {{ids.bestDistance, "최고 거리 (광년)"}, {ids.meteorsDestroyed, "파괴한 운석"}};
 }

@@ -101,7 +101,7 @@ int Show(const Command& command, std::ostream& out, std::ostream& err) {
     bytes = std::get<std::vector<uint8_t>>(std::move(read));
     source = command.file->string();
   } else {
-    const eng::LocalServicesStore store(command.dataDir);
+    const eng::LocalServicesStore store(command.dataDir, eng::Messages("orbalune", &err));
     const auto game = store.ReadSavedGame(SavedGameName());
     if (!game) {
       err << "orbalune: there is no saved game in " << command.dataDir.string()
@@ -122,7 +122,7 @@ int Show(const Command& command, std::ostream& out, std::ostream& err) {
 }
 
 int Export(const Command& command, std::ostream& out, std::ostream& err) {
-  const eng::LocalServicesStore store(command.dataDir);
+  const eng::LocalServicesStore store(command.dataDir, eng::Messages("orbalune", &err));
   const auto game = store.ReadSavedGame(SavedGameName());
   if (!game) {
     err << "orbalune: there is no saved game in " << command.dataDir.string() << " to export\n";
@@ -153,7 +153,7 @@ int Import(const Command& command, std::ostream& out, std::ostream& err) {
         << " was refused, the saved game is unchanged: " << refused->reason << "\n";
     return kFailed;
   }
-  const eng::LocalServicesStore store(command.dataDir);
+  const eng::LocalServicesStore store(command.dataDir, eng::Messages("orbalune", &err));
   const auto now = std::chrono::system_clock::now();
   const eng::StoredSavedGame game{
       std::chrono::milliseconds(static_cast<int64_t>(eng::LocalTimeOfDaySeconds(now) * 1000.0)),

@@ -6,8 +6,6 @@
 #include "platform/PrefStore.hpp"
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
-#include "run/GPGSMain.hpp"
-#include "services/GameServiceIds.hpp"
 #include "services/RecordingGameServices.hpp"
 #include "ship/PlayerMove.hpp"
 
@@ -18,12 +16,12 @@ using Calls = std::vector<std::string>;
 class RunServices : public testing::Test {
  protected:
   RunServices() {
-    ApplyGameServiceIds({"best", "kills", "basic", "addA", "addB", "addC", "addD"});
     services_.gameServices = &client_;
     services_.prefs = &prefs_;
     services_.os = &os_;
     scene_ = std::make_unique<eng::Scene>(services_);
     gm_ = &scene_->CreateObject("GM", "GM").AddComponent<GMMove>();
+    gm_->ServiceIds = {"best", "kills", "basic", "addA", "addB", "addC", "addD"};
     gm_->QuestCoolMax = {1, 1, 1, 1, 1};
     gm_->QuestCoolCur = {0, 0, 0, 0, 0};
     ship_ = &scene_->CreateObject("Player", "Player").AddComponent<PlayerMove>();
@@ -40,10 +38,23 @@ class RunServices : public testing::Test {
   PlayerMove* ship_;
 };
 
-TEST_F(RunServices, TheIdentifiersComeFromTheAppliedSettings) {
-  EXPECT_EQ(GPGSMain::leaderboard___, "kills");
-  EXPECT_EQ(GPGSMain::achievement_gps___, "addB");
-  EXPECT_EQ(GPGSMain::achievement___, "addD");
+// Each scene reports to its own entries: a second scene built in the same process with other
+// identifiers changes nothing for the first.
+TEST_F(RunServices, EachSceneKeepsItsOwnIdentifiers) {
+  services_test::RecordingGameServices otherClient;
+  eng::Services otherServices = services_;
+  otherServices.gameServices = &otherClient;
+  eng::Scene other(otherServices);
+  auto& otherGm = other.CreateObject("GM", "GM").AddComponent<GMMove>();
+  otherGm.ServiceIds = {"best2", "kills2", "basic2", "addA2", "addB2", "addC2", "addD2"};
+  auto& otherShip = other.CreateObject("Player", "Player").AddComponent<PlayerMove>();
+  otherGm.Player = &otherShip.gameObject();
+  otherShip.KillStones = 5;
+  ship_->KillStones = 7;
+  otherGm.ShowLeaderBoard();
+  gm_->ShowLeaderBoard();
+  EXPECT_EQ(client_.calls, (Calls{"ReportScore(0, best)", "ReportScore(7, kills)", "ShowLeaderboards"}));
+  EXPECT_EQ(otherClient.calls, (Calls{"ReportScore(0, best2)", "ReportScore(5, kills2)", "ShowLeaderboards"}));
 }
 
 TEST_F(RunServices, LeaderboardReportsWholeLightYearsAndKillsThenOpens) {

@@ -11,7 +11,6 @@
 #include "platform/Ui.hpp"
 #include "rocks/StoneMove.hpp"
 #include "run/GMMove.hpp"
-#include "run/GPGSMain.hpp"
 #include "scene/ShopPager.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/SoundMove.hpp"
@@ -133,8 +132,8 @@ TEST(SceneBuilder, BehavioursAreWired) {
   EXPECT_TRUE(sound->Basic && sound->ShootGun && sound->Boom && sound->Star && sound->BigBang &&
               sound->Barrier);
   EXPECT_FALSE(sound->SoundOff);
-  EXPECT_EQ(GPGSMain::leaderboard___, game.data.services.leaderboard_meteors_destroyed);
-  EXPECT_EQ(GPGSMain::achievement___, game.data.services.achievement_addon_d);
+  EXPECT_EQ(run.ServiceIds.meteorsDestroyed, game.data.services.leaderboard_meteors_destroyed);
+  EXPECT_EQ(run.ServiceIds.addonD, game.data.services.achievement_addon_d);
   EXPECT_EQ(ship.CafeAddress, game.data.services.community_page);
   EXPECT_EQ(sound->ButtonText->text, "소리 On");
 }
