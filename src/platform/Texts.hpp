@@ -9,16 +9,17 @@ namespace eng {
 
 class Scene;
 
-// A text in the game's own words (its Korean form, with numbered places) and the values for its
-// places. Where it is shown it reads in the player's language; a plain string converts to a text
-// with no values.
+// A text in the game's own words (its Korean form, with numbered places) and what fills its places.
+// Where it is shown it reads in the player's language. A place holds a text too: a number, which reads
+// the same in every language, or the game's words again (an add-on's name in an unlock rule). A plain
+// string converts to a text with no places.
 struct LocalText {
   std::string id;
-  std::vector<std::string> args;
+  std::vector<LocalText> args;
 
   LocalText() = default;
-  LocalText(std::string textId, std::vector<std::string> values = {})
-      : id(std::move(textId)), args(std::move(values)) {}
+  LocalText(std::string textId, std::vector<LocalText> values = {});
+  LocalText(std::string_view textId) : id(textId) {}
   LocalText(const char* textId) : id(textId) {}
   bool operator==(const LocalText&) const = default;
 };

@@ -79,14 +79,15 @@ void SettingsPanel::OnStart() {
 void SettingsPanel::Open() {
   if (Txt_DataDir) {
     const eng::PrefStore* prefs = scene().services().prefs;
-    Txt_DataDir->text = prefs && !prefs->File().empty()
-                            ? ShortPath(std::filesystem::absolute(prefs->File()).parent_path())
-                            : "저장하지 않음 (메모리에만)";
+    if (prefs && !prefs->File().empty())
+      Txt_DataDir->SetPlain(ShortPath(std::filesystem::absolute(prefs->File()).parent_path()));
+    else
+      Txt_DataDir->Say("저장하지 않음 (메모리에만)");
   }
   if (Panel) Panel->SetActive(true);
 }
 void SettingsPanel::Close() {
-  if (Txt_DataDir) Txt_DataDir->text.clear();
+  if (Txt_DataDir) Txt_DataDir->SetPlain({});
   if (Panel) Panel->SetActive(false);
 }
 
@@ -127,10 +128,10 @@ void SettingsPanel::Change(const DesktopSettings& next) {
 }
 
 void SettingsPanel::Refresh() {
-  if (Txt_Volume) Txt_Volume->text = std::to_string(settings_.volume) + "%";
-  if (Txt_MuteUnfocused) Txt_MuteUnfocused->text = OnOff(settings_.muteWhenUnfocused);
-  if (Txt_Fullscreen) Txt_Fullscreen->text = OnOff(settings_.fullscreen);
-  if (Txt_Flashes) Txt_Flashes->text = OnOff(settings_.fewerFlashes);
+  if (Txt_Volume) Txt_Volume->SetPlain(std::to_string(settings_.volume) + "%");
+  if (Txt_MuteUnfocused) Txt_MuteUnfocused->Say(OnOff(settings_.muteWhenUnfocused));
+  if (Txt_Fullscreen) Txt_Fullscreen->Say(OnOff(settings_.fullscreen));
+  if (Txt_Flashes) Txt_Flashes->Say(OnOff(settings_.fewerFlashes));
   for (size_t i = 0; i < kInterfaceScales.size(); ++i)
     if (Img_Scales[i])
       Img_Scales[i]->color =
