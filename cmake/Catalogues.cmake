@@ -26,13 +26,13 @@ add_custom_target(orbalune_catalogues ALL DEPENDS ${ORBALUNE_CATALOGUE_CHECKS})
 set(ORBALUNE_CATALOGUES_SOURCE "${CMAKE_BINARY_DIR}/generated/EmbeddedCatalogues.cpp")
 file(CONFIGURE OUTPUT "${ORBALUNE_CATALOGUES_SOURCE}" CONTENT [[
 // Made by cmake/Catalogues.cmake from data/po: do not edit.
-#include "app/Language.hpp"
+#include "platform/Languages.hpp"
 
-namespace app {
+namespace eng {
 
 std::string_view EmbeddedCatalogueText(std::string_view language) {
 @ORBALUNE_CATALOGUE_CASES@  return {};
 }
 
-}  // namespace app
+}  // namespace eng
 ]] @ONLY)

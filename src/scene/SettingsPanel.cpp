@@ -6,8 +6,10 @@
 
 #include "platform/Actions.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Languages.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 #include "scene/CalmEffects.hpp"
 #include "scene/UiKit.hpp"
 
@@ -68,7 +70,10 @@ bool SettingsPanel::Invoke(std::string_view method) {
                         {"Scale125", &SettingsPanel::Scale125},
                         {"Scale150", &SettingsPanel::Scale150},
                         {"FlashesOnOff", &SettingsPanel::FlashesOnOff},
-                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit}});
+                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit},
+                        {"NextLanguage", &SettingsPanel::NextLanguage},
+                        {"ChooseKorean", &SettingsPanel::ChooseKorean},
+                        {"ChooseEnglish", &SettingsPanel::ChooseEnglish}});
 }
 
 void SettingsPanel::OnStart() {
@@ -123,6 +128,23 @@ void SettingsPanel::NextFrameRateLimit() {
   Set(&DesktopSettings::frameRateLimit, kFrameRateLimits[next % kFrameRateLimits.size()]);
 }
 
+void SettingsPanel::NextLanguage() {
+  const auto* at = std::find(eng::kLanguages.begin(), eng::kLanguages.end(), scene().services().texts.language());
+  const size_t next = at == eng::kLanguages.end() ? 0 : static_cast<size_t>(at - eng::kLanguages.begin() + 1);
+  Set(&DesktopSettings::language, std::string(eng::kLanguages[next % eng::kLanguages.size()]));
+}
+void SettingsPanel::ChooseKorean() {
+  if (Panel_Language) Panel_Language->SetActive(false);
+  Set(&DesktopSettings::language, std::string("ko"));
+}
+void SettingsPanel::ChooseEnglish() {
+  if (Panel_Language) Panel_Language->SetActive(false);
+  Set(&DesktopSettings::language, std::string("en"));
+}
+void SettingsPanel::AskLanguage() {
+  if (Panel_Language) Panel_Language->SetActive(true);
+}
+
 void SettingsPanel::Show(const DesktopSettings& settings) {
   settings_ = settings;
   Refresh();
@@ -143,6 +165,12 @@ void SettingsPanel::Refresh() {
     if (settings_.frameRateLimit > 0) Txt_FrameRate->SetPlain(std::to_string(settings_.frameRateLimit));
     else Txt_FrameRate->Say("화면");
   }
+  eng::Texts& texts = scene().services().texts;
+  if (!settings_.language.empty() && settings_.language != texts.language() && eng::IsLanguage(settings_.language)) {
+    eng::UseLanguage(texts, settings_.language);
+    eng::RefreshTexts(scene());
+  }
+  if (Txt_Language) Txt_Language->SetPlain(texts.language() == "en" ? "English" : "한국어");
   for (size_t i = 0; i < kInterfaceScales.size(); ++i)
     if (Img_Scales[i])
       Img_Scales[i]->color =

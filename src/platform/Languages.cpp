@@ -1,20 +1,20 @@
-#include "app/Language.hpp"
+#include "platform/Languages.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "core/Catalogue.hpp"
-#include "platform/Services.hpp"
+#include "platform/Texts.hpp"
 
-namespace app {
+namespace eng {
 
 bool IsLanguage(std::string_view language) {
   return std::find(kLanguages.begin(), kLanguages.end(), language) != kLanguages.end();
 }
 
-void UseLanguage(eng::Services& services, std::string_view language) {
-  const std::string_view text = EmbeddedCatalogueText(language);
-  services.texts.Use(std::string(language), core::Catalogue::Parse(text, "data/po/" + std::string(language) + ".po"));
+void UseLanguage(Texts& texts, std::string_view language) {
+  const std::string file = "data/po/" + std::string(language) + ".po";
+  texts.Use(std::string(language), core::Catalogue::Parse(EmbeddedCatalogueText(language), file));
 }
 
 std::string SystemLanguage() {
@@ -28,4 +28,4 @@ std::string SystemLanguage() {
   return {};
 }
 
-}  // namespace app
+}  // namespace eng
