@@ -32,6 +32,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildMenu(c);
   BuildSettings(c);
   BuildDialogs(c);
+  BuildLanguage(c);
   BindSounds(c);
   scene.Awake();
   return {c.gm, c.player, c.canvas};

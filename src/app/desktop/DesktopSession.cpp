@@ -54,7 +54,9 @@ void DesktopSession::Attach(eng::Scene& scene) {
   audio_.SetMasterVolume(static_cast<float>(shown_.volume) / 100.0f);
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
   if (!panel_) return;
-  const bool ask = shown_.language.empty() && eng::SystemLanguage() != "ko";
+  // Asked only where the system names another language; an unset or "C" locale says nothing.
+  const std::string system = eng::SystemLanguage();
+  const bool ask = shown_.language.empty() && !system.empty() && system != "ko";
   if (shown_.language.empty()) shown_.language = eng::kLanguages[0];
   panel_->Show(shown_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
