@@ -27,6 +27,7 @@ struct GameConfig {
   std::chrono::milliseconds minimumFlushInterval{0};
   // Where the engine layer's messages go, with the context they carry.
   eng::Messages messages = AppMessages();
+  std::string language = "ko";  // the texts' language: every label is built in it
 };
 
 // One running game: the platform services it reaches (preference store, local game services, OS,

@@ -12,6 +12,7 @@
 #include "platform/Os.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Random.hpp"
+#include "platform/Texts.hpp"
 
 namespace eng {
 
@@ -27,6 +28,7 @@ struct Services {
   AudioDevice* audio = nullptr;
   InputLog* inputLog = nullptr;  // optional: a recorder of the session's input
   Messages messages;             // where the scene's own messages go (a store that cannot be saved)
+  Texts texts;                   // the language the game's texts are shown in
 
   // Counters for summaries and balance reports ("kills.laser", "robot.shots"); never read by the game.
   std::map<std::string, int64_t, std::less<>> stats;
