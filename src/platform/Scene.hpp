@@ -92,6 +92,10 @@ class Scene {
   double GameTime() const { return fixedSteps_ * static_cast<double>(kFixedStep); }
   uint64_t FixedStepCount() const { return fixedSteps_; }
   uint64_t FrameCount() const { return frames_; }
+  // Real time carried over to the next frame's fixed steps (less than kFixedStep), to save it and take
+  // it up again in a later session.
+  double StepLeftover() const;
+  void SetStepLeftover(double seconds);
 
   // A negative or not-a-number realSeconds counts as 0. Not reentrant: a hook calling Frame or
   // FixedStep gets std::logic_error.
