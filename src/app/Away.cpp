@@ -48,7 +48,7 @@ std::string DoubleText(double value) {
 }  // namespace
 
 bool IsAwayKey(std::string_view key) {
-  return key == kAwaySavedAtKey || key == kAwayRandomKey || key == kAwayStepLeftKey;
+  return key == kAwaySavedAtKey || key == kAwayRandomKey || key == kAwayStepLeftKey || key == kAwayUntilKey;
 }
 
 std::optional<double> ParseDuration(std::string_view text) {
@@ -96,13 +96,27 @@ std::string DurationText(double seconds) {
   return text;
 }
 
-std::optional<int64_t> AwayClock::SavedAt(const eng::PrefStore& prefs) {
-  if (!prefs.HasKey(kAwaySavedAtKey)) return std::nullopt;
-  const std::string text = prefs.GetString(kAwaySavedAtKey, "");
+namespace {
+
+std::optional<int64_t> MillisecondsOf(const eng::PrefStore& prefs, std::string_view key) {
+  if (!prefs.HasKey(key)) return std::nullopt;
+  const std::string text = prefs.GetString(key, "");
   int64_t ms = 0;
   auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), ms);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return ms;
+}
+
+}  // namespace
+
+std::optional<int64_t> AwayClock::SavedAt(const eng::PrefStore& prefs) {
+  return MillisecondsOf(prefs, kAwaySavedAtKey);
+}
+
+double AwayClock::Owed(const eng::PrefStore& prefs) {
+  const std::optional<int64_t> saved = SavedAt(prefs), until = MillisecondsOf(prefs, kAwayUntilKey);
+  if (!saved || !until || *until <= *saved) return 0;
+  return std::min(static_cast<double>(*until - *saved) / 1000.0, kAwayCapSeconds);
 }
 
 void AwayClock::Write(eng::PrefStore& prefs, const eng::Scene& scene, int64_t accountedUntilMs) {
@@ -162,6 +176,7 @@ CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std
     held_->flushInterval = services.prefs->MinimumFlushInterval();
     services.prefs->SetMinimumFlushInterval(kNoFlush);
     AwayClock::Restore(*services.prefs, scene);
+    services.prefs->SetString(kAwayUntilKey, std::to_string(nowMs_));
   }
   // The title screen is not the run: the ship was left playing, so it plays on.
   if (auto* gm = Find<GMMove>(scene, core::kTagGM); gm != nullptr && startRun && !gm->GameStart && gm->NewPlayer != 0) {
@@ -320,6 +335,7 @@ AwayReport CatchUp::End(bool estimate) {
     if (auto* gm = Find<GMMove>(scene, core::kTagGM)) gm->GameStart = false;
   if (services.prefs != nullptr) {
     AwayClock::Write(*services.prefs, scene, accountedMs_);
+    if (settled) services.prefs->DeleteKey(kAwayUntilKey);
     game_.SaveAndFlush();
     services.prefs->SetMinimumFlushInterval(held_->flushInterval);
   }

@@ -22,6 +22,9 @@ class Game;
 inline constexpr std::string_view kAwaySavedAtKey = "AwaySavedAt";    // UTC milliseconds since 1970, text
 inline constexpr std::string_view kAwayRandomKey = "AwayRandom";      // four words of the generator, hex
 inline constexpr std::string_view kAwayStepLeftKey = "AwayStepLeft";  // seconds, exact text
+// While a catch-up runs: the time it plays up to. Left behind by a catch-up cut short, it tells the next
+// start that the span from the accounted time to it is still owed (headless runs have no wall clock).
+inline constexpr std::string_view kAwayUntilKey = "AwayUntil";
 // Keys of this bookkeeping, which the state hash leaves out: they say when, not what.
 bool IsAwayKey(std::string_view key);
 
@@ -43,6 +46,7 @@ std::string DurationText(double seconds);
 struct AwayConfig {
   bool enabled = false;                 // offline progress on
   std::optional<double> forcedSeconds;  // --away: as if this long had passed since the last save
+  bool wallClock = false;               // the device's clock is the wall clock (not headless's virtual one)
   std::optional<double> budgetSeconds;  // wall-clock time of exact play at most; none: all of it
   // Wall time of exact play per device frame (the window, the browser); 0 plays it all at once.
   double sliceSeconds = 0;
@@ -75,6 +79,8 @@ struct AwayReport {
 class AwayClock {
  public:
   static std::optional<int64_t> SavedAt(const eng::PrefStore& prefs);
+  // Seconds a catch-up cut short still owes (0 when none).
+  static double Owed(const eng::PrefStore& prefs);
   // Writes the time the stored game is accounted for, with the generator and the step leftover.
   static void Write(eng::PrefStore& prefs, const eng::Scene& scene, int64_t accountedUntilMs);
   // Takes up the generator and the step leftover of the stored game, when it has them.

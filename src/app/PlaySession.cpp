@@ -77,6 +77,7 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   // every test, recording and balance run keeps its meaning.
   config.away.enabled = options.away.has_value() || (!options.headless && options.offlineProgress);
   config.away.forcedSeconds = options.away;
+  config.away.wallClock = !options.headless;
   const double budget = options.catchUpBudget.value_or(options.headless ? 0 : kWindowCatchUpBudget);
   if (budget > 0) config.away.budgetSeconds = budget;
   config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;

@@ -95,8 +95,10 @@ void Session::AwayAfterFrame(double frameSeconds) {
     awayStarted_ = true;
     std::optional<double> span;
     const std::optional<int64_t> saved = prefs != nullptr ? AwayClock::SavedAt(*prefs) : std::nullopt;
+    // What a catch-up cut short still owes comes first; the wall clock covers it by itself.
+    const double owed = prefs != nullptr ? AwayClock::Owed(*prefs) : 0;
     if (config_.away.forcedSeconds) {
-      span = *config_.away.forcedSeconds;
+      span = *config_.away.forcedSeconds + (config_.away.wallClock ? 0 : owed);
     } else if (saved && *saved > now) {
       // The clock was set back: nothing is credited, and the later time stays the one kept.
       highWaterMs_ = *saved;
@@ -114,6 +116,7 @@ void Session::AwayAfterFrame(double frameSeconds) {
       const double credited = std::min(*span, kAwayCapSeconds);
       StartCatchUp(credited, now - std::llround(credited * 1000), now, true);
       catchUp_->report().awaySeconds = *span;
+      catchUp_->report().resumed = owed > 0;
     }
   } else if (!catchUp_) {
     // A frame is cut at a fraction of a second; a longer gap (the machine slept) is time away too.
