@@ -175,7 +175,9 @@ CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std
   if (services.prefs != nullptr) {
     held_->flushInterval = services.prefs->MinimumFlushInterval();
     services.prefs->SetMinimumFlushInterval(kNoFlush);
-    AwayClock::Restore(*services.prefs, scene);
+    // At the start the stored generator and leftover carry on from where the stored game was left;
+    // inside a running session the live ones are already that.
+    if (startRun) AwayClock::Restore(*services.prefs, scene);
     services.prefs->SetString(kAwayUntilKey, std::to_string(nowMs_));
   }
   // The title screen is not the run: the ship was left playing, so it plays on.

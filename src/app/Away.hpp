@@ -96,6 +96,8 @@ class AwayClock {
 class CatchUp {
  public:
   // `startMs`: the accounted time the span begins at; `nowMs`: where it ends (the accounted time after).
+  // `startRun`: the session's start, with the title shown: the stored generator and step leftover are
+  // taken up and the run plays as live.
   CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std::optional<double> budgetSeconds,
           bool startRun);
   ~CatchUp();

@@ -138,6 +138,9 @@ void AddPlayOptions(CLI::App& app, Options& options) {
                  "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
       ->type_name("WHICH")
       ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
+  app.add_option("--language", play.language, "The language of the game's texts: ko (한국어, the default) or en")
+      ->type_name("ko|en")
+      ->check(Quiet(CLI::IsMember({"ko", "en"})));
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
@@ -151,6 +154,7 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
     return {};
   }
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
+  if (play.away && play.record) return "--away and --record: a recording holds input, not time away; choose one";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.renderer && play.headless) return "--renderer only applies to the window";

@@ -75,12 +75,15 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   config.screenshot = options.screenshot;
   // Time away: the window credits it (its settings may turn it off); headless runs only when asked, so
   // every test, recording and balance run keeps its meaning.
-  config.away.enabled = options.away.has_value() || (!options.headless && options.offlineProgress);
+  // A recording holds the session's input, not a catch-up: a recorded session credits none.
+  config.away.enabled =
+      !options.record && (options.away.has_value() || (!options.headless && options.offlineProgress));
   config.away.forcedSeconds = options.away;
   config.away.wallClock = !options.headless;
   const double budget = options.catchUpBudget.value_or(options.headless ? 0 : kWindowCatchUpBudget);
   if (budget > 0) config.away.budgetSeconds = budget;
   config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
+  config.language = options.language.value_or("ko");
   return config;
 }
 
