@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/DataDirectory.hpp"
+#include "app/StoredValues.hpp"
 #include "run/GMMove.hpp"
 #include "scene/ServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
@@ -22,7 +23,7 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
 }  // namespace
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
-    : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+    : prefs_(PrefsFile(config.dataDir), eng::PrefStore::Options{CheckStoredValue, false}), gameServices_(ServicesOptions(data, config)) {
   prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
   services_.gameServices = &gameServices_;

@@ -76,7 +76,9 @@ std::variant<Command, std::string> ParseCommand(const std::vector<std::string>& 
 
 // The record bytes of a file: its content, or the data of a saved-game file.
 std::variant<std::vector<uint8_t>, std::string> RecordBytesOfFile(const std::filesystem::path& file) {
-  const eng::FileContents contents = eng::ReadWholeFile(file);
+  const eng::FileContents contents = eng::ReadWholeFile(file, eng::LocalServicesStore::kMaxSavedGameFileBytes);
+  if (contents.status == eng::FileContents::Status::kTooLarge)
+    return file.string() + " is not a saved game: " + contents.error;
   if (contents.status != eng::FileContents::Status::kRead)
     return file.string() + " cannot be read: " + contents.error;
   const auto container = eng::LocalServicesStore::DecodeSavedGame(contents.bytes);
@@ -146,11 +148,19 @@ int Import(const Command& command, std::ostream& out, std::ostream& err) {
     return kFailed;
   }
   std::vector<uint8_t> bytes = std::get<std::vector<uint8_t>>(std::move(read));
-  const SaveEntryDecoded decoded = DecodeSaveEntry(bytes);
+  std::vector<std::string> adjusted;
+  const SaveEntryDecoded decoded = DecodeSaveEntry(bytes, &adjusted);
   if (const auto* refused = std::get_if<SaveEntryRefused>(&decoded)) {
     err << "orbalune: " << command.file->string()
         << " was refused, the saved game is unchanged: " << refused->reason << "\n";
     return kFailed;
+  }
+  if (!adjusted.empty()) {
+    // What is stored is what the game could have written: the record with its values in range.
+    std::string line;
+    for (const std::string& note : adjusted) line += (line.empty() ? "" : "; ") + note;
+    err << "orbalune: " << command.file->string() << ": values cut to their ranges: " << line << "\n";
+    bytes = EncodeSaveEntry(std::get<SaveEntry>(decoded));
   }
   const eng::LocalServicesStore store(command.dataDir);
   const auto now = std::chrono::system_clock::now();

@@ -30,7 +30,7 @@ TEST(PrefsTool, SetThenShowRoundTrips) {
   EXPECT_EQ(Show(dir), "{}\n");  // nothing stored yet, and nothing created for looking
   EXPECT_FALSE(std::filesystem::exists(dir));
   EXPECT_EQ(Set(dir, "SMoney", "text", "1000"), 0);
-  EXPECT_EQ(Set(dir, "Stone", "int", "-2147483648"), 0);
+  EXPECT_EQ(Set(dir, "Test", "int", "-2147483648"), 0);  // a key of no range: any whole number
   EXPECT_EQ(Set(dir, "LightYear", "float", "69.85"), 0);
   EXPECT_EQ(Set(dir, "BurnTime", "float", "0.1"), 0);
   EXPECT_EQ(Show(dir),
@@ -38,7 +38,7 @@ TEST(PrefsTool, SetThenShowRoundTrips) {
             "  \"BurnTime\": 0.1,\n"
             "  \"LightYear\": 69.85,\n"
             "  \"SMoney\": \"1000\",\n"
-            "  \"Stone\": -2147483648\n"
+            "  \"Test\": -2147483648\n"
             "}\n");
   eng::PrefStore store(app::PrefsFile(dir));
   EXPECT_EQ(store.GetFloat("LightYear", 0), 69.85f);

@@ -1,4 +1,5 @@
 #include "platform/PrefStore.hpp"
+#include "platform/DurableFile.hpp"
 
 #include "app/TempDir.hpp"
 
@@ -240,17 +241,25 @@ TEST_F(PrefStoreFiles, AStoreFileCutShortGivesBackTheBackupWhole) {
   }
 }
 
-TEST_F(PrefStoreFiles, AStrayTemporaryFileIsIgnoredAndReplaced) {
+// Writers use temporary names of their own, so a stray one from a crash is never taken for the store;
+// the holder of the directory's lock clears them away.
+TEST_F(PrefStoreFiles, AStrayTemporaryFileIsIgnoredAndClearedAway) {
   Flushed(kOld);
   WriteBytes(Side(".tmp"), "half a file from a crash");
+  WriteBytes(Side(".tmp-4242-7"), "half a file of another writer");
   ::chmod(Side(".tmp").c_str(), 0644);
   eng::PrefStore store(file_);
   ExpectSameValues(store.Values(), kOld);
   store.SetInt("Money", 11);
   store.Flush();
-  EXPECT_FALSE(fs::exists(Side(".tmp")));
   EXPECT_EQ(Permissions(file_), 0600u);
   EXPECT_EQ(eng::PrefStore(file_).GetInt("Money", 0), 11);
+  EXPECT_EQ(ReadBytes(Side(".tmp-4242-7")), "half a file of another writer");
+  eng::RemoveStrayTemporaries(file_.parent_path());
+  EXPECT_FALSE(fs::exists(Side(".tmp")));
+  EXPECT_FALSE(fs::exists(Side(".tmp-4242-7")));
+  EXPECT_TRUE(fs::exists(file_));
+  EXPECT_TRUE(fs::exists(Side(".bak")));
 }
 
 TEST_F(PrefStoreFiles, ADamagedStoreIsKeptAsideAndTheBackupComesBack) {
