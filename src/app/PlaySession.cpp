@@ -235,7 +235,7 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
   try {
-    EnsureDataDirectory(dataDir);
+    if (const std::string note = EnsureDataDirectory(dataDir); !note.empty()) err << note << "\n";
   } catch (const std::exception& e) {
     err << "orbalune: " << e.what() << "\n";
     return 1;

@@ -92,7 +92,7 @@ int PrefsSet(const std::filesystem::path& dataDir, const std::string& key, const
   if (!note.empty()) err << "orbalune: prefs set: " << note << "\n";
   parsed = std::move(*checked);
   try {
-    EnsureDataDirectory(dataDir);
+    if (const std::string dirNote = EnsureDataDirectory(dataDir); !dirNote.empty()) err << dirNote << "\n";
     eng::PrefStore store(PrefsFile(dataDir), eng::PrefStore::Options{CheckStoredValue, false});
     std::visit(
         [&](const auto& v) {

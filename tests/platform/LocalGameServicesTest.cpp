@@ -321,7 +321,7 @@ TEST(ServicesMode, ParsesItemsAndRefusesOthersWithTheUsage) {
     EXPECT_EQ(std::get<ModeOf>(parsed), mode) << text;
   }
   for (const char* text :
-       {"", "fast", "fail-open=", "fail-open=sometimes", "slow,", "latency=-1", "signed-out=yes"}) {
+       {"", "fast", "fail-open=", "fail-open=sometimes", "slow,", "latency=-1", "latency=1e308", "latency=3600.5", "signed-out=yes"}) {
     const auto parsed = eng::ParseServicesMode(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
     EXPECT_NE(std::get<std::string>(parsed).find("comma-separated list"), std::string::npos);
