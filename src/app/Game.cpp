@@ -1,5 +1,8 @@
 #include "app/Game.hpp"
 
+#include <cstdio>
+#include <stdexcept>
+
 #include "app/DataDirectory.hpp"
 #include "app/StoredValues.hpp"
 #include "run/GMMove.hpp"
@@ -40,10 +43,20 @@ Game::~Game() {
   scene_.reset();
 }
 
-void Game::SaveAndFlush() {
+bool Game::SaveAndFlush() {
   if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
   if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
-  prefs_.FlushNow();
+  try {
+    prefs_.FlushNow();
+    lastSaveFailed_ = false;
+  } catch (const std::runtime_error& e) {
+    if (!lastSaveFailed_) {
+      std::fprintf(stderr, "orbalune: the end of the session was not saved: %s; %s keeps the last state that was saved\n",
+                   e.what(), prefs_.File().string().c_str());
+    }
+    lastSaveFailed_ = true;
+  }
+  return !lastSaveFailed_;
 }
 
 }  // namespace app

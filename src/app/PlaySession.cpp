@@ -21,6 +21,8 @@
 #include "app/autoplay/HeadlessExtras.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "app/desktop/Settings.hpp"
+#include "platform/DirectoryLock.hpp"
+#include "platform/DurableFile.hpp"
 #include "platform/ServicesMode.hpp"
 #include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
@@ -162,7 +164,8 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
   RunFacts facts =
       RunHeadless(game, clock, script, seconds, options.speed, progress, err, extras.Around(watchers.Observers()));
   if (!extras.Finish(facts, err)) return 1;
-  const int watched = watchers.Finish(game, dataDir, facts, err);
+  int watched = watchers.Finish(game, dataDir, facts, err);
+  if (game.LastSaveFailed()) watched = 1;  // the disk refused the end of the session
   if (options.screenshot) {
     PixelSize size = options.size.value_or(PixelSize{});
     std::string why;
@@ -205,7 +208,8 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
   std::vector<FrameObserver*> observers = watchers.Observers();
   observers.push_back(&session);
   RunFacts facts = RunWindow(game, *window, script, options.seconds, err, observers);
-  const int watched = watchers.Finish(game, dataDir, facts, err);
+  int watched = watchers.Finish(game, dataDir, facts, err);
+  if (game.LastSaveFailed()) watched = 1;  // the disk refused the end of the session
   if (options.screenshot) {
     std::optional<eng::sdl::Pixels> frame = window->Capture(game.scene(), why);
     if (!frame || !eng::sdl::WritePixelsPng(*frame, *options.screenshot, why)) {
@@ -240,8 +244,17 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
     err << "orbalune: " << e.what() << "\n";
     return 1;
   }
-  return options.headless ? PlayHeadless(options, prepared, dataDir, out, err)
-                          : PlayInWindow(options, prepared, dataDir, out, err);
+  // One game per data directory: a second one would write over the first one's progress.
+  auto lock = eng::DirectoryLock::Take(dataDir, options.headless ? "a headless run" : "a game in a window");
+  if (const auto* why = std::get_if<std::string>(&lock)) {
+    err << "orbalune: " << *why << "; only one game at a time can use a data directory (close the other one, "
+        << "or pass --data-dir with another directory)\n";
+    return 1;
+  }
+  eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
+  const int code = options.headless ? PlayHeadless(options, prepared, dataDir, out, err)
+                                    : PlayInWindow(options, prepared, dataDir, out, err);
+  return code;
 }
 
 }  // namespace app

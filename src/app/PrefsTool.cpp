@@ -8,6 +8,7 @@
 #include "app/DataDirectory.hpp"
 #include "app/Json.hpp"
 #include "app/StoredValues.hpp"
+#include "platform/DirectoryLock.hpp"
 
 namespace app {
 
@@ -93,6 +94,12 @@ int PrefsSet(const std::filesystem::path& dataDir, const std::string& key, const
   parsed = std::move(*checked);
   try {
     if (const std::string dirNote = EnsureDataDirectory(dataDir); !dirNote.empty()) err << dirNote << "\n";
+    // A running game would write its own state over the change within a second.
+    auto lock = eng::DirectoryLock::Take(dataDir, "prefs set");
+    if (const auto* why = std::get_if<std::string>(&lock)) {
+      err << "orbalune: prefs set: " << *why << "; close the game first (the store is unchanged)\n";
+      return 1;
+    }
     eng::PrefStore store(PrefsFile(dataDir), eng::PrefStore::Options{CheckStoredValue, false});
     std::visit(
         [&](const auto& v) {

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/DirectoryLock.hpp"
 #include "platform/DurableFile.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Os.hpp"
@@ -161,6 +162,18 @@ int Import(const Command& command, std::ostream& out, std::ostream& err) {
     for (const std::string& note : adjusted) line += (line.empty() ? "" : "; ") + note;
     err << "orbalune: " << command.file->string() << ": values cut to their ranges: " << line << "\n";
     bytes = EncodeSaveEntry(std::get<SaveEntry>(decoded));
+  }
+  // A running game keeps the saved game in its data directory and could overwrite the import at once.
+  try {
+    eng::CreatePrivateDirectories(command.dataDir);
+  } catch (const eng::WriteError& e) {
+    err << "orbalune: save import: " << e.what() << "\n";
+    return kFailed;
+  }
+  auto lock = eng::DirectoryLock::Take(command.dataDir, "save import");
+  if (const auto* why = std::get_if<std::string>(&lock)) {
+    err << "orbalune: save import: " << *why << "; close the game first (the saved game is unchanged)\n";
+    return kFailed;
   }
   const eng::LocalServicesStore store(command.dataDir);
   const auto now = std::chrono::system_clock::now();
