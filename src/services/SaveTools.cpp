@@ -143,6 +143,18 @@ int Export(const Command& command, std::ostream& out, std::ostream& err) {
 }
 
 int Import(const Command& command, std::ostream& out, std::ostream& err) {
+  // A running game keeps the saved game in its data directory and could overwrite the import at once.
+  try {
+    eng::CreatePrivateDirectories(command.dataDir);
+  } catch (const eng::WriteError& e) {
+    err << "orbalune: save import: " << e.what() << "\n";
+    return kFailed;
+  }
+  auto lock = eng::DirectoryLock::Take(command.dataDir, "save import");
+  if (const auto* why = std::get_if<std::string>(&lock)) {
+    err << "orbalune: save import: " << *why << "; close the game first (the saved game is unchanged)\n";
+    return kFailed;
+  }
   auto read = RecordBytesOfFile(*command.file);
   if (const auto* problem = std::get_if<std::string>(&read)) {
     err << "orbalune: " << *problem << "\n";
@@ -162,18 +174,6 @@ int Import(const Command& command, std::ostream& out, std::ostream& err) {
     for (const std::string& note : adjusted) line += (line.empty() ? "" : "; ") + note;
     err << "orbalune: " << command.file->string() << ": values cut to their ranges: " << line << "\n";
     bytes = EncodeSaveEntry(std::get<SaveEntry>(decoded));
-  }
-  // A running game keeps the saved game in its data directory and could overwrite the import at once.
-  try {
-    eng::CreatePrivateDirectories(command.dataDir);
-  } catch (const eng::WriteError& e) {
-    err << "orbalune: save import: " << e.what() << "\n";
-    return kFailed;
-  }
-  auto lock = eng::DirectoryLock::Take(command.dataDir, "save import");
-  if (const auto* why = std::get_if<std::string>(&lock)) {
-    err << "orbalune: save import: " << *why << "; close the game first (the saved game is unchanged)\n";
-    return kFailed;
   }
   const eng::LocalServicesStore store(command.dataDir);
   const auto now = std::chrono::system_clock::now();

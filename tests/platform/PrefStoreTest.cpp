@@ -11,6 +11,12 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 
 namespace {
 
@@ -357,6 +363,43 @@ TEST_F(PrefStoreFiles, AMinimumFlushIntervalCoalescesWritesUntilFlushNow) {
   store.FlushNow();
   EXPECT_FALSE(store.Dirty());
   EXPECT_EQ(eng::PrefStore(file_).GetInt("Stone", 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's flush says a failing disk once, keeps the values and tries again, and says that saving
+// works again only once a write has reached the disk (a flush that waits for its interval has not).
+TEST_F(PrefStoreFiles, TheFrameSaysOnceThatSavingFailsAndOnlyAfterAWriteThatItWorksAgain) {
+  WriteBytes(dir_ / "blocked", "a file where the store's directory should be");
+  eng::PrefStore store(dir_ / "blocked" / "prefs.store");
+  store.SetMinimumFlushInterval(std::chrono::milliseconds(150));
+  eng::Services services;
+  services.prefs = &store;
+  eng::Scene scene(services);
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 30; ++frame) {
+    store.SetInt("Stone", frame);
+    scene.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(scene.SavingProblem(), ENOTDIR);
+  fs::remove(dir_ / "blocked");
+  scene.Frame(1.0 / 60);  // within the interval: nothing written yet
+  const std::string failing = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(failing.begin(), failing.end(), '\n'), 1) << failing;
+  EXPECT_NE(failing.find("progress is not being saved"), std::string::npos) << failing;
+  EXPECT_EQ(failing.find("works again"), std::string::npos) << failing;
+  EXPECT_NE(scene.SavingProblem(), 0);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  testing::internal::CaptureStderr();
+  scene.Frame(1.0 / 60);
+  scene.Frame(1.0 / 60);
+  const std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again, "orbalune: saving works again; the progress is on disk\n");
+  EXPECT_EQ(scene.SavingProblem(), 0);
+  EXPECT_EQ(eng::PrefStore(dir_ / "blocked" / "prefs.store").GetInt("Stone", -1), 29);
 }
 
 }  // namespace
