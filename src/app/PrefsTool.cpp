@@ -8,6 +8,7 @@
 #include "app/DataDirectory.hpp"
 #include "app/Json.hpp"
 #include "app/StoredValues.hpp"
+#include "core/CharConv.hpp"
 #include "platform/DirectoryLock.hpp"
 
 namespace app {
@@ -19,7 +20,7 @@ bool ParseWhole(const std::string& text, T& value) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
-  auto [stop, ec] = std::from_chars(begin, end, value);
+  auto [stop, ec] = core::FromChars(begin, end, value);
   return ec == std::errc() && stop == end && begin != end;
 }
 
