@@ -132,7 +132,10 @@ void CreatePrivateDirectories(const std::filesystem::path& directory) {
     if (::mkdir(partial.c_str(), kDirectoryMode) == 0) {
       SyncDirectory(parent);  // the new entry reaches the disk with its parent
     } else if (errno != EEXIST) {
-      Fail("creating the directory", partial, errno);
+      // Some file systems answer EINVAL rather than EEXIST for the root; a directory that is there is fine.
+      const int error = errno;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(partial, ec)) Fail("creating the directory", partial, error);
     }
   }
 }
