@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/DurableFile.hpp"
+#include "platform/Languages.hpp"
 #include "scene/TomlGuard.hpp"
 
 namespace app::desktop {
@@ -16,7 +17,7 @@ namespace {
 
 using scene::DesktopSettings;
 
-// The file holds five short lines.
+// The file holds a few short lines.
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 [[noreturn]] void Damaged(const toml::node& node, std::string_view key, std::string_view expected) {
@@ -65,6 +66,7 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "unfocused_frame_rate = " << s.unfocusedFrameRate
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
+  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (한국어) or en (English)\n";
   return out.str();
 }
 
@@ -101,6 +103,11 @@ DesktopSettings ParseSettings(std::string_view text) {
     if (!name || std::find(scene::kRenderers.begin(), scene::kRenderers.end(), name->get()) == scene::kRenderers.end())
       Damaged(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
     s.renderer = name->get();
+  }
+  if (const toml::node* node = table.get("language")) {
+    const auto* name = node->as_string();
+    if (!name || !eng::IsLanguage(name->get())) Damaged(*node, "language", "\"ko\" or \"en\"");
+    s.language = name->get();
   }
   return s;
 }
