@@ -167,7 +167,7 @@ int Session::Finish() {
     if (eng::PrefStore* prefs = game_->services().prefs)
       AwayClock::Write(*prefs, game_->scene(), std::max(NowMs(), highWaterMs_));
   }
-  game_->SaveAndFlush();
+  const bool saved = game_->SaveAndFlush();  // false: said on stderr; the exit status says it too
   facts_.away = away_;
   facts_.frames = frames_;
   facts_.simulatedSeconds = device_->Seconds();
@@ -175,7 +175,7 @@ int Session::Finish() {
   facts_.quit = game_->services().os->quitRequested;
   facts_.stateHash = StateHash(game_->scene(), config_.dataDir);
 
-  int code = 0;
+  int code = saved ? 0 : 1;
   const eng::Scene& scene = game_->scene();
   if (config_.screenshot) {
     std::string why;
