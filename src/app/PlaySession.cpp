@@ -177,6 +177,7 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
 
 int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::filesystem::path& dataDir,
                  std::ostream& out, std::ostream& err) {
+  eng::sdl::StartRendererProbe();  // before the painters' threads start
   std::string why;
   std::unique_ptr<eng::sdl::DrawResources> resources = eng::sdl::DrawResources::Create({}, why);
   if (!resources) {
