@@ -93,8 +93,11 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   viewport_ = FitCanvas(w, h);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The bars beside a letterboxed canvas are black; a canvas that fills the output has none to clear.
+  if (viewport_.x > 0 || viewport_.y > 0 || viewport_.width < w || viewport_.height < h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
   SDL_RenderSetClipRect(renderer_, &clip);
   const core::Color& bg = options.background;
