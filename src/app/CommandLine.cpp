@@ -144,7 +144,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
                  "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
       ->type_name("WHICH")
       ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
-  app.add_option("--language", play.language, "The language of the game's texts: ko (한국어, the default) or en")
+  app.add_option("--language", play.language, "The language of the game's texts: ko (Korean, the default) or en (English)")
       ->type_name("ko|en")
       ->check(Quiet(CLI::IsMember({"ko", "en"})));
 }
