@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 
+#include "app/Away.hpp"
 #include "platform/ServicesMode.hpp"
 #include "core/CharConv.hpp"
 
@@ -14,6 +15,7 @@ namespace app {
 namespace {
 
 constexpr double kMaxSeconds = 366.0 * 24 * 3600;  // a year of device clock is plenty for any run
+constexpr double kMinSeconds = 1.0 / 60;  // one frame
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
@@ -46,8 +48,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->check(Check([](const std::string& text) {
         double value = 0;
         auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
-        bool ok = ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= kMaxSeconds;
-        return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
+        // At least one frame: a shorter run would end before the game has started.
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= kMinSeconds &&
+                  value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds from 1/60 (one frame) to a year";
       }));
   app.add_option_function<std::string>(
          "--speed",
@@ -58,9 +62,12 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--seed", play.seed, "Seed of the random numbers: the same seed and input give the same run")
       ->type_name("N")
       ->check(Check([](const std::string& text) {
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+        uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits && ec == std::errc() && end == text.data() + text.size()
                    ? std::string()
-                   : "expected a whole number, 0 or more";
+                   : "expected a whole number from 0 to 18446744073709551615";
       }));
   AddDataDir(app, options);
   app.add_option("--scene", play.sceneFile, "Scene data file (default: the game's data/scene.toml)")
@@ -103,6 +110,24 @@ void AddPlayOptions(CLI::App& app, Options& options) {
         return ok ? std::string() : "expected a number of seconds, at least 1";
       }));
   app.add_option_function<std::string>(
+         "--away", [&play](const std::string& text) { play.away = ParseDuration(text); },
+         "Start as if DURATION had passed since the last save (8h, 90m, 1h30m, 2d, or seconds): the time is "
+         "played as time away")
+      ->type_name("DURATION")
+      ->check(Check([](const std::string& text) {
+        return ParseDuration(text) ? std::string() : "expected a duration such as 8h, 90m, 1h30m, 45s or 2d";
+      }));
+  app.add_option("--catch-up-budget", play.catchUpBudget,
+                 "Wall-clock seconds of exact catch-up of time away at most, the rest estimated (0: no limit; "
+                 "headless default 0, the window 20)")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds, 0 or more";
+      }));
+  app.add_option_function<std::string>(
          "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
          "Window or screenshot size in pixels (default 540x960)")
       ->type_name("WxH")
@@ -119,7 +144,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
                  "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
       ->type_name("WHICH")
       ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
-  app.add_option("--language", play.language, "The language of the game's texts: ko (한국어, the default) or en")
+  app.add_option("--language", play.language, "The language of the game's texts: ko (Korean, the default) or en (English)")
       ->type_name("ko|en")
       ->check(Quiet(CLI::IsMember({"ko", "en"})));
 }
@@ -129,11 +154,13 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.replay) {
     // The recording holds the seed, the services mode and every input.
     for (const char* option : {"--script", "--autostart", "--seed", "--services", "--record", "--seconds", "--speed",
-                               "--screenshot", "--check-every", "--autoplay", "--log"})
+                               "--screenshot", "--check-every", "--autoplay", "--log", "--away",
+                               "--catch-up-budget"})
       if (app.count(option) > 0) return std::string("--replay takes no ") + option + ": the recording fixes the session";
     return {};
   }
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
+  if (play.away && play.record) return "--away and --record: a recording holds input, not time away; choose one";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.renderer && play.headless) return "--renderer only applies to the window";

@@ -140,7 +140,7 @@ void HealthCheck::CheckCaps(HealthFigures& figures) const {
 void HealthCheck::CheckStore(HealthFigures& figures) {
   game_.SaveAndFlush();
   const eng::PrefStore& running = *game_.scene().services().prefs;
-  const eng::PrefStore disk(prefsFile_, AppMessages());
+  const eng::PrefStore disk(prefsFile_, eng::PrefStore::Options{}, AppMessages());
   if (disk.Values() != running.Values())
     figures.problems.push_back("the preference store on disk differs from the one in memory");
   const auto& ship = *game_.built().player->GetComponent<PlayerMove>();

@@ -12,11 +12,18 @@
 #include "app/Session.hpp"
 #include "app/WindowDevice.hpp"
 #include "app/autoplay/AutoplayObservers.hpp"
+#include "platform/DirectoryLock.hpp"
+#include "platform/DurableFile.hpp"
 #include "platform/ServicesMode.hpp"
 
 namespace app {
 
 namespace {
+
+// The window plays time away for about this long at most, in slices that leave each frame time to be
+// drawn at its limit.
+constexpr double kWindowCatchUpBudget = 20;
+constexpr double kWindowCatchUpSlice = 0.008;
 
 // Everything that can be checked before the game starts.
 struct Prepared {
@@ -68,6 +75,16 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   config.record = options.record;
   config.summary = options.summary;
   config.screenshot = options.screenshot;
+  // Time away: the window credits it (its settings may turn it off); headless runs only when asked, so
+  // every test, recording and balance run keeps its meaning.
+  // A recording holds the session's input, not a catch-up: a recorded session credits none.
+  config.away.enabled =
+      !options.record && (options.away.has_value() || (!options.headless && options.offlineProgress));
+  config.away.forcedSeconds = options.away;
+  config.away.wallClock = !options.headless;
+  const double budget = options.catchUpBudget.value_or(options.headless ? 0 : kWindowCatchUpBudget);
+  if (budget > 0) config.away.budgetSeconds = budget;
+  config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
   config.language = options.language.value_or("ko");
   return config;
 }
@@ -79,11 +96,19 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
   try {
-    EnsureDataDirectory(dataDir);
+    if (const std::string note = EnsureDataDirectory(dataDir); !note.empty()) err << note << "\n";
   } catch (const std::exception& e) {
     err << "orbalune: " << e.what() << "\n";
     return 1;
   }
+  // One game per data directory: a second one would write over the first one's progress.
+  auto lock = eng::DirectoryLock::Take(dataDir, options.headless ? "a headless run" : "a game in a window");
+  if (const auto* why = std::get_if<std::string>(&lock)) {
+    err << "orbalune: " << *why << "; only one game at a time can use a data directory (close the other one, "
+        << "or pass --data-dir with another directory)\n";
+    return 1;
+  }
+  eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
   std::unique_ptr<Device> device = OpenDevice(options, err);
   if (!device) return 1;
   std::unique_ptr<Session> session;

@@ -79,12 +79,17 @@ void LocalGameServices::Authenticate(std::function<void(bool)> done) {
   });
 }
 
+// A disk that refuses is said once, not at every report; the records stay in memory and the next
+// report that changes them tries again.
 bool LocalGameServices::SaveRecords() {
   try {
     store_.WriteRecords(records_);
+    if (recordsFailing_) options_.messages.Line("the game-services records are stored again");
+    recordsFailing_ = false;
     return true;
   } catch (const std::runtime_error& e) {
-    options_.messages.Line(std::string("game-services records not stored: ") + e.what());
+    if (!recordsFailing_) options_.messages.Line(std::string("game-services records not stored: ") + e.what());
+    recordsFailing_ = true;
     return false;
   }
 }

@@ -88,7 +88,7 @@ class LocalGameServices final : public GameServices {
   };
   void Later(const char* what, std::function<void()> work);
   void Log(const char* what, const char* outcome) const;
-  // Stores the records; false (with a line on stderr) when the disk refuses.
+  // Stores the records; false (with a line on the messages) when the disk refuses.
   bool SaveRecords();
   // Why a saved-game request cannot be served now, or none.
   std::optional<RequestStatus> SavedGameRefusal(std::optional<RequestStatus> failure) const;
@@ -104,6 +104,7 @@ class LocalGameServices final : public GameServices {
   bool activated_ = false;
   bool authenticated_ = false;
   bool debugLog_ = false;
+  bool recordsFailing_ = false;
   std::optional<ServicesOverlay> overlay_;
   std::deque<Pending> pending_;
   double clock_ = 0;

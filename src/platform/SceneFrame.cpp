@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Scene.hpp"
+#include "platform/DurableFile.hpp"
 #include "platform/SceneImpl.hpp"
 
 namespace eng {
@@ -53,6 +55,14 @@ void Scene::Frame(double realSeconds) {
   impl_->FlushPrefs();
   services_->input.EndFrame();
   ++frames_;
+}
+
+double Scene::StepLeftover() const {
+  return impl_->accumulator;
+}
+
+void Scene::SetStepLeftover(double seconds) {
+  impl_->accumulator = std::isfinite(seconds) && seconds > 0 && seconds < kFixedStep ? seconds : 0;
 }
 
 void Scene::FixedStep() {
@@ -185,16 +195,27 @@ void Scene::Impl::FlushPrefs() {
   if (prefs == nullptr || !prefs->Dirty()) return;
   try {
     prefs->Flush();
-    if (prefsFailing) scene.services_->messages.Line("the preferences are saved again");
-    prefsFailing = false;
-  } catch (const std::exception& error) {
-    // The values stay in memory and dirty, so the next frame tries again; say so once, not every frame.
-    if (!prefsFailing)
-      scene.services_->messages.Line(std::string("could not save the preferences (") + error.what() +
-                                     "); check the free space and permissions of the data directory; retrying "
-                                     "every frame");
-    prefsFailing = true;
+    // A flush may wait for its interval: saving works again only once the values reached the disk.
+    if (prefsFailing != 0 && !prefs->Dirty()) {
+      scene.services_->messages.Line("saving works again; the progress is on disk");
+      prefsFailing = 0;
+    }
+  } catch (const WriteError& error) {
+    // The values stay in memory and dirty, so a later frame tries again; say so once, not every frame.
+    if (prefsFailing == 0)
+      scene.services_->messages.Line(std::string("progress is not being saved: ") + error.what() +
+                                     "; the game goes on and keeps trying");
+    prefsFailing = error.code() != 0 ? error.code() : EIO;
+  } catch (const std::runtime_error& error) {
+    if (prefsFailing == 0)
+      scene.services_->messages.Line(std::string("progress is not being saved: ") + error.what() +
+                                     "; the game goes on and keeps trying");
+    prefsFailing = EIO;
   }
+}
+
+int Scene::SavingProblem() const {
+  return impl_->prefsFailing;
 }
 
 }  // namespace eng

@@ -25,7 +25,7 @@ TEST(Messages, EachEngineMessageCarriesTheContextHandedIn) {
   const eng::Messages messages("some-app", &out);
 
   WriteBytes(dir.path() / "prefs.store", "garbage");
-  eng::PrefStore store(dir.path() / "prefs.store", messages);
+  eng::PrefStore store(dir.path() / "prefs.store", eng::PrefStore::Options{}, messages);
   WriteBytes(dir.path() / "game-services.txt", "garbage");
   eng::LocalServicesStore(dir.path(), messages).ReadRecords();
   eng::DesktopOs(messages).OpenUrl("file:///etc/passwd");
