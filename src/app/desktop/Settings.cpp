@@ -9,12 +9,16 @@
 
 #include "platform/DurableFile.hpp"
 #include "platform/Languages.hpp"
+#include "scene/TomlGuard.hpp"
 
 namespace app::desktop {
 
 namespace {
 
 using scene::DesktopSettings;
+
+// The file holds a few short lines.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 [[noreturn]] void Damaged(const toml::node& node, std::string_view key, std::string_view expected) {
   throw SettingsError("line " + std::to_string(node.source().begin.line) + ": " + std::string(key) +
@@ -67,6 +71,8 @@ std::string FormatSettings(const DesktopSettings& s) {
 }
 
 DesktopSettings ParseSettings(std::string_view text) {
+  if (const auto bounds = scene::CheckTomlBounds(text, kMaxSettingsBytes))
+    throw SettingsError("line " + std::to_string(bounds->line) + ": " + bounds->what);
   toml::table table;
   try {
     table = toml::parse(text);
@@ -107,7 +113,7 @@ DesktopSettings ParseSettings(std::string_view text) {
 }
 
 DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& log) {
-  const eng::FileContents contents = eng::ReadWholeFile(file);
+  const eng::FileContents contents = eng::ReadWholeFile(file, kMaxSettingsBytes);
   if (contents.status == eng::FileContents::Status::kMissing) return {};
   if (contents.status == eng::FileContents::Status::kUnreadable) {
     log << "orbalune: cannot read the settings " << file.string() << " (" << contents.error
@@ -115,6 +121,7 @@ DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& lo
     return {};
   }
   try {
+    if (contents.status == eng::FileContents::Status::kTooLarge) throw SettingsError(contents.error);
     return ParseSettings(contents.bytes);
   } catch (const SettingsError& error) {
     std::string kept;

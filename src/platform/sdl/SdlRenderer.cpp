@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <typeinfo>
 
@@ -106,6 +107,7 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   if (cover < 0) DrawWorld(scene);
   DrawInterface(scene, options, cover);
   DrawOverlay(scene);
+  DrawSavingNotice(scene);
   SDL_RenderSetClipRect(renderer_, nullptr);
   stats_.textureMisses = sprites_.misses() + texts_.misses() - missesBefore;
   stats_.textureBytes = sprites_.Bytes() + texts_.Bytes();
@@ -403,6 +405,48 @@ void SdlRenderer::DrawOverlay(const Scene& scene) {
   const PixelRect hint = at(50, 800, 440, 40);
   DrawText(words.Say("화면을 누르면 닫힙니다"), hint.x, hint.y, hint.w, hint.h, static_cast<int>(std::lround(18 * s)), false,
            TextAlign::Center, 0xff8a9ab8u);
+}
+
+namespace {
+
+// Why the store cannot be written, in the player's words.
+const char* SavingProblemText(int code) {
+  switch (code) {
+    case ENOSPC:
+      return "디스크 공간이 부족합니다";
+    case EDQUOT:
+      return "디스크 할당량을 다 썼습니다";
+    case EROFS:
+      return "저장 폴더가 읽기 전용입니다";
+    case EACCES:
+    case EPERM:
+      return "저장 폴더에 쓸 권한이 없습니다";
+    default:
+      return "디스크에 쓸 수 없습니다";
+  }
+}
+
+}  // namespace
+
+// A small strip under the status labels while the progress does not reach the disk: what is wrong and that the
+// game keeps trying. It goes away with the first write that succeeds.
+void SdlRenderer::DrawSavingNotice(const Scene& scene) {
+  const int problem = scene.SavingProblem();
+  if (problem == 0) return;
+  const float s = viewport_.scale;
+  const PixelRect strip{static_cast<float>(viewport_.x) + 60 * s, static_cast<float>(viewport_.y) + 166 * s, 420 * s,
+                        50 * s};
+  SpriteKey key;
+  key.art = kPlainRect;
+  key.width = static_cast<uint16_t>(std::max(1L, std::lround(strip.w)));
+  key.height = static_cast<uint16_t>(std::max(1L, std::lround(strip.h)));
+  key.radius = static_cast<uint16_t>(std::lround(10 * s));
+  key.tint = 0xf0701420u;
+  Copy(sprites_.Get(key), strip.x + strip.w * 0.5f, strip.y + strip.h * 0.5f);
+  const std::string text =
+      std::string("진행 상황이 저장되지 않습니다\n") + SavingProblemText(problem) + " · 계속 다시 시도합니다";
+  DrawText(text, strip.x, strip.y, strip.w, strip.h, static_cast<int>(std::lround(17 * s)), true, TextAlign::Center,
+           0xffffffffu);
 }
 
 void SdlRenderer::Copy(const CachedTexture& texture, float centerX, float centerY, float angle) {

@@ -61,6 +61,7 @@ class SdlRenderer {
   void DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed);
   void DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused, bool caretOn);
   void DrawOverlay(const Scene& scene);
+  void DrawSavingNotice(const Scene& scene);
   // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
   // text (over the world) gets a dark rim, other text a soft drop shadow.
   enum class TextLook : uint8_t { Plain, Shadowed, Outlined };
