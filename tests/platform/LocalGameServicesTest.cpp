@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/DurableFile.hpp"
@@ -184,6 +185,28 @@ TEST(LocalGameServices, AWriteTheDiskRefusesCompletesAsAnInternalError) {
   std::filesystem::create_directories(dir.path());
   std::ofstream(dir.path() / "blocked") << "a file where the directory should be";
   EXPECT_EQ(Commit(*services, Open(*services).game, {1}), RequestStatus::InternalError);
+}
+
+// Records that cannot be stored are said once while the disk refuses, and once when they are again.
+TEST(LocalGameServices, RecordsTheDiskRefusesAreSaidOnceAndAgainWhenStored) {
+  TempDataDir dir;
+  std::filesystem::create_directories(dir.path());
+  std::ofstream(dir.path() / "blocked") << "a file where the directory should be";
+  auto services = SignedIn(dir.path() / "blocked");
+  testing::internal::CaptureStderr();
+  std::vector<bool> results;
+  for (int64_t score : {10, 20, 30}) {
+    services->ReportScore(score, "board.kills", [&](bool ok) { results.push_back(ok); });
+    Settle(*services);
+  }
+  std::filesystem::remove(dir.path() / "blocked");
+  services->ReportScore(40, "board.kills", [&](bool ok) { results.push_back(ok); });
+  Settle(*services);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(results, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("records not stored"), std::string::npos) << said;
+  EXPECT_NE(said.find("stored again"), std::string::npos) << said;
 }
 
 TEST(LocalGameServices, ADamagedSavedGameIsKeptAsideAndItsBackupUsed) {

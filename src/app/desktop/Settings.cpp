@@ -48,7 +48,8 @@ std::optional<std::filesystem::path> SettingsFile() {
   // A relative XDG_CONFIG_HOME is invalid by the base-directory rules and is ignored.
   if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "orbalune" / "settings.toml";
   const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return std::nullopt;
+  // A relative HOME would put the settings under whatever directory the game was started in.
+  if (home == nullptr || home[0] != '/') return std::nullopt;
   return std::filesystem::path(home) / ".config" / "orbalune" / "settings.toml";
 }
 
@@ -66,7 +67,7 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "unfocused_frame_rate = " << s.unfocusedFrameRate
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
-  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (한국어) or en (English)\n";
+  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
   return out.str();
 }
 
