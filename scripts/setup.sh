@@ -8,6 +8,7 @@ packages=(
   libfmt-dev libfast-float-dev  # number text with the same digits on every target (header-only)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
+  gettext  # msgfmt checks the translations at build time; xgettext and msgcmp in a test
   xvfb xdotool  # the real-window test: a virtual display and a pointer that clicks in it
 )
 # Extra packages for some test and tool paths; they are installed when asked for (e.g. "clang").

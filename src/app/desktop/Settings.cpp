@@ -67,7 +67,7 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "unfocused_frame_rate = " << s.unfocusedFrameRate
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
-  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (한국어) or en (English)\n";
+  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
   return out.str();
 }
 

@@ -82,6 +82,7 @@ class SdlRenderer {
   int spriteMissesAtStart_ = 0;
   std::vector<int> artOfSprite_;  // SpriteId → catalog index, -1 unknown, -3 not looked up yet
   std::vector<WorldItem> items_;
+  std::vector<std::pair<const GameObject*, bool>> dims_;  // DrawInterface's, kept to spare the heap
 };
 
 uint32_t ToArgb(const core::Color& color, float alphaFactor = 1);
