@@ -1,6 +1,9 @@
 #include "app/Game.hpp"
 
 #include "app/DataDirectory.hpp"
+#include "platform/RemoteGameServices.hpp"
+#include "platform/ServicesAccount.hpp"
+#include "platform/net/HttpWorker.hpp"
 #include "run/GMMove.hpp"
 #include "scene/ServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
@@ -19,13 +22,30 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
   return options;
 }
 
+std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data, const GameConfig& config) {
+  eng::LocalGameServicesOptions local = ServicesOptions(data, config);
+  if (!config.servicesMode.server) return std::make_unique<eng::LocalGameServices>(std::move(local));
+  eng::RemoteGameServicesOptions remote;
+  remote.server = *config.servicesMode.server;
+  // The sign-in kept by `orbalune account ...` for this very server.
+  if (auto account = eng::LoadServicesAccount(config.dataDir); account && account->server == remote.server) {
+    remote.account = account->account;
+    remote.token = account->token;
+  }
+  remote.leaderboards = std::move(local.leaderboards);
+  remote.achievements = std::move(local.achievements);
+  remote.waitForAnswers = config.waitForServices;
+  auto client = std::make_unique<eng::HttpWorker>(remote.server);
+  return std::make_unique<eng::RemoteGameServices>(std::move(remote), std::move(client));
+}
+
 }  // namespace
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
-    : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+    : prefs_(PrefsFile(config.dataDir)), gameServices_(MakeGameServices(data, config)) {
   prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
-  services_.gameServices = &gameServices_;
+  services_.gameServices = gameServices_.get();
   services_.os = config.os;
   services_.audio = config.audio;
   services_.random.Seed(config.seed);

@@ -149,6 +149,7 @@ int PlayHeadless(const PlayOptions& options, Prepared& prepared, const std::file
   if (!watchers.Start(options, dataDir, os, err)) return 1;
   GameConfig config{dataDir, options.seed, prepared.servicesMode, watchers.Os(os), &audio};
   if (options.speed == Speed::Max) config.minimumFlushInterval = kFastRunFlushInterval;
+  config.waitForServices = true;
   Game game(prepared.data, config);
   ScriptPlayer script(std::move(prepared.commands), prepared.scriptName);
   if (!CheckScript(script, game, err)) return kExitUsage;

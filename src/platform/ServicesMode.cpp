@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/ServicesAccount.hpp"
+
 namespace eng {
 namespace {
 
@@ -82,6 +84,11 @@ bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
 std::variant<ServicesMode, std::string> ParseServicesMode(std::string_view text) {
   ServicesMode mode;
   if (text == "normal") return mode;
+  if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) {
+    mode.server = NormalizeServerUrl(std::string(text));
+    if (!mode.server) return "services server '" + std::string(text) + "': expected http://HOST:PORT or https://HOST[:PORT]";
+    return mode;
+  }
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
