@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ServicesMode.hpp"
+#include "core/CharConv.hpp"
 
 namespace app {
 
@@ -45,7 +46,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->type_name("S")
       ->check(Check([](const std::string& text) {
         double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
         bool ok = ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= kMaxSeconds;
         return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
       }));
@@ -99,7 +100,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->type_name("S")
       ->check(Check([](const std::string& text) {
         double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
         bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kMaxSeconds;
         return ok ? std::string() : "expected a number of seconds, at least 1";
       }));
@@ -146,7 +147,7 @@ std::optional<PixelSize> ParsePixelSize(const std::string& text) {
   if (x == std::string::npos) return std::nullopt;
   PixelSize size;
   auto parse = [](std::string_view part, int& value) {
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    auto [end, ec] = core::FromChars(part.data(), part.data() + part.size(), value);
     return ec == std::errc() && end == part.data() + part.size() && value >= kMinSide && value <= kMaxSide;
   };
   std::string_view all(text);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Color.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
@@ -21,6 +22,8 @@ class KingPool : public eng::BehaviourOf<KingPool> {
   std::vector<core::Color> Mob_Clr;    // by level
   std::vector<double> Mob_HPa;
   std::vector<float> Mob_Spa, Mob_Mya, Mob_Dfa, Mob_Max;
+  // Told how each giant handed out ends (the run controller sets it on creation).
+  GiantEndHandler OnGiantEnd;
 
   void OnCreate() override;
   void MakeMob(int32_t Num, int32_t Lev);

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/Vec3.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
@@ -38,6 +39,8 @@ class MobMove : public eng::BehaviourOf<MobMove> {
   bool King = false;
   // Which weapon group hit last ("basic", "laser", ...): counted as the killer in the run's stats.
   std::string_view LastHitBy;
+  // A giant meteor's end goes here (set by the quest-boss pool that hands it out).
+  GiantEndHandler OnGiantEnd;
 
   void OnCreate() override;
   void OnFixedStep() override;

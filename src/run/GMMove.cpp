@@ -7,6 +7,7 @@
 
 #include "core/NumberText.hpp"
 #include "core/Tags.hpp"
+#include "meteors/KingPool.hpp"
 #include "meteors/MobMove.hpp"
 #include "meteors/StarMove.hpp"
 #include "platform/Actions.hpp"
@@ -77,6 +78,12 @@ void SetButtons(const std::vector<eng::Ref<eng::UiButton>>& buttons, bool intera
 std::string QuestCoolKey(size_t index) { return "QuestCoolCur" + core::Digits(static_cast<long long>(index)); }
 
 }  // namespace
+
+void GMMove::OnCreate() {
+  // The quest-boss pool on this object tells how each giant meteor ends; its end is the quest's result.
+  if (auto* giants = gameObject().GetComponent<KingPool>())
+    giants->OnGiantEnd = [this](GiantEnd end) { GiantEnded(end); };
+}
 
 void GMMove::OnStart() {
   if (auto* os = scene().services().os) os->KeepScreenAwake();

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "meteors/QuestGiant.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
@@ -65,6 +66,7 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   float SaveTime = 0;
   int32_t QuestArea = 0;
 
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
   void OnFixedStep() override;
@@ -109,6 +111,8 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   // Ends a fight as lost when its giant meteor is gone from play without a result.
   void WatchQuestBoss();
   void QuestResult(int area, bool success);
+  // A giant meteor's end: the success of the current area (none outside the areas), or FailMarse.
+  void GiantEnded(GiantEnd end);
   // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
   eng::Ref<eng::GameObject> questBoss_;
   bool questFight_ = false;

@@ -120,6 +120,16 @@ void GMMove::QuestNo() {
   ButtonOn();
 }
 
+void GMMove::GiantEnded(GiantEnd end) {
+  if (end == GiantEnd::Crashed) {
+    FailMarse();
+    return;
+  }
+  constexpr std::array<void (GMMove::*)(), kQuests.size()> kWins{
+      &GMMove::ClearMarse, &GMMove::ClearMoons, &GMMove::ClearJupit, &GMMove::ClearSatur, &GMMove::ClearUranu};
+  if (IsArea(QuestArea)) (this->*kWins[static_cast<size_t>(QuestArea - 1)])();
+}
+
 void GMMove::ClearMarse() { QuestResult(1, true); }
 void GMMove::ClearMoons() { QuestResult(2, true); }
 void GMMove::ClearJupit() { QuestResult(3, true); }

@@ -6,6 +6,7 @@
 
 #include "core/PrintableText.hpp"
 #include "scene/SceneData.hpp"
+#include "core/CharConv.hpp"
 
 namespace scene {
 
@@ -64,7 +65,7 @@ bool Passes(double value, Check check) {
 
 std::string NumberText(double value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = core::ToChars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 

@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "platform/sdl/UiWalk.hpp"
+#include "core/CharConv.hpp"
 
 namespace eng::sdl {
 
@@ -13,7 +14,7 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string&
   const size_t x = text.find_first_of("xX");
   int w = 0, h = 0;
   auto number = [](std::string_view part, int& out) {
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    const auto [end, ec] = core::FromChars(part.data(), part.data() + part.size(), out);
     return ec == std::errc() && end == part.data() + part.size() && !part.empty();
   };
   if (x == std::string_view::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) {
