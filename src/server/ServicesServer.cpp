@@ -28,6 +28,12 @@ int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// Scores order ties by when they were reached, finer than a second.
+int64_t NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 bool IsAccountName(const std::string& name) {
   if (name.size() < 3 || name.size() > 32) return false;
   for (char c : name) {
@@ -103,7 +109,15 @@ std::string OriginHost(const std::string& origin) {
 }  // namespace
 
 bool ServicesServer::IsLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+  if (host == "localhost" || host == "::1") return true;
+  // 127.x.y.z, written as an address (not a name that starts that way).
+  if (host.rfind("127.", 0) != 0) return false;
+  int dots = 0;
+  for (char c : host) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3;
 }
 
 struct ServicesServer::Impl {
@@ -311,7 +325,7 @@ struct ServicesServer::Impl {
     const Store::Account account = Authenticated(req);
     const std::string board = BoardOf(req);
     const int64_t score = WholeField(Body(req), "score", 0, kMaxScore);
-    const Store::ScoreOutcome outcome = store.SubmitScore(board, account.id, score, Now(), kMaxBoards);
+    const Store::ScoreOutcome outcome = store.SubmitScore(board, account.id, score, NowMicros(), kMaxBoards);
     if (!outcome.accepted) Refuse(400, "too_many_boards", "this account reports to too many leaderboards");
     Reply(res, 200, {{"best", outcome.best}, {"rank", outcome.rank}});
   }

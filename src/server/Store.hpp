@@ -77,6 +77,7 @@ class Store {
     int64_t best = 0;
     int64_t rank = 0;
   };
+  // `now` in microseconds: it orders equal scores.
   ScoreOutcome SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now, int maxBoards);
   struct Ranked {
     int64_t rank = 0;
