@@ -95,6 +95,25 @@ struct Answer {
   httplib::Headers headers;
 };
 
+// One request to a server on this machine; status 0 when nothing answered.
+inline Answer SendTo(int port, const std::string& method, const std::string& path, const std::string& body = "",
+                     const std::string& token = "", httplib::Headers headers = {}) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(20, 0);
+  if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+  httplib::Result r = method == "GET"      ? client.Get(path, headers)
+                      : method == "POST"   ? client.Post(path, headers, body, "application/json")
+                      : method == "PUT"    ? client.Put(path, headers, body, "application/json")
+                      : method == "DELETE" ? client.Delete(path, headers, body, "application/json")
+                                           : client.Options(path, headers);
+  Answer a;
+  if (!r) return a;
+  a.status = r->status;
+  a.headers = r->headers;
+  a.body = json::parse(r->body, nullptr, false);
+  return a;
+}
+
 // A running server and a client of it.
 class RunningServer {
  public:
@@ -132,20 +151,7 @@ class RunningServer {
 
   Answer Send(const std::string& method, const std::string& path, const std::string& body = "",
               const std::string& token = "", httplib::Headers headers = {}) {
-    httplib::Client client("127.0.0.1", port_);
-    client.set_read_timeout(20, 0);
-    if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    httplib::Result r = method == "GET"      ? client.Get(path, headers)
-                        : method == "POST"   ? client.Post(path, headers, body, "application/json")
-                        : method == "PUT"    ? client.Put(path, headers, body, "application/json")
-                        : method == "DELETE" ? client.Delete(path, headers, body, "application/json")
-                                             : client.Options(path, headers);
-    Answer a;
-    if (!r) return a;
-    a.status = r->status;
-    a.headers = r->headers;
-    a.body = json::parse(r->body, nullptr, false);
-    return a;
+    return SendTo(port_, method, path, body, token, std::move(headers));
   }
   Answer Json(const std::string& method, const std::string& path, const json& body, const std::string& token = "") {
     return Send(method, path, body.dump(), token);
