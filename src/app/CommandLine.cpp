@@ -117,6 +117,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_flag_callback(
          "--windowed", [&play] { play.fullscreen = false; }, "Window: play in a window (this time)")
       ->excludes(fullscreen);
+  app.add_option("--renderer", play.renderer,
+                 "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
+      ->type_name("WHICH")
+      ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
@@ -131,6 +135,7 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
+  if (play.renderer && play.headless) return "--renderer only applies to the window";
   if (play.autoplay && !play.headless) return "--autoplay needs --headless";
   if (play.autoplay && play.script) return "--autoplay and --script both give input: choose one";
   if (play.autoplayLog && !play.autoplay) return "--log records the autoplayer: add --autoplay";

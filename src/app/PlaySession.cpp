@@ -193,6 +193,7 @@ int PlayInWindow(const PlayOptions& options, Prepared& prepared, const std::file
     err << "orbalune: " << why << " (no display? play with --headless)\n";
     return 1;
   }
+  err << "orbalune: drawing with " << window->rendererNote() << "\n";
   eng::DesktopOs os;
   eng::sdl::SdlAudio audio;
   Watchers watchers;

@@ -66,9 +66,9 @@ int Replay(const PlayOptions& options, const std::optional<std::filesystem::path
   try {
     recording = ReadRecording(*options.replay);
     data = scene::LoadSceneData(options.sceneFile);
-    if (uint64_t hash = HashOfFile(options.sceneFile); hash != recording.sceneHash)
+    if (!MadeWithScene(recording.sceneHash, data.valuesHash, options.sceneFile))
       throw RecordingError("the recording was made with other scene data (hash " + HexText(recording.sceneHash) + ", " +
-                           options.sceneFile.string() + " has " + HexText(hash) +
+                           options.sceneFile.string() + " has " + HexText(data.valuesHash) +
                            "): give the scene file it was made with (--scene FILE)");
     auto mode = eng::ParseServicesMode(recording.services);
     if (auto* why = std::get_if<std::string>(&mode)) throw RecordingError("its services mode: " + *why);

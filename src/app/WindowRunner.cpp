@@ -29,6 +29,7 @@ RunFacts RunWindow(Game& game, eng::sdl::SdlWindow& window, ScriptPlayer& script
     for (FrameObserver* observer : observers) observer->BeforeFrame(scene, elapsed);
     scene.Frame(elapsed);
     window.Present(scene);
+    window.Pace();
     device += elapsed;
     for (FrameObserver* observer : observers) observer->AfterFrame(device);
     ++facts.frames;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataKeys.hpp"
 #include "meteors/QuestGiant.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Component.hpp"
@@ -19,6 +20,9 @@ class CloudSaving;
 class GMMove : public eng::BehaviourOf<GMMove> {
  public:
   static constexpr std::string_view kTypeName = "GMMove";
+  static constexpr size_t kQuestAreas = 5;  // Mars, Moon, Jupiter, Saturn, Uranus
+  // Cloud saves of this version and later carry the quest cooldowns.
+  static constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
 
   // References set by the scene.
   eng::Ref<CloudSaving> Cloud;
@@ -42,7 +46,7 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   eng::Ref<eng::UiLabel> Txt_QuestInf, Txt_QuestEnd, Txt_QuestGet;
   std::vector<eng::Ref<eng::UiButton>> Buttons;  // switched by ButtonOff / ButtonOn
 
-  // Tuning values of the scene.
+  // Tuning values of the scene (kTuning and kBuild below).
   int32_t Version = 154;
   float EarthCoolMax = 60;
   float CoolMax = 2;
@@ -58,13 +62,39 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   int32_t FBShare = 0;
   std::vector<float> QuestCoolCur;  // same length as QuestCoolMax
 
-  // Run-time state.
+  // Run-time state (initial values from the scene: kTuning below).
   bool GameStart = false;
   int32_t MoveCode = 0;
   float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
   float StarStr = 0;
   float SaveTime = 0;
   int32_t QuestArea = 0;
+
+  // The scene's values: [run] and [build] of data/scene.toml. QuestCoolCur takes its length from
+  // QuestCoolMax.
+  static constexpr core::Key<GMMove> kTuning[] = {
+      {"CoolMax", &GMMove::CoolMax, core::Check::NonNegative},
+      {"EarthCoolMax", &GMMove::EarthCoolMax, core::Check::Positive},
+      {"StarMax", &GMMove::StarMax, core::Check::NonNegative},
+      {"BossMax", &GMMove::BossMax, core::Check::NonNegative},
+      {"UFOMax", &GMMove::UFOMax, core::Check::NonNegative},
+      {"PirateMax", &GMMove::PirateMax, core::Check::NonNegative},
+      {"QuestCoolMax", &GMMove::QuestCoolMax, core::Check::Positive, kQuestAreas},
+      {"CoolCur", &GMMove::CoolCur},
+      {"BossCur", &GMMove::BossCur},
+      {"UFOCur", &GMMove::UFOCur},
+      {"PirateCur", &GMMove::PirateCur},
+      {"StarStr", &GMMove::StarStr},
+      {"SaveTime", &GMMove::SaveTime},
+      {"BestLightYear", &GMMove::BestLightYear, core::Check::NonNegative},
+  };
+  static constexpr core::Key<GMMove> kBuild[] = {
+      {.name = "Version",
+       .member = &GMMove::Version,
+       .check = core::Check::AtLeast,
+       .least = kFirstVersionWithQuestCooldowns,
+       .why = "so that cloud saves of this build restore their quest cooldowns"},
+  };
 
   void OnCreate() override;
   void OnStart() override;

@@ -92,8 +92,10 @@ TEST_F(Replay, AnAlteredRecordingEndsElsewhere) {
 
 TEST_F(Replay, RefusesWhatItCannotReplayFaithfully) {
   Record();
-  // Another scene file.
-  std::string scene = e2e::ReadFile(ORBALUNE_SOURCE_DATA_DIR "/scene.toml") + "\n# edited\n";
+  // Scene data that gives the game another value (a comment or a key's layout changes no value, and
+  // the replay takes it).
+  std::string scene = e2e::ReadFile(ORBALUNE_SOURCE_DATA_DIR "/scene.toml");
+  scene.replace(scene.find("StarMax = 90"), 12, "StarMax = 91");
   e2e::WriteFile(Path("scene.toml"), scene);
   auto r = RunGame({"--replay", Path("play.rec").string(), "--scene", Path("scene.toml").string()});
   EXPECT_EQ(r.exitCode, 2);
@@ -151,9 +153,10 @@ TEST(Determinism, AWindowSessionReplaysToItsState) {
 //            --data-dir DIR --record scripted-shop-move-exit-quest.rec
 // the second from a store with SMoney 1000000000000, BasicLevel 3000, AddonLev9 and AddonLev13 1000,
 // SuperLevels1 100 and SuperLevels4 14: title and comic, the shop, movement, the exit dialog refused,
-// a warp to Mars and its quest won, then the exit dialog taken. A deliberate change of the scene data
-// file changes its hash in the recording's `scene-hash` line; stamp the new one there only when the
-// change is meant to keep every value the game reads.
+// a warp to Mars and its quest won, then the exit dialog taken. Their `scene-hash` line is the hash of
+// the scene file's bytes as it was then: src/app/SessionStart.cpp lists that text among the earlier
+// ones with the values of today's file. A change of a value the game reads makes them refused, as it
+// should; record them again then.
 class RegressionRecording : public testing::TestWithParam<const char*> {};
 
 TEST_P(RegressionRecording, EndsInTheRecordedState) {

@@ -16,13 +16,16 @@ namespace app::desktop {
 // The window's size in points for settings: 540 × 960 times the interface scale.
 PixelSize WindowSizeFor(const scene::DesktopSettings& settings);
 
-// How the window opens: the settings, with the command line's --fullscreen / --windowed and --size over
-// them (for this session only).
+// How the window opens: the settings, with the command line's --fullscreen / --windowed, --size and
+// --renderer over them (for this session only).
 eng::sdl::WindowOptions WindowOptionsFor(const scene::DesktopSettings& settings, const PlayOptions& options);
+
+// How often the window draws, for settings.
+eng::sdl::FrameRates FrameRatesFor(const scene::DesktopSettings& settings);
 
 // Ties the desktop settings to the running window: the settings overlay shows them and every change
 // made there is applied (sound volume, fullscreen, window size; fewer flashes is the overlay's own) and
-// stored; F11 is followed and stored too; while the window is not focused the sound is muted when the
+// stored (the frame rate limit too); F11 is followed and stored too; while the window is not focused the sound is muted when the
 // settings ask. A fullscreen or windowed choice from the command line holds for this session and is
 // stored only when the player changes it.
 class DesktopSession : public FrameObserver {
