@@ -2,6 +2,7 @@
 # ./run.sh            build and play (a window when a display is there, else a headless run)
 # ./run.sh test       build and run every test
 # ./run.sh bench      build and run the benchmarks
+# ./run.sh services   build and run the game-services server on 127.0.0.1:8090 (SQLite in the data dir)
 # ./run.sh ARGS...    build and run the game with these arguments
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,6 +25,13 @@ case "${1:-}" in
     shift
     build default
     ./build/default/bench/orbalune_bench "$@"
+    ;;
+  services)
+    shift
+    build default
+    data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/orbalune"
+    mkdir -p -m 700 "$data_dir"
+    exec ./build/default/orbalune-services --listen 127.0.0.1:8090 --db "$data_dir/services.db" "$@"
     ;;
   "")
     build default
