@@ -57,12 +57,18 @@ if [ ! -f "$web/emscripten/config" ] || [ ! -f "$web/emscripten/cache/.copied" ]
 fi
 eval "$(env_lines)"
 
+# --- Header-only libraries from Debian's packages, onto the browser build's include path ---------------
+mkdir -p "$deps/include"
+for h in fmt fast_float toml++ CLI; do
+  [ -d "/usr/include/$h" ] && rm -rf "$deps/include/$h" && cp -r "/usr/include/$h" "$deps/include/$h"
+done
+
 # --- Library sources from Debian's source packages ---------------------------------------------------
 sdl_version=2.26.5
 ttf_version=2.20.1
 ft_version=2.12.1
-script_hash=$(sha256sum "$0" | cut -c1-16)
-stamp="sdl2 $sdl_version ttf $ttf_version freetype $ft_version script $script_hash"
+recipe=1  # raise when the way the libraries are built changes
+stamp="sdl2 $sdl_version ttf $ttf_version freetype $ft_version recipe $recipe"
 if [ -f "$deps/prefix/.stamp" ] && [ "$(cat "$deps/prefix/.stamp")" = "$stamp" ]; then
   exit 0
 fi

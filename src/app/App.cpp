@@ -35,7 +35,11 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     case Command::SaveImport:
       return RunSaveTool(options, out, err, dataDir);
     case Command::Account:
+#if defined(__EMSCRIPTEN__)
+      return kExitUsage;  // the page signs in itself
+#else
       return RunAccountTool(options, dataDir, std::cin, out, err);
+#endif
     case Command::Play:
       break;
   }

@@ -1,9 +1,11 @@
 #include "app/Game.hpp"
 
 #include "app/DataDirectory.hpp"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/RemoteGameServices.hpp"
 #include "platform/ServicesAccount.hpp"
 #include "platform/net/HttpWorker.hpp"
+#endif
 #include "run/GMMove.hpp"
 #include "scene/ServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
@@ -25,6 +27,10 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
 std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data, const GameConfig& config) {
   eng::LocalGameServicesOptions local = ServicesOptions(data, config);
   if (!config.servicesMode.server) return std::make_unique<eng::LocalGameServices>(std::move(local));
+#if defined(__EMSCRIPTEN__)
+  // The page's client of a server comes with the browser build; until then the local services.
+  return std::make_unique<eng::LocalGameServices>(std::move(local));
+#else
   eng::RemoteGameServicesOptions remote;
   remote.server = *config.servicesMode.server;
   // The sign-in kept by `orbalune account ...` for this very server.
@@ -37,6 +43,7 @@ std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data
   remote.waitForAnswers = config.waitForServices;
   auto client = std::make_unique<eng::HttpWorker>(remote.server);
   return std::make_unique<eng::RemoteGameServices>(std::move(remote), std::move(client));
+#endif
 }
 
 }  // namespace

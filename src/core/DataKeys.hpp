@@ -2,7 +2,8 @@
 // The keys of the scene data, declared by the class whose members they fill: a behaviour (or a
 // builder's own struct) lists each key once, beside its members,
 //
-//   static constexpr core::Key<LaserMove> kKeys[] = {{"CoolMax", &LaserMove::CoolMax, core::Check::NonNegative}};
+//   static constexpr core::Key<LaserMove> kKeys[] = {{"CoolMax", &LaserMove::CoolMax,
+//   core::Check::NonNegative}};
 //
 // and the scene data's reader (scene/TomlReader.hpp, Read) fills an object from one table of the file
 // through that list: the member's type decides what the key must hold, the check what range it must
@@ -47,10 +48,10 @@ struct Key {
   std::string_view name;
   Member member;
   Check check = Check::Any;
-  size_t count = 0;         // arrays: the entries the game indexes (0 .. count - 1)
-  std::string_view was{};   // a former spelling of the key, refused with a message naming this one
-  double least = 0;         // Check::AtLeast
-  std::string_view why{};   // Check::AtLeast: what needs the bound
+  size_t count = 0;        // arrays: the entries the game indexes (0 .. count - 1)
+  std::string_view was{};  // a former spelling of the key, refused with a message naming this one
+  double least = 0;        // Check::AtLeast
+  std::string_view why{};  // Check::AtLeast: what needs the bound
 };
 
 // A key list; a C array of keys converts to it.

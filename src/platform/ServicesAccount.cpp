@@ -40,19 +40,4 @@ void ForgetServicesAccount(const std::filesystem::path& dataDir) {
   std::filesystem::remove(ServicesAccountFile(dataDir), ignored);
 }
 
-std::optional<std::string> NormalizeServerUrl(const std::string& url) {
-  std::string rest;
-  if (url.rfind("http://", 0) == 0) rest = url.substr(7);
-  else if (url.rfind("https://", 0) == 0) rest = url.substr(8);
-  else return std::nullopt;
-  while (!rest.empty() && rest.back() == '/') rest.pop_back();
-  if (rest.empty() || rest.size() > 255) return std::nullopt;
-  for (char c : rest) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '-' || c == ':' || c == '[' || c == ']';
-    if (!ok) return std::nullopt;
-  }
-  return url.substr(0, url.size() - (url.size() - (url.find("://") + 3 + rest.size())));
-}
-
 }  // namespace eng

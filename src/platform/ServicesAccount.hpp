@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ServicesMode.hpp"  // NormalizeServerUrl
+
 namespace eng {
 
 // The sign-in the game keeps for a services server: "services-account.json" in the data directory
@@ -20,9 +22,5 @@ std::optional<ServicesAccount> LoadServicesAccount(const std::filesystem::path& 
 // Throws std::runtime_error when the disk refuses.
 void StoreServicesAccount(const std::filesystem::path& dataDir, const ServicesAccount& account);
 void ForgetServicesAccount(const std::filesystem::path& dataDir);
-
-// "http://host:port" or "https://host[:port]" without a path, query or user part; the address with
-// no trailing '/', or none.
-std::optional<std::string> NormalizeServerUrl(const std::string& url);
 
 }  // namespace eng

@@ -27,4 +27,8 @@ inline constexpr double kSlowServicesLatency = 3.0;
 // "https://HOST[:PORT]". Gives the mode or the reason it is refused.
 std::variant<ServicesMode, std::string> ParseServicesMode(std::string_view text);
 
+// "http://host:port" or "https://host[:port]" without a path, query or user part; the address with
+// no trailing '/', or none.
+std::optional<std::string> NormalizeServerUrl(const std::string& url);
+
 }  // namespace eng

@@ -138,9 +138,11 @@ Prototype<T> ReadBehaviour(TableReader& root, std::string_view key) {
 void CheckEffects(TableReader& root, const SceneData& data) {
   auto check = [&](const Explosion& e, std::string_view table) {
     if (static_cast<size_t>(e.boom->EffectNum) >= data.smoke.Smokes_Img.size())
-      root.Fail(table, "EffectNum " + std::to_string(e.boom->EffectNum) + " has no picture in smoke.Smokes_Img");
+      root.Fail(table,
+                "EffectNum " + std::to_string(e.boom->EffectNum) + " has no picture in smoke.Smokes_Img");
     if (static_cast<size_t>(e.boom->EffectLev) >= data.smoke.pool->Smokes_Clr.size())
-      root.Fail(table, "EffectLev " + std::to_string(e.boom->EffectLev) + " has no colour in smoke.Smokes_Clr");
+      root.Fail(table,
+                "EffectLev " + std::to_string(e.boom->EffectLev) + " has no colour in smoke.Smokes_Clr");
   };
   check(data.projectiles.explosion, "projectiles");
   check(data.emp, "emp");

@@ -43,7 +43,8 @@ struct MobKind {
   static constexpr core::Key<MobKind> kKeys[] = {{"sprite", &MobKind::sprite}};
 };
 
-struct MeteorTable {  // [meteors]: the pool's tables by kind (tints by level), the pooled template
+// [meteors]: the pool's tables by kind (tints by level), the pooled template
+struct MeteorTable {
   std::vector<std::string> Mob_Img;  // by kind
   Prototype<MobPooling> pool;
   Prototype<MobMove> mob;
@@ -51,7 +52,8 @@ struct MeteorTable {  // [meteors]: the pool's tables by kind (tints by level), 
       {"Mob_Img", &MeteorTable::Mob_Img, core::Check::Any, MobPooling::kKinds}};
 };
 
-struct KingTable {  // [kings]: by quest
+// [kings]: by quest
+struct KingTable {
   std::vector<std::string> Mob_Img;
   Prototype<KingPool> pool;
   Prototype<MobMove> mob;
@@ -59,14 +61,16 @@ struct KingTable {  // [kings]: by quest
       {"Mob_Img", &KingTable::Mob_Img, core::Check::Any, KingPool::kKinds}};
 };
 
-struct StarTable {  // [stars]
+// [stars]
+struct StarTable {
   std::string sprite;
   Prototype<StarPooling> pool;
   Prototype<StarMove> star;
   static constexpr core::Key<StarTable> kKeys[] = {{"sprite", &StarTable::sprite}};
 };
 
-struct SmokeTable {  // [smoke]
+// [smoke]
+struct SmokeTable {
   std::vector<std::string> Smokes_Img;  // by effect kind: meteor deaths, the rest
   float duration = 0;                   // the puff's clip, which ends with SmokeMove.Die
   Prototype<SmokePooling> pool;
@@ -77,7 +81,8 @@ struct SmokeTable {  // [smoke]
   };
 };
 
-struct Explosion {  // [projectiles.explosion], [emp]
+// [projectiles.explosion], [emp]
+struct Explosion {
   float duration = 0;  // the clip, which ends with BoomMove.Die
   std::string sprite;
   float size = 1;
@@ -89,7 +94,8 @@ struct Explosion {  // [projectiles.explosion], [emp]
   };
 };
 
-struct ProjectileTable {  // [projectiles]: the pool's pictures and the projectile template
+// [projectiles]: the pool's pictures and the projectile template
+struct ProjectileTable {
   std::vector<std::string> Bullet_Img;  // 0 ordinary, 1 homing, 2 exploding, 3 satellite, 4 freezing
   Prototype<BulletMove> bullet;
   Explosion explosion;
@@ -98,12 +104,16 @@ struct ProjectileTable {  // [projectiles]: the pool's pictures and the projecti
       {"Bullet_Img", &ProjectileTable::Bullet_Img, core::Check::Any, kKinds}};
 };
 
-struct PoolSizes {  // [pools]: the copies each pool makes at start
+// [pools]: the copies each pool makes at start
+struct PoolSizes {
   int32_t Mobs = 0, Kings = 0, Stars = 0, Smokes = 0, Texts = 0, Bullets = 0;
   static constexpr core::Key<PoolSizes> kKeys[] = {
-      {"Mobs", &PoolSizes::Mobs, core::Check::PoolSize},     {"Kings", &PoolSizes::Kings, core::Check::PoolSize},
-      {"Stars", &PoolSizes::Stars, core::Check::PoolSize},   {"Smokes", &PoolSizes::Smokes, core::Check::PoolSize},
-      {"Texts", &PoolSizes::Texts, core::Check::PoolSize},   {"Bullets", &PoolSizes::Bullets, core::Check::PoolSize},
+      {"Mobs", &PoolSizes::Mobs, core::Check::PoolSize},
+      {"Kings", &PoolSizes::Kings, core::Check::PoolSize},
+      {"Stars", &PoolSizes::Stars, core::Check::PoolSize},
+      {"Smokes", &PoolSizes::Smokes, core::Check::PoolSize},
+      {"Texts", &PoolSizes::Texts, core::Check::PoolSize},
+      {"Bullets", &PoolSizes::Bullets, core::Check::PoolSize},
   };
 };
 
@@ -124,7 +134,8 @@ struct TriggerShapes {
   };
 };
 
-struct ServiceSettings {  // [services]: settings of the build
+// [services]: settings of the build
+struct ServiceSettings {
   std::string leaderboard_best_distance, leaderboard_meteors_destroyed;
   std::string achievement_first_basic_upgrade;
   std::string achievement_addon_a, achievement_addon_b, achievement_addon_c, achievement_addon_d;
@@ -143,15 +154,20 @@ struct ServiceSettings {  // [services]: settings of the build
   };
 };
 
-struct CameraSettings {  // [camera]
+// [camera]
+struct CameraSettings {
   float half_height = 40;  // world units above and below the ship
-  static constexpr core::Key<CameraSettings> kKeys[] = {
-      {.name = "half_height", .member = &CameraSettings::half_height, .check = core::Check::Positive, .was = "halfHeight"}};
+  static constexpr core::Key<CameraSettings> kKeys[] = {{.name = "half_height",
+                                                         .member = &CameraSettings::half_height,
+                                                         .check = core::Check::Positive,
+                                                         .was = "halfHeight"}};
 };
 
-struct TextSettings {  // [text]: floating reward texts
+// [text]: floating reward texts
+struct TextSettings {
   float height = 1;  // line height in world units
-  static constexpr core::Key<TextSettings> kKeys[] = {{"height", &TextSettings::height, core::Check::Positive}};
+  static constexpr core::Key<TextSettings> kKeys[] = {
+      {"height", &TextSettings::height, core::Check::Positive}};
 };
 
 struct SceneData {

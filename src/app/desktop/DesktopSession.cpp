@@ -77,7 +77,7 @@ void DesktopSession::Apply(scene::DesktopSettings next) {
   Store();
 }
 
-void DesktopSession::BeforeFrame(const eng::Scene&, double) {
+void DesktopSession::FollowWindow() {
   if (window_.Fullscreen() != shown_.fullscreen) {  // F11
     shown_.fullscreen = stored_.fullscreen = window_.Fullscreen();
     if (panel_) panel_->Show(shown_);
