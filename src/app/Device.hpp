@@ -30,6 +30,8 @@ class Device {
   // Whether each frame waits for a services server's answers, as a device clock that runs apart from
   // the wall clock must for the answers to land on the same frames every run (headless: yes).
   virtual bool WaitsForServices() const { return true; }
+  // A services server the device's own settings choose (the window's "cloud" setting), or none.
+  virtual std::optional<std::string> SettingsServer() const { return std::nullopt; }
 
   // Called once the game is built, and once before it is torn down.
   virtual void Attach(eng::Scene&) {}

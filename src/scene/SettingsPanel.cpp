@@ -68,7 +68,8 @@ bool SettingsPanel::Invoke(std::string_view method) {
                         {"Scale125", &SettingsPanel::Scale125},
                         {"Scale150", &SettingsPanel::Scale150},
                         {"FlashesOnOff", &SettingsPanel::FlashesOnOff},
-                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit}});
+                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit},
+                        {"CloudOnOff", &SettingsPanel::CloudOnOff}});
 }
 
 void SettingsPanel::OnStart() {
@@ -122,6 +123,10 @@ void SettingsPanel::NextFrameRateLimit() {
   Set(&DesktopSettings::frameRateLimit, kFrameRateLimits[next % kFrameRateLimits.size()]);
 }
 
+void SettingsPanel::CloudOnOff() {
+  Set(&DesktopSettings::cloudOnServer, !settings_.cloudOnServer);
+}
+
 void SettingsPanel::Show(const DesktopSettings& settings) {
   settings_ = settings;
   Refresh();
@@ -140,6 +145,10 @@ void SettingsPanel::Refresh() {
   if (Txt_Flashes) Txt_Flashes->text = OnOff(settings_.fewerFlashes);
   if (Txt_FrameRate)
     Txt_FrameRate->text = settings_.frameRateLimit > 0 ? std::to_string(settings_.frameRateLimit) : "화면";
+  if (Txt_Cloud) Txt_Cloud->text = settings_.cloudOnServer ? "서버" : "이 컴퓨터";
+  if (Txt_CloudNote)
+    Txt_CloudNote->text = (settings_.cloudOnServer ? ShortPath(settings_.cloudServer, 30) : std::string("데이터 폴더")) +
+                          " · 다음 실행부터";
   for (size_t i = 0; i < kInterfaceScales.size(); ++i)
     if (Img_Scales[i])
       Img_Scales[i]->color =

@@ -21,6 +21,10 @@ struct DesktopSettings {
   int frameRateLimit = 0;         // frames a second at most: 30, 60, or 0 for the display's refresh rate
   int unfocusedFrameRate = 30;    // frames a second at most while another window has the focus
   std::string renderer = "auto";  // auto, accelerated or software (see kRenderers)
+  // Where the cloud save, leaderboards and achievements go from the next start: this computer (the
+  // data directory) or the game-services server at cloudServer (after `orbalune account signin`).
+  bool cloudOnServer = false;
+  std::string cloudServer = "http://127.0.0.1:8090";
   bool operator==(const DesktopSettings&) const = default;
 };
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};
@@ -35,7 +39,8 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
  public:
   static constexpr std::string_view kTypeName = "SettingsPanel";
   eng::Ref<eng::GameObject> Panel;
-  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir;
+  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir,
+      Txt_Cloud, Txt_CloudNote;
   std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
 
   std::function<void(const DesktopSettings&)> onChange;
@@ -53,6 +58,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   void Scale150();
   void FlashesOnOff();
   void NextFrameRateLimit();  // 30 → 60 → the display's rate → 30
+  void CloudOnOff();          // this computer ↔ the server (from the next start)
 
   // Shows these settings and applies fewer flashes, without calling onChange (the window's own start
   // and its F11).

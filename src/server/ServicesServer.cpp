@@ -474,7 +474,9 @@ int ServicesServer::Bind() {
   s.set_read_timeout(10, 0);
   s.set_write_timeout(10, 0);
   s.set_keep_alive_timeout(5);
-  s.set_keep_alive_max_count(100);
+  // Small answers go out at once, not held back for a delayed acknowledgement.
+  s.set_tcp_nodelay(true);
+  s.set_keep_alive_max_count(100000);
   impl_->Routes();
   const int port = c.port == 0 ? s.bind_to_any_port(c.host) : (s.bind_to_port(c.host, c.port) ? c.port : -1);
   if (port < 0) throw std::runtime_error("cannot listen on " + c.host + ":" + std::to_string(c.port));

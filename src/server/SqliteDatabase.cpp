@@ -1,12 +1,16 @@
-// SQLite: one file in WAL mode. Every write goes through the one writer connection (a mutex keeps
-// them in line, BEGIN IMMEDIATE takes the file's write lock at once, so a second server process on
-// the same file waits for the busy timeout instead of failing half-way); reads run on their own
-// connections beside it.
+// SQLite: one file in WAL mode. Every write goes through the one writer connection, and reads run
+// on their own connections beside it. Writes that arrive while one is being made are grouped: one
+// BEGIN IMMEDIATE (which takes the file's write lock at once, so a second process on the file waits
+// for the busy timeout instead of failing half-way), each write in its own savepoint (a write that
+// fails is undone alone), one COMMIT and so one flush to the disk for all of them; none returns
+// before that COMMIT is on the disk.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <mutex>
 
 #include "server/Database.hpp"
@@ -16,6 +20,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
 constexpr size_t kReaders = 8;
+constexpr size_t kMaxGroup = 64;
 
 class Connection {
  public:
@@ -152,8 +157,7 @@ class SqliteDatabase final : public Database {
 
   void Transact(bool write, const std::function<void(Transaction&)>& work) override {
     if (write) {
-      std::lock_guard lock(writerMutex_);
-      RunInTransaction(*writer_, "BEGIN IMMEDIATE", work);
+      Write(work);
       return;
     }
     std::unique_ptr<Connection> reader = TakeReader();
@@ -193,9 +197,79 @@ class SqliteDatabase final : public Database {
     readerFree_.notify_one();
   }
 
+  struct WriteJob {
+    const std::function<void(Transaction&)>* work;
+    std::exception_ptr error;
+    bool done = false;
+  };
+
+  // Queues the write; whoever finds no group being written writes the queue as one group.
+  void Write(const std::function<void(Transaction&)>& work) {
+    WriteJob job{&work, nullptr};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&job);
+    while (!job.done) {
+      if (writing_) {
+        written_.wait(lock);
+        continue;
+      }
+      writing_ = true;
+      std::vector<WriteJob*> group;
+      while (!queue_.empty() && group.size() < kMaxGroup) {
+        group.push_back(queue_.front());
+        queue_.pop_front();
+      }
+      lock.unlock();
+      WriteGroup(group);
+      lock.lock();
+      for (WriteJob* j : group) j->done = true;
+      writing_ = false;
+      written_.notify_all();
+    }
+    if (job.error) std::rethrow_exception(job.error);
+  }
+
+  void WriteGroup(const std::vector<WriteJob*>& group) {
+    Connection& c = *writer_;
+    try {
+      c.Run("BEGIN IMMEDIATE");
+    } catch (...) {
+      for (WriteJob* j : group) j->error = std::current_exception();
+      return;
+    }
+    for (WriteJob* j : group) {
+      try {
+        c.Run("SAVEPOINT one_write");
+        SqliteTransaction tx(c);
+        (*j->work)(tx);
+        c.Run("RELEASE one_write");
+      } catch (...) {
+        j->error = std::current_exception();
+        try {
+          c.Run("ROLLBACK TO one_write");
+          c.Run("RELEASE one_write");
+        } catch (const DatabaseError&) {
+        }
+      }
+    }
+    try {
+      c.Run("COMMIT");
+    } catch (...) {
+      for (WriteJob* j : group)
+        if (!j->error) j->error = std::current_exception();
+      try {
+        c.Run("ROLLBACK");
+      } catch (const DatabaseError&) {
+      }
+    }
+  }
+
   std::string file_;
-  std::mutex writerMutex_;
   std::unique_ptr<Connection> writer_;
+  std::mutex queueMutex_;
+  std::condition_variable written_;
+  std::deque<WriteJob*> queue_;
+  bool writing_ = false;
   std::mutex readersMutex_;
   std::condition_variable readerFree_;
   std::vector<std::unique_ptr<Connection>> idle_;

@@ -100,6 +100,7 @@ inline Answer SendTo(int port, const std::string& method, const std::string& pat
                      const std::string& token = "", httplib::Headers headers = {}) {
   httplib::Client client("127.0.0.1", port);
   client.set_read_timeout(20, 0);
+  client.set_tcp_nodelay(true);
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
   httplib::Result r = method == "GET"      ? client.Get(path, headers)
                       : method == "POST"   ? client.Post(path, headers, body, "application/json")

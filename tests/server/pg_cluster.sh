@@ -6,7 +6,7 @@
 # (made here when missing). Password authentication, loopback only, a new random password each time.
 set -euo pipefail
 action=$1
-dir=$2
+dir=$(realpath -m "$2")
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 if [ -z "$bin" ]; then
   echo "pg_cluster: PostgreSQL's server is not installed (Debian package: postgresql)" >&2

@@ -12,6 +12,7 @@ void SetTimeouts(httplib::Client& client, double connectSeconds, double answerSe
   const auto [cs, cu] = split(connectSeconds);
   const auto [as, au] = split(answerSeconds);
   client.set_connection_timeout(cs, cu);
+  client.set_tcp_nodelay(true);
   client.set_read_timeout(as, au);
   client.set_write_timeout(as, au);
 }
@@ -27,6 +28,9 @@ HttpAnswer Perform(httplib::Client& client, const HttpCall& call) {
     return client.Get(call.path, headers);
   };
   httplib::Result result = send();
+  // A kept-alive connection the server closed meanwhile fails at once: once more on a new one.
+  if (!result && result.error() != httplib::Error::Connection && result.error() != httplib::Error::ConnectionTimeout)
+    result = send();
   if (!result) return {0, {}, httplib::to_string(result.error())};
   return {result->status, result->body, {}};
 }

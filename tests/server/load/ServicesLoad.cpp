@@ -58,6 +58,7 @@ struct Player {
 struct Result {
   int status = 0;
   json body;
+  std::string error;
 };
 
 Result Send(httplib::Client& client, const char* method, const std::string& path, const std::string& token,
@@ -68,7 +69,10 @@ Result Send(httplib::Client& client, const char* method, const std::string& path
                       : std::string(method) == "PUT" ? client.Put(path, headers, body, "application/json")
                                                      : client.Post(path, headers, body, "application/json");
   Result out;
-  if (!r) return out;
+  if (!r) {
+    out.error = httplib::to_string(r.error());
+    return out;
+  }
   out.status = r->status;
   out.body = json::parse(r->body, nullptr, false);
   return out;
@@ -144,7 +148,8 @@ int main(int argc, char** argv) {
     ::kill(server, SIGTERM);
     return 1;
   }
-  std::printf("load: %d players, %.0f s, server %s (%s)\n", clients, seconds, db.rfind("postgres", 0) == 0 ? "PostgreSQL" : "SQLite", db.c_str());
+  const bool postgres = db.rfind("postgres", 0) == 0;
+  std::printf("load: %d players, %.0f s, server on %s\n", clients, seconds, postgres ? "PostgreSQL" : "SQLite");
   std::fflush(stdout);
 
   const std::string board = "load_" + run;
@@ -156,6 +161,7 @@ int main(int argc, char** argv) {
       std::mt19937 random(static_cast<uint32_t>(p.id) * 7919u + 1u);
       httplib::Client client("127.0.0.1", port);
       client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
       client.set_read_timeout(30, 0);
       double counter = 0;
       auto timed = [&](const char* kind, auto&& call) {
@@ -186,7 +192,7 @@ int main(int argc, char** argv) {
           const Result r = timed("score", [&] {
             return Send(client, "POST", "/v1/leaderboards/" + board + "/scores", p.token, json{{"score", score}}.dump());
           });
-          if (r.status != 200) { fail("score " + std::to_string(r.status)); continue; }
+          if (r.status != 200) { fail("score " + std::to_string(r.status) + " " + r.error); continue; }
           p.bestScore = std::max(p.bestScore, score);
         } else {
           const Result r = timed("top", [&] { return Send(client, "GET", "/v1/leaderboards/" + board + "?top=10", p.token); });
