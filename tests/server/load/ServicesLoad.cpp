@@ -61,13 +61,23 @@ struct Result {
   std::string error;
 };
 
+std::atomic<int> gRetried{0};
+
 Result Send(httplib::Client& client, const char* method, const std::string& path, const std::string& token,
             const std::string& body = "") {
   httplib::Headers headers;
   if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-  httplib::Result r = std::string(method) == "GET"   ? client.Get(path, headers)
-                      : std::string(method) == "PUT" ? client.Put(path, headers, body, "application/json")
-                                                     : client.Post(path, headers, body, "application/json");
+  auto send = [&] {
+    return std::string(method) == "GET"   ? client.Get(path, headers)
+           : std::string(method) == "PUT" ? client.Put(path, headers, body, "application/json")
+                                          : client.Post(path, headers, body, "application/json");
+  };
+  httplib::Result r = send();
+  // As the game's client does: a kept-alive connection that failed mid-request is tried once more.
+  if (!r && r.error() != httplib::Error::Connection && r.error() != httplib::Error::ConnectionTimeout) {
+    ++gRetried;
+    r = send();
+  }
   Result out;
   if (!r) {
     out.error = httplib::to_string(r.error());
@@ -240,8 +250,9 @@ int main(int argc, char** argv) {
   }
   std::printf("  all     %7zu requests  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms  (%.0f requests/s)\n", requests,
               Percentile(every, 0.5), Percentile(every, 0.99), Percentile(every, 1.0), static_cast<double>(requests) / elapsed);
-  std::printf("  errors %d, lost saves %d, mixed-up saves %d, scores missing from the board %d\n", errors, lost, mixed,
-              missingScores);
+  std::printf("  errors %d (requests sent again after a dropped connection: %d), lost saves %d, mixed-up saves %d, "
+              "scores missing from the board %d\n",
+              errors, gRetried.load(), lost, mixed, missingScores);
 
   ::kill(server, SIGTERM);
   int status = 0;
