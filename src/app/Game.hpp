@@ -27,6 +27,7 @@ struct GameConfig {
   // Headless runs with a services server: each frame waits for the server's answers (see
   // RemoteGameServicesOptions::waitForAnswers).
   bool waitForServices = false;
+  std::string language = "ko";  // the texts' language: every label is built in it
 };
 
 // One running game: the platform services it reaches (preference store, local game services, OS,

@@ -31,8 +31,9 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const PlayOptions& options, std
     err << "orbalune: " << why << " (no display? play with --headless)\n";
     return nullptr;
   }
+  err << "orbalune: drawing with " << device->window_->rendererNote() << "\n";
   device->desktop_ = std::make_unique<desktop::DesktopSession>(*device->window_, device->audio_, settings,
-                                                               settingsFile, err);
+                                                               settingsFile, err, options.language);
   return device;
 }
 
@@ -59,6 +60,7 @@ std::optional<double> WindowDevice::BeginFrame(eng::Scene& scene) {
 
 void WindowDevice::EndFrame(const eng::Scene& scene, double seconds) {
   window_->Present(scene);
+  window_->Pace();  // see SdlWindow::Pace
   seconds_ += seconds;
 }
 

@@ -42,10 +42,6 @@ constexpr float kUnitsPerLightYear = 50;
 constexpr float kPlanetSpinMin = 30, kPlanetSpinMax = 100;
 constexpr float kSaveInterval = 1;
 
-void SetActive(const eng::Ref<eng::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void Spin(eng::Scene& scene, const eng::Ref<eng::GameObject>& planet) {
   if (!planet) return;
   if (auto* body = planet->GetComponent<eng::Body>())
@@ -68,11 +64,6 @@ void Place(const eng::Ref<eng::GameObject>& planet, float at, float lightYear) {
 
 void SetSprites(const eng::Ref<eng::UiImage>& image, const std::vector<eng::SpriteId>& sprites, size_t index) {
   if (image && index < sprites.size()) image->sprite = sprites[index];
-}
-
-void SetButtons(const std::vector<eng::Ref<eng::UiButton>>& buttons, bool interactable) {
-  for (const auto& button : buttons)
-    if (button) button->interactable = interactable;
 }
 
 std::string QuestCoolKey(size_t index) { return "QuestCoolCur" + core::Digits(static_cast<long long>(index)); }
@@ -98,8 +89,7 @@ void GMMove::OnStart() {
 void GMMove::OnFrame() {
   if (!scene().services().input.BackDown()) return;
   if (Cloud && Cloud->LoadUsing) return;  // a cloud save or load is running
-  scene().SetTimeScale(0);
-  SetActive(UI_Exit, true);
+  Change(ScreenChange::ExitAsked);
 }
 
 void GMMove::OnFixedStep() {
@@ -125,7 +115,7 @@ void GMMove::OnFixedStep() {
       Scroll(Space_1, move.scroll, dt);
     }
 
-    if (Txt_LightYear) Txt_LightYear->text = "- 지구로 부터 : " + core::FormatPattern(LightYear, "0.00") + "광년";
+    if (Txt_LightYear) Txt_LightYear->Say({"- 지구로 부터 : {0}광년", {core::FormatPattern(LightYear, "0.00")}});
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - EarthCoolCur) / EarthCoolMax;
     Place(Earth, 0, LightYear);
     Place(Marse, 70, LightYear);
@@ -189,26 +179,18 @@ void GMMove::MoveStop() {
   QuestOffer();
 }
 
-void GMMove::ButtonOff() { SetButtons(Buttons, false); }
-void GMMove::ButtonOn() { SetButtons(Buttons, true); }
-
 void GMMove::MainStart() {
   if (NewPlayer == 0) {
     // The intro comic follows; remember at once that the title has been passed.
     NewPlayer = 1;
     scene().services().prefs->SetInt("NewPlayer", 1);
-    SetActive(MainImage, false);
+    Change(ScreenChange::TitlePassed);
     return;
   }
-  SetActive(MainImage, false);
-  SetActive(Cartoon, false);
-  GameStart = true;
+  Change(ScreenChange::RunStarted);
 }
 
-void GMMove::CartoonStart() {
-  SetActive(Cartoon, false);
-  GameStart = true;
-}
+void GMMove::CartoonStart() { Change(ScreenChange::ComicPassed); }
 
 void GMMove::ExitYes() {
   if (!Cloud) {
@@ -220,10 +202,7 @@ void GMMove::ExitYes() {
   Cloud->SaveToCloud();
 }
 
-void GMMove::ExitNo() {
-  scene().SetTimeScale(1);
-  SetActive(UI_Exit, false);
-}
+void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
   if (!GameStart || EarthCoolCur > 0) return;

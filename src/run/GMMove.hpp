@@ -13,10 +13,11 @@
 
 class CloudSaving;
 
-// The run controller on the "GM" object: distance, spawn schedule, movement, planets, the exit dialog,
-// the warp to Earth, planet quests, leaderboards and sharing, and the local save of the run.
-// Bodies: GMMove.cpp (start-up, frame, step, save, buttons), GMMoveSpawns.cpp (spawn schedule),
-// GMMoveQuests.cpp (planet quests), GMMoveServices.cpp (leaderboards, achievements, sharing).
+// The run controller on the "GM" object: which screen is up, distance, spawn schedule, movement, planets,
+// the exit dialog, the warp to Earth, planet quests, leaderboards and sharing, and the local save of the run.
+// Bodies: GMMove.cpp (start-up, frame, step, save, buttons), GMMoveScreens.cpp (the screen and its
+// changes), GMMoveSpawns.cpp (spawn schedule), GMMoveQuests.cpp (planet quests), GMMoveServices.cpp
+// (leaderboards, achievements, sharing).
 class GMMove : public eng::BehaviourOf<GMMove> {
  public:
   static constexpr std::string_view kTypeName = "GMMove";
@@ -62,8 +63,38 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   int32_t FBShare = 0;
   std::vector<float> QuestCoolCur;  // same length as QuestCoolMax
 
+  // The screens of the game. The run is live on Live and QuestFight only.
+  enum class Screen : uint8_t {
+    Title,        // MainImage
+    Comic,        // Cartoon, on the first launch
+    Live,         // the run, nothing over it
+    Menu,         // the ship's UI_Shop with its tabs
+    WarpWindow,   // the ship's UI_Warp
+    QuestOffer,   // UI_QuestBf
+    QuestFight,   // the run, the control buttons locked
+    QuestResult,  // UI_QuestAf
+    // Dialogs over any of the above; they leave the screen under them as it was.
+    ExitDialog,  // UI_Exit, the game paused hard (time scale 0)
+    CloudBusy,   // the cloud's Loading panel while an operation runs (time scale 0)
+    CloudLoad,   // the cloud's UI_CloudLoad, asking before a load
+  };
+  // The changes of screen, one per action that makes it (the table is in GMMoveScreens.cpp).
+  enum class ScreenChange : uint8_t {
+    TitlePassed, RunStarted, ComicPassed,
+    MenuOpened, MenuClosed,
+    WarpOpened, WarpClosed,
+    QuestOffered, QuestAccepted, QuestDeclined, QuestDecided, ResultClosed,
+    ExitAsked, ExitRefused,
+  };
+  // Applies a change: the screen it leads to, its panels, the control buttons, the soft pause (GameStart)
+  // and, for the exit dialog, the hard pause. Every change of screen goes through here.
+  void Change(ScreenChange change);
+  // The screen under the dialogs, and what is up on top of everything.
+  Screen CurrentScreen() const { return screen_; }
+  Screen ScreenUp() const;
+
   // Run-time state (initial values from the scene: kTuning below).
-  bool GameStart = false;
+  bool GameStart = false;  // the run is live: written by Change alone, read by every behaviour
   int32_t MoveCode = 0;
   float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
   float StarStr = 0;
@@ -146,4 +177,6 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
   eng::Ref<eng::GameObject> questBoss_;
   bool questFight_ = false;
+  Screen screen_ = Screen::Title;
+  bool exitOpen_ = false;
 };

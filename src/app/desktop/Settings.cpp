@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/DurableFile.hpp"
+#include "platform/Languages.hpp"
 #include "platform/ServicesMode.hpp"
 
 namespace app::desktop {
@@ -65,6 +66,7 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "cloud = \"" << (s.cloudOnServer ? "server" : "this computer")
       << "\"   # the cloud save: \"this computer\" or \"server\" (cloud_server, after orbalune account signin)\n"
       << "cloud_server = \"" << s.cloudServer << "\"\n";
+  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (한국어) or en (English)\n";
   return out.str();
 }
 
@@ -111,6 +113,11 @@ DesktopSettings ParseSettings(std::string_view text) {
     const std::optional<std::string> normal = url ? eng::NormalizeServerUrl(url->get()) : std::nullopt;
     if (!normal) Damaged(*node, "cloud_server", "a server address, http://HOST:PORT or https://HOST[:PORT]");
     s.cloudServer = *normal;
+  }
+  if (const toml::node* node = table.get("language")) {
+    const auto* name = node->as_string();
+    if (!name || !eng::IsLanguage(name->get())) Damaged(*node, "language", "\"ko\" or \"en\"");
+    s.language = name->get();
   }
   return s;
 }
