@@ -1,11 +1,15 @@
 #include "app/Game.hpp"
 
+#include <cstdio>
+#include <stdexcept>
+
 #include "app/DataDirectory.hpp"
 #if !defined(__EMSCRIPTEN__)
 #include "platform/RemoteGameServices.hpp"
 #include "platform/ServicesAccount.hpp"
 #include "platform/net/HttpWorker.hpp"
 #endif
+#include "app/StoredValues.hpp"
 #include "platform/Languages.hpp"
 #include "run/GMMove.hpp"
 #include "scene/ServiceIds.hpp"
@@ -50,7 +54,8 @@ std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data
 }  // namespace
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
-    : prefs_(PrefsFile(config.dataDir)), gameServices_(MakeGameServices(data, config)) {
+    : prefs_(PrefsFile(config.dataDir), eng::PrefStore::Options{CheckStoredValue, false}),
+      gameServices_(MakeGameServices(data, config)) {
   prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
   services_.gameServices = gameServices_.get();
@@ -68,10 +73,20 @@ Game::~Game() {
   scene_.reset();
 }
 
-void Game::SaveAndFlush() {
+bool Game::SaveAndFlush() {
   if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
   if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
-  prefs_.FlushNow();
+  try {
+    prefs_.FlushNow();
+    lastSaveFailed_ = false;
+  } catch (const std::runtime_error& e) {
+    if (!lastSaveFailed_) {
+      std::fprintf(stderr, "orbalune: the end of the session was not saved: %s; %s keeps the last state that was saved\n",
+                   e.what(), prefs_.File().string().c_str());
+    }
+    lastSaveFailed_ = true;
+  }
+  return !lastSaveFailed_;
 }
 
 }  // namespace app
