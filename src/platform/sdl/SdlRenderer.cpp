@@ -458,7 +458,7 @@ void SdlRenderer::DrawSavingNotice(const Scene& scene) {
   key.tint = 0xf0701420u;
   Copy(sprites_.Get(key), strip.x + strip.w * 0.5f, strip.y + strip.h * 0.5f);
   const std::string text =
-      std::string("진행 상황이 저장되지 않습니다\n") + SavingProblemText(problem) + " · 계속 다시 시도합니다";
+      scene.services().texts.Say({"진행 상황이 저장되지 않습니다\n{0} · 계속 다시 시도합니다", {SavingProblemText(problem)}});
   DrawText(text, strip.x, strip.y, strip.w, strip.h, static_cast<int>(std::lround(17 * s)), true, TextAlign::Center,
            0xffffffffu);
 }
