@@ -27,6 +27,9 @@ struct GameConfig {
   std::chrono::milliseconds minimumFlushInterval{0};
   // Where the engine layer's messages go, with the context they carry.
   eng::Messages messages = AppMessages();
+  // Headless runs with a services server: each frame waits for the server's answers (see
+  // RemoteGameServicesOptions::waitForAnswers).
+  bool waitForServices = false;
   std::string language = "ko";  // the texts' language: every label is built in it
 };
 
@@ -55,7 +58,7 @@ class Game {
 
  private:
   eng::PrefStore prefs_;
-  eng::LocalGameServices gameServices_;
+  std::unique_ptr<eng::GameServices> gameServices_;  // local, or a server's (--services URL)
   eng::Services services_;
   std::unique_ptr<eng::Scene> scene_;
   scene::BuiltScene built_;

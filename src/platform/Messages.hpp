@@ -6,8 +6,7 @@
 namespace eng {
 
 // Where the engine layer's own messages go (a damaged file kept aside, a save that failed, an address
-// not opened): one line each, after the context the application hands in ("orbalune: ...", or a
-// server's name). The engine layer names nothing of its own. Without a context the line goes out
+// not opened): one line each, after the context the application hands in (the program's name). The engine layer names nothing of its own. Without a context the line goes out
 // bare; without a stream, to stderr.
 class Messages {
  public:
