@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 
+#include "app/GameData.hpp"
 #include "platform/ServicesMode.hpp"
 
 namespace app {
@@ -16,8 +17,8 @@ constexpr double kMaxSeconds = 366.0 * 24 * 3600;  // a year of device clock is 
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
-const char* DefaultSceneFile() {
-  return ORBALUNE_SOURCE_DATA_DIR "/scene.toml";
+std::filesystem::path DefaultSceneFile() {
+  return GameDataDir() / "scene.toml";
 }
 
 // A check whose text the help leaves out (the option's own description says what is expected).

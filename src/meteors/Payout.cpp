@@ -42,7 +42,7 @@ void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextRed, "-" + Amount(amount), where);
+  ShowText(gm, core::kTextRed, '-' + Amount(amount), where);
   core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
 }
 

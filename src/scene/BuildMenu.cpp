@@ -192,7 +192,7 @@ void Supers(Context& c, eng::GameObject& panel) {
              "자금과 파워스톤으로 관통력과 워프 거리를 올립니다",
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
   for (size_t i = 0; i < kSuperNames.size(); ++i) {
-    const std::string index = "[" + std::to_string(i) + "]";
+    const std::string index = '[' + std::to_string(i) + ']';
     const std::string letter(1, static_cast<char>('A' + i));
     eng::GameObject& card =
         c.ui.Node(tab, "Row_Super" + letter, {0, 68 + static_cast<float>(i) * 136, kContent.w, 128});
