@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "app/GameData.hpp"
@@ -153,14 +154,14 @@ std::optional<PixelSize> ParsePixelSize(const std::string& text) {
   return size;
 }
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  Options options;
-  CLI::App app("Orbalune: an idle space shooter. Without a command it plays in a window.", "orbalune");
-  app.set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
-  app.require_subcommand(0, 1);
-  AddPlayOptions(app, options);
+std::unique_ptr<CLI::App> MakeCommandLine(Options& options) {
+  auto app = std::make_unique<CLI::App>("Orbalune: an idle space shooter. Without a command it plays in a window.",
+                                        "orbalune");
+  app->set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
+  app->require_subcommand(0, 1);
+  AddPlayOptions(*app, options);
 
-  CLI::App* prefs = app.add_subcommand("prefs", "Read or change the game's preference store");
+  CLI::App* prefs = app->add_subcommand("prefs", "Read or change the game's preference store");
   prefs->require_subcommand(1);
   CLI::App* prefsShow = prefs->add_subcommand("show", "Print every stored key and value as JSON");
   AddDataDir(*prefsShow, options);
@@ -173,7 +174,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->required();
   AddDataDir(*prefsSet, options);
 
-  CLI::App* save = app.add_subcommand("save", "Inspect, export or import the saved game");
+  CLI::App* save = app->add_subcommand("save", "Inspect, export or import the saved game");
   save->require_subcommand(1);
   CLI::App* saveShow = save->add_subcommand("show", "Decode the saved game (or FILE) to JSON");
   saveShow->add_option("file", options.saveFile, "A saved-game file instead of the data directory's")
@@ -187,6 +188,16 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->required()
       ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
+  return app;
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  const std::unique_ptr<CLI::App> command = MakeCommandLine(options);
+  CLI::App& app = *command;
+  const auto parsed = [&app](const char* group, const char* name) {
+    return app.get_subcommand(group)->get_subcommand(name)->parsed();
+  };
 
   try {
     app.parse(argc, argv);
@@ -195,11 +206,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     return {std::nullopt, code == 0 ? 0 : kExitUsage};
   }
 
-  if (prefsShow->parsed()) options.command = Command::PrefsShow;
-  if (prefsSet->parsed()) options.command = Command::PrefsSet;
-  if (saveShow->parsed()) options.command = Command::SaveShow;
-  if (saveExport->parsed()) options.command = Command::SaveExport;
-  if (saveImport->parsed()) options.command = Command::SaveImport;
+  if (parsed("prefs", "show")) options.command = Command::PrefsShow;
+  if (parsed("prefs", "set")) options.command = Command::PrefsSet;
+  if (parsed("save", "show")) options.command = Command::SaveShow;
+  if (parsed("save", "export")) options.command = Command::SaveExport;
+  if (parsed("save", "import")) options.command = Command::SaveImport;
   if (options.command == Command::Play) {
     if (std::string problem = CheckPlayOptions(app, options.play); !problem.empty()) {
       err << "orbalune: " << problem << "\nRun with --help for more information.\n";
