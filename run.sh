@@ -2,6 +2,8 @@
 # ./run.sh            build and play (a window when a display is there, else a headless run)
 # ./run.sh test       build and run every test
 # ./run.sh bench      build and run the benchmarks
+# ./run.sh web-build  build the browser site into build/web/site
+# ./run.sh web        build the browser site and serve it on http://127.0.0.1:8080/ (or a free port)
 # ./run.sh ARGS...    build and run the game with these arguments
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,6 +26,14 @@ case "${1:-}" in
     shift
     build default
     ./build/default/bench/orbalune_bench "$@"
+    ;;
+  web-build)
+    ./scripts/web-build.sh
+    ;;
+  web)
+    shift
+    ./scripts/web-build.sh
+    exec python3 scripts/web-serve.py "$@"
     ;;
   "")
     build default

@@ -12,16 +12,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/DataDirectory.hpp"
-#include "app/Game.hpp"
+#include "app/HeadlessDevice.hpp"
+#include "app/Session.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/PrefStore.hpp"
 #include "platform/Ui.hpp"
-#include "platform/headless/CountingAudio.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 
 namespace {
@@ -74,41 +76,38 @@ void PressButton(eng::Scene& scene, std::string_view action) {
   if (eng::UiButton* button = eng::FindButtonByAction(scene, action)) button->Click();
 }
 
-// A game as the headless runner plays it: its store written at most every 200 ms of wall time, sounds
-// counted, the title and the comic passed.
+// A game as a headless session plays it (Session::Step on the headless device at full speed): its
+// store written at most every 200 ms of wall time, sounds counted, the title and the comic passed.
 class Session {
  public:
-  explicit Session(Load load, uint64_t seed = 1)
-      : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")), os_(clock_) {
+  explicit Session(Load load, uint64_t seed = 1) : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")) {
     app::EnsureDataDirectory(dir_.path());
     if (load == Load::Heaviest) StoreHeaviestState(dir_.path());
-    app::GameConfig config{dir_.path(), seed, {}, &os_, &audio_};
-    config.minimumFlushInterval = std::chrono::milliseconds(200);
-    game_ = std::make_unique<app::Game>(data_, config);
+    app::SessionConfig config;
+    config.dataDir = dir_.path();
+    config.seed = seed;
+    session_ = std::make_unique<app::Session>(std::make_unique<app::HeadlessDevice>(kLongest, app::Speed::Max), data_,
+                                              config, out_, err_);
     Frame();
-    PressButton(game_->scene(), "GMMove.MainStart");
-    PressButton(game_->scene(), "GMMove.CartoonStart");
+    PressButton(session_->scene(), "GMMove.MainStart");
+    PressButton(session_->scene(), "GMMove.CartoonStart");
   }
-  void Frame() {
-    game_->scene().Frame(kFrame);
-    clock_.Tick();
-  }
+  void Frame() { session_->Step(); }
   // Plays until the pools have filled and every weapon fires.
   void WarmUp(double seconds) {
     for (double t = 0; t < seconds; t += kFrame) Frame();
   }
-  eng::Scene& scene() { return game_->scene(); }
+  eng::Scene& scene() { return session_->scene(); }
 
  private:
+  static constexpr double kLongest = 10 * 24 * 3600;  // beyond any figure's play
   TempDir dir_;
   scene::SceneData data_;
-  eng::VirtualClock clock_;
-  eng::HeadlessOs os_;
-  eng::CountingAudio audio_;
-  std::unique_ptr<app::Game> game_;
+  std::ostringstream out_, err_;
+  std::unique_ptr<app::Session> session_;
 };
 
-// Simulated seconds per wall second, frames of 1/60 s as the headless runner plays them.
+// Simulated seconds per wall second, frames of 1/60 s as a headless session plays them.
 void HeadlessSpeed(benchmark::State& state, Load load) {
   Session session(load);
   session.WarmUp(GameSeconds(60));

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libtomlplusplus-dev libcli11-dev
+  libfmt-dev libfast-float-dev  # number text with the same digits on every target (header-only)
   libpng-dev libfontconfig-dev nlohmann-json3-dev   # PNG files, finding the Korean font, JSON
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum

@@ -9,6 +9,7 @@
 
 #include "app/GameData.hpp"
 #include "platform/ServicesMode.hpp"
+#include "core/CharConv.hpp"
 
 namespace app {
 
@@ -46,7 +47,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->type_name("S")
       ->check(Check([](const std::string& text) {
         double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
         bool ok = ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= kMaxSeconds;
         return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
       }));
@@ -99,7 +100,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->type_name("S")
       ->check(Check([](const std::string& text) {
         double value = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
         bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kMaxSeconds;
         return ok ? std::string() : "expected a number of seconds, at least 1";
       }));
@@ -116,6 +117,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_flag_callback(
          "--windowed", [&play] { play.fullscreen = false; }, "Window: play in a window (this time)")
       ->excludes(fullscreen);
+  app.add_option("--renderer", play.renderer,
+                 "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
+      ->type_name("WHICH")
+      ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.
@@ -130,6 +135,7 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
+  if (play.renderer && play.headless) return "--renderer only applies to the window";
   if (play.autoplay && !play.headless) return "--autoplay needs --headless";
   if (play.autoplay && play.script) return "--autoplay and --script both give input: choose one";
   if (play.autoplayLog && !play.autoplay) return "--log records the autoplayer: add --autoplay";
@@ -146,7 +152,7 @@ std::optional<PixelSize> ParsePixelSize(const std::string& text) {
   if (x == std::string::npos) return std::nullopt;
   PixelSize size;
   auto parse = [](std::string_view part, int& value) {
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    auto [end, ec] = core::FromChars(part.data(), part.data() + part.size(), value);
     return ec == std::errc() && end == part.data() + part.size() && value >= kMinSide && value <= kMaxSide;
   };
   std::string_view all(text);

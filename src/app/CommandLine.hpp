@@ -31,6 +31,7 @@ struct PlayOptions {
   std::optional<std::filesystem::path> screenshot;
   std::optional<PixelSize> size;
   std::optional<bool> fullscreen;  // --fullscreen / --windowed: this session, over the settings file
+  std::optional<std::string> renderer;  // --renderer auto|accelerated|software: this session
   bool autostart = false;
   bool autoplay = false;                           // headless: the autoplayer plays
   std::optional<std::filesystem::path> autoplayLog;  // its inputs and reasons, as a script

@@ -29,7 +29,7 @@ Game::Game(const scene::SceneData& data, const GameConfig& config)
   services_.os = config.os;
   services_.audio = config.audio;
   services_.random.Seed(config.seed);
-  services_.camera.halfHeight = data.cameraHalfHeight;
+  services_.camera.halfHeight = data.camera.half_height;
   scene_ = std::make_unique<eng::Scene>(services_);
   built_ = scene::BuildScene(*scene_, data);
 }

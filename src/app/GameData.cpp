@@ -32,9 +32,13 @@ std::optional<std::filesystem::path> FindGameData(const std::filesystem::path& b
 }
 
 std::filesystem::path GameDataDir() {
+#ifdef ORBALUNE_DATA_DIR
+  return ORBALUNE_DATA_DIR;  // a build whose data has a fixed place (the browser's file system)
+#else
   std::error_code ec;
   const std::filesystem::path binaryDir = BinaryDir().value_or(std::filesystem::current_path(ec));
   return FindGameData(binaryDir).value_or((binaryDir / ORBALUNE_DATA_FROM_BINARY).lexically_normal());
+#endif
 }
 
 }  // namespace app

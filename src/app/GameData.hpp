@@ -9,7 +9,8 @@ namespace app {
 //   <binary's folder>/../share/orbalune   an installed game (the prefix's bin/ and share/orbalune/)
 //   <binary's folder>/data                a build tree (a link to the sources' data/, made by CMake)
 // The first that holds scene.toml wins; with neither, the installed place (so that the error names
-// where the file was expected). `--scene` overrides it all.
+// where the file was expected). A build that defines ORBALUNE_DATA_DIR (the browser's) uses that place.
+// `--scene` overrides it all.
 std::filesystem::path GameDataDir();
 
 // The same search from a given binary folder; nullopt when neither place holds scene.toml.

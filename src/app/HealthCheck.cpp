@@ -64,7 +64,13 @@ HealthCheck::HealthCheck(Game& game, std::filesystem::path prefsFile, double eve
       builtObjects_(game.scene().ObjectCount()),
       wallStart_(std::chrono::steady_clock::now()) {}
 
-void HealthCheck::AfterFrame(double deviceSeconds) {
+int HealthCheck::Finish(const RunFacts&, std::ostream&, std::ostream& err) {
+  if (!failed_) return 0;
+  err << "orbalune: a long-run check failed (see the lines above)\n";
+  return 1;
+}
+
+void HealthCheck::CheckDue(double deviceSeconds) {
   // The device clock ticks in sixtieths: a check is due once the clock has reached its time, less
   // rounding.
   while (deviceSeconds + 1e-9 >= next_) {

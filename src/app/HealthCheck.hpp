@@ -37,9 +37,12 @@ class HealthCheck final : public FrameObserver {
   static constexpr double kRssGrowthAllowedFraction = 0.10;
 
   HealthCheck(Game& game, std::filesystem::path prefsFile, double everySeconds, std::ostream& out);
-  void BeforeFrame(const eng::Scene&, double) override {}
+  void BeforeFrame(eng::Scene&, const Frame&) override {}
+  void AfterFrame(eng::Scene&, const Frame& frame) override { CheckDue(frame.deviceSeconds); }
+  // A failed check makes the session's exit code 1.
+  int Finish(const RunFacts& facts, std::ostream& out, std::ostream& err) override;
   // Runs the checks that are due by this time of the device clock.
-  void AfterFrame(double deviceSeconds) override;
+  void CheckDue(double deviceSeconds);
   HealthFigures CheckNow(double deviceSeconds);
   bool Failed() const { return failed_; }
   const std::vector<HealthFigures>& History() const { return history_; }

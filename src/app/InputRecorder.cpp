@@ -25,8 +25,9 @@ void InputRecorder::WritePointer(const eng::Input& input) {
   writer_.Write(pointer);
 }
 
-void InputRecorder::BeforeFrame(const eng::Scene& scene, double frameSeconds) {
+void InputRecorder::BeforeFrame(eng::Scene& scene, const Frame& frame) {
   const eng::Services& services = scene.services();
+  const double frameSeconds = frame.seconds;
   if (frameSeconds_ != frameSeconds) {
     frameSeconds_ = frameSeconds;
     RecordedInput length = At(Kind::FrameSeconds);

@@ -15,8 +15,8 @@ namespace app {
 // Records a session's whole input, for the window and for headless runs alike: the clicks, typing and
 // direct calls as they happen (as the scene's InputLog), the pointer, keys, typed text and camera as
 // the frame about to run sees them (BeforeFrame), the frames' lengths, and every reading of the local
-// clock (through the Os it wraps). The loop calls BeforeFrame right before Scene::Frame and AfterFrame
-// right after it.
+// clock (through the Os it wraps). The session calls BeforeFrame once the frame's input is in, right
+// before Scene::Frame, and AfterFrame right after it.
 class InputRecorder final : public eng::InputLog, public FrameObserver {
  public:
   // Starts the file with the session's starting point; throws RecordingError when it cannot be written.
@@ -24,8 +24,8 @@ class InputRecorder final : public eng::InputLog, public FrameObserver {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
-  void BeforeFrame(const eng::Scene& scene, double frameSeconds) override;
-  void AfterFrame(double) override { ++frame_; }
+  void BeforeFrame(eng::Scene& scene, const Frame& frame) override;
+  void AfterFrame(eng::Scene&, const Frame&) override { ++frame_; }
   // Closes the file with the number of frames and the final state hash.
   void End(std::string_view stateHash) { writer_.End(frame_, stateHash); }
 

@@ -1,4 +1,5 @@
 #include "app/Json.hpp"
+#include "core/CharConv.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -19,16 +20,16 @@ std::string Shortest(T value) {
   const T magnitude = std::fabs(value);
   const bool plain = magnitude == 0 || (magnitude >= T(1e-6) && magnitude < T(1e21));
   char buffer[400];
-  auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                         : std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = plain ? core::ToChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                         : core::ToChars(buffer, buffer + sizeof buffer, value);
   if (ec != std::errc()) throw std::runtime_error("number does not fit its text buffer");
   return std::string(buffer, end);
 }
 
-// Reads a number's text exactly (from_chars: no locale).
+// Reads a number's text exactly (no locale).
 double ReadNumber(const std::string& text) {
   double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  core::FromChars(text.data(), text.data() + text.size(), value);
   return value;
 }
 

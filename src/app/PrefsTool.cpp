@@ -7,6 +7,7 @@
 #include "app/CommandLine.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/Json.hpp"
+#include "core/CharConv.hpp"
 
 namespace app {
 
@@ -17,7 +18,7 @@ bool ParseWhole(const std::string& text, T& value) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;  // from_chars takes no plus sign
-  auto [stop, ec] = std::from_chars(begin, end, value);
+  auto [stop, ec] = core::FromChars(begin, end, value);
   return ec == std::errc() && stop == end && begin != end;
 }
 

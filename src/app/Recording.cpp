@@ -9,6 +9,7 @@
 
 #include "app/Json.hpp"
 #include "app/StateHash.hpp"
+#include "core/CharConv.hpp"
 
 namespace app {
 
@@ -75,8 +76,8 @@ class LineReader {
     std::string_view word = Word(what);
     T value{};
     std::from_chars_result result{};
-    if constexpr (std::is_floating_point_v<T>) result = std::from_chars(word.data(), word.data() + word.size(), value);
-    else result = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if constexpr (std::is_floating_point_v<T>) result = core::FromChars(word.data(), word.data() + word.size(), value);
+    else result = core::FromChars(word.data(), word.data() + word.size(), value, base);
     if (result.ec != std::errc() || result.ptr != word.data() + word.size())
       Fail(std::string(what) + ": '" + std::string(word) + "' is not a number");
     if constexpr (std::is_floating_point_v<T>)
@@ -97,7 +98,7 @@ class LineReader {
       char next = rest_[++i];
       if (next == 'x' && i + 2 < rest_.size()) {
         unsigned value = 0;
-        auto [end, ec] = std::from_chars(rest_.data() + i + 1, rest_.data() + i + 3, value, 16);
+        auto [end, ec] = core::FromChars(rest_.data() + i + 1, rest_.data() + i + 3, value, 16);
         if (ec != std::errc() || end != rest_.data() + i + 3) Fail(std::string(what) + ": a bad \\x escape");
         text += static_cast<char>(value);
         i += 2;
@@ -251,7 +252,7 @@ Recording ParseRecording(std::string_view text, const std::string& sourceName) {
       line.End();
     } else if (inputs) {
       uint64_t frame = 0;
-      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), frame);
+      auto [end, ec] = core::FromChars(word.data(), word.data() + word.size(), frame);
       if (ec != std::errc() || end != word.data() + word.size()) line.Fail("'" + std::string(word) + "' is not a frame number");
       if (!recording.inputs.empty() && frame < recording.inputs.back().frame) line.Fail("the frame numbers go backwards");
       recording.inputs.push_back(ReadInput(line, frame));

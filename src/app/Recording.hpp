@@ -43,7 +43,7 @@ struct RecordedInput {
 struct Recording {
   uint64_t seed = 1;
   std::string services = "normal";
-  uint64_t sceneHash = 0;  // of the scene data file's bytes
+  uint64_t sceneHash = 0;  // of the scene data's values (SessionStart.hpp, MadeWithScene)
   struct File {
     std::string name;
     std::string bytes;

@@ -1,4 +1,5 @@
 #include "app/Script.hpp"
+#include "core/CharConv.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -39,7 +40,7 @@ bool ParseNumber(std::string_view word, T& value) {
   const char* begin = word.data();
   const char* end = begin + word.size();
   if (begin != end && *begin == '+') ++begin;
-  auto [stop, ec] = std::from_chars(begin, end, value);
+  auto [stop, ec] = core::FromChars(begin, end, value);
   return ec == std::errc() && stop == end && begin != end && std::isfinite(value);
 }
 

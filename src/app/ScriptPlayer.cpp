@@ -43,8 +43,8 @@ eng::GameObject* FindObjectWithBehaviour(const eng::Scene& scene, std::string_vi
   return fallback;
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string sourceName)
-    : commands_(std::move(commands)), source_(std::move(sourceName)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptCommand> commands, std::string sourceName, std::ostream& log)
+    : commands_(std::move(commands)), source_(std::move(sourceName)), log_(log) {}
 
 std::string ScriptPlayer::Where(const ScriptCommand& command) const {
   return command.line > 0 ? source_ + ":" + std::to_string(command.line) : std::string("--autostart");

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameObserver.hpp"
 #include "app/Script.hpp"
 #include "platform/Scene.hpp"
 
@@ -11,10 +12,16 @@ namespace app {
 // Plays script commands into a running scene, between frames, as a player's input would arrive:
 // presses click the bound button (nothing when it is hidden or not interactable), calls run an action
 // or animation event directly, the pointer and the back key go into the next frame's input, and typed
-// text goes to the text field that is shown.
-class ScriptPlayer {
+// text goes to the text field that is shown. As a session's observer it runs the commands due by the
+// device clock before each frame after the start-up frame, so that time-0 input follows the start-up.
+class ScriptPlayer final : public FrameObserver {
  public:
-  ScriptPlayer(std::vector<ScriptCommand> commands, std::string sourceName);
+  // `log`: where the notes on commands that found nothing to act on go.
+  ScriptPlayer(std::vector<ScriptCommand> commands, std::string sourceName, std::ostream& log);
+
+  void BeforeFrame(eng::Scene& scene, const Frame& frame) override {
+    if (frame.index > 0) RunDue(frame.deviceSeconds, scene, log_);
+  }
 
   // Lines that cannot work in this scene ("FILE:LINE: no button is bound to X"); empty when none.
   std::vector<std::string> Check(const eng::Scene& scene) const;
@@ -30,6 +37,7 @@ class ScriptPlayer {
 
   std::vector<ScriptCommand> commands_;
   std::string source_;
+  std::ostream& log_;
   size_t next_ = 0;
 };
 

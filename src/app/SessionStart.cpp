@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/StateHash.hpp"
+#include "scene/SceneData.hpp"
 
 namespace app {
 
@@ -18,6 +19,17 @@ bool IsPlainName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
+// Texts of data/scene.toml from before recordings carried the values hash, with the values hash of the
+// file that replaced them: the same values under other spellings, so their recordings still replay.
+struct EarlierText {
+  uint64_t bytesHash, valuesHash;
+};
+constexpr EarlierText kEarlierShippedTexts[] = {
+    // Before each key was declared once: camera.halfHeight, ship.CoolMax, triggers.magnet_radius and the
+    // UFO bullet's FarAway, UFOMax and UFOCur.
+    {0x539410cefbd5bc25ull, 0xc51464df1955980eull},
+};
+
 }  // namespace
 
 Recording RecordingStart(uint64_t seed, const std::string& services, const std::filesystem::path& sceneFile,
@@ -26,7 +38,7 @@ Recording RecordingStart(uint64_t seed, const std::string& services, const std::
   start.seed = seed;
   start.services = services;
   try {
-    start.sceneHash = HashOfFile(sceneFile);
+    start.sceneHash = scene::LoadSceneData(sceneFile).valuesHash;
   } catch (const std::exception& e) {
     throw RecordingError(e.what());
   }
@@ -45,6 +57,17 @@ Recording RecordingStart(uint64_t seed, const std::string& services, const std::
     start.startFiles.push_back({file.filename().string(), bytes.str()});
   }
   return start;
+}
+
+bool MadeWithScene(uint64_t recordedHash, uint64_t valuesHash, const std::filesystem::path& sceneFile) {
+  if (recordedHash == valuesHash) return true;
+  for (const EarlierText& text : kEarlierShippedTexts)
+    if (text.bytesHash == recordedHash && text.valuesHash == valuesHash) return true;
+  try {
+    return HashOfFile(sceneFile) == recordedHash;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void WriteStartFiles(const Recording& recording, const std::filesystem::path& dataDir) {

@@ -1,4 +1,5 @@
 #include "core/NumberText.hpp"
+#include "core/CharConv.hpp"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +58,7 @@ Decimal FromScientific(std::string_view text) {
   int exponent = 0;
   std::string_view exponentText = text.substr(e + 1);
   if (exponentText.front() == '+') exponentText.remove_prefix(1);
-  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+  core::FromChars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
   d.pointPlace = exponent + 1;
   return d;
 }
@@ -66,7 +67,7 @@ template <typename Real>
 Decimal ShortestDecimal(Real value) {
   std::array<char, 64> buffer{};
   const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
+      core::ToChars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
   return FromScientific(std::string_view(buffer.data(), static_cast<size_t>(result.ptr - buffer.data())));
 }
 
@@ -153,7 +154,7 @@ std::string GeneralText(double value) {
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   std::array<char, 64> buffer{};
   const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
+      core::ToChars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::general, 15);
   std::string text(buffer.data(), result.ptr);
   std::replace(text.begin(), text.end(), 'e', 'E');
   return text;
@@ -193,7 +194,7 @@ bool IsBelowOne(std::string_view numeral) {
     std::string_view e = numeral.substr(exponentAt + 1);
     if (e.front() == '+') e.remove_prefix(1);
     // An exponent past the range of long is so large in either direction that its sign decides.
-    if (std::from_chars(e.data(), e.data() + e.size(), exponent).ec != std::errc()) return e.front() == '-';
+    if (core::FromChars(e.data(), e.data() + e.size(), exponent).ec != std::errc()) return e.front() == '-';
   }
   const size_t point = std::min(mantissa.find('.'), mantissa.size());
   const size_t firstSignificant = mantissa.find_first_not_of("0.");
@@ -213,7 +214,7 @@ std::optional<double> ParseNumber(std::string_view text) {
   if (negative || text.front() == '+') text.remove_prefix(1);
   if (!IsDecimalNumeral(text)) return std::nullopt;
   double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto result = core::FromChars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     if (!IsBelowOne(text)) return std::nullopt;
     value = 0;

@@ -27,5 +27,6 @@ void KingPool::MakeMob(int32_t Num, int32_t Lev) {
   if (index < 0) return;
   const auto kind = static_cast<size_t>(Num);
   const meteors::MeteorStats stats{Mob_HPa[kind], Mob_Spa[kind], Mob_Mya[kind], Mob_Dfa[kind], Mob_Max[kind], kLifeTime};
+  if (MobMove* giant = copies_[static_cast<size_t>(index)].Get()) giant->OnGiantEnd = OnGiantEnd;
   lastMade_ = &meteors::HandOutMeteor(copies_, index, Mob_Img[kind], Mob_Clr[static_cast<size_t>(Lev)], stats);
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/Color.hpp"
+#include "core/DataKeys.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
@@ -14,6 +16,7 @@ class MobMove;
 class KingPool : public eng::BehaviourOf<KingPool> {
  public:
   static constexpr std::string_view kTypeName = "KingPool";
+  static constexpr size_t kKinds = 5;  // one per planet quest
   eng::Ref<eng::GameObject> Mob;
   eng::Ref<eng::GameObject> Pool;
   std::vector<eng::Ref<eng::GameObject>> Mobs;
@@ -21,6 +24,18 @@ class KingPool : public eng::BehaviourOf<KingPool> {
   std::vector<core::Color> Mob_Clr;    // by level
   std::vector<double> Mob_HPa;
   std::vector<float> Mob_Spa, Mob_Mya, Mob_Dfa, Mob_Max;
+  // Told how each giant handed out ends (the run controller sets it on creation).
+  GiantEndHandler OnGiantEnd;
+
+  // The scene's tables ([kings], by quest; the pictures are the builder's).
+  static constexpr core::Key<KingPool> kTuning[] = {
+      {"Mob_HPa", &KingPool::Mob_HPa, core::Check::Positive, kKinds},
+      {"Mob_Dfa", &KingPool::Mob_Dfa, core::Check::Any, kKinds},
+      {"Mob_Spa", &KingPool::Mob_Spa, core::Check::Any, kKinds},
+      {"Mob_Mya", &KingPool::Mob_Mya, core::Check::Any, kKinds},
+      {"Mob_Max", &KingPool::Mob_Max, core::Check::Any, kKinds},
+      {"Mob_Clr", &KingPool::Mob_Clr, core::Check::Any, kKinds},
+  };
 
   void OnCreate() override;
   void MakeMob(int32_t Num, int32_t Lev);

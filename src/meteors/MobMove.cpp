@@ -1,6 +1,5 @@
 #include "meteors/MobMove.hpp"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,10 +32,6 @@ SizeRule SizeRuleOf(const MobMove& mob) {
   if (mob.Bullet) return {2, 3, 1};
   return {1, 4, 1};
 }
-
-// The quest won by a giant meteor's death, by quest area 1 … 5.
-constexpr std::array<void (GMMove::*)(), 5> kQuestWins{
-    &GMMove::ClearMarse, &GMMove::ClearMoons, &GMMove::ClearJupit, &GMMove::ClearSatur, &GMMove::ClearUranu};
 
 constexpr float kContactPenaltyFactor = 20;
 constexpr float kKillBase = 10;
@@ -138,12 +133,10 @@ void MobMove::Death() {
     if (BoomSound) BoomSound->Play();
   }
   if (Killed) {
-    if (King) GM->FailMarse();
+    if (King && OnGiantEnd) OnGiantEnd(GiantEnd::Crashed);
   } else {
     PayKill(where);
-    if (King && GM->QuestArea >= 1 && GM->QuestArea <= static_cast<int32_t>(kQuestWins.size())) {
-      (GM.Get()->*kQuestWins[static_cast<size_t>(GM->QuestArea - 1)])();
-    }
+    if (King && OnGiantEnd) OnGiantEnd(GiantEnd::Destroyed);
   }
   DestoryMob();
 }

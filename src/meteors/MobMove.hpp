@@ -2,7 +2,9 @@
 #include <string_view>
 
 #include "core/Vec3.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Audio.hpp"
+#include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
@@ -38,6 +40,27 @@ class MobMove : public eng::BehaviourOf<MobMove> {
   bool King = false;
   // Which weapon group hit last ("basic", "laser", ...): counted as the killer in the run's stats.
   std::string_view LastHitBy;
+  // A giant meteor's end goes here (set by the quest-boss pool that hands it out).
+  GiantEndHandler OnGiantEnd;
+
+  // The scene's values of a kind of hostile object. Where it enters (the pooled meteors, the giant
+  // ones, bosses, UFOs and pirates; a UFO bullet starts at its shooter):
+  static constexpr core::Key<MobMove> kPlacement[] = {{"FarAway", &MobMove::FarAway, core::Check::Positive}};
+  // A copied kind's own values (bosses, UFOs, pirates, UFO bullets; pooled kinds take theirs from
+  // their pool's tables):
+  static constexpr core::Key<MobMove> kKind[] = {
+      {"HPPoint", &MobMove::HPPoint, core::Check::Positive},  // per unit of size
+      {"Speed", &MobMove::Speed, core::Check::NonNegative},
+      {"LifeTime", &MobMove::LifeTime, core::Check::Positive},
+      {"MoneyAdd", &MobMove::MoneyAdd, core::Check::NonNegative},
+      {"Defense", &MobMove::Defense},
+      {"MaxLY", &MobMove::MaxLY, core::Check::NonNegative},
+  };
+  // The gun of UFOs and pirates:
+  static constexpr core::Key<MobMove> kGun[] = {
+      {"UFOMax", &MobMove::UFOMax, core::Check::NonNegative},
+      {"UFOCur", &MobMove::UFOCur},
+  };
 
   void OnCreate() override;
   void OnFixedStep() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Color.hpp"
+#include "core/DataKeys.hpp"
 #include "core/Vec3.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
@@ -20,6 +21,12 @@ class SmokePooling : public eng::BehaviourOf<SmokePooling> {
   std::vector<eng::Ref<eng::GameObject>> Smokes;
   std::vector<eng::SpriteId> Smokes_Img;  // by effect kind
   std::vector<core::Color> Smokes_Clr;    // by colour index
+  static constexpr size_t kColours = 5;   // grey-white, violet, ice blue, orange, gold
+
+  // The scene's table ([smoke]; the pictures are the builder's).
+  static constexpr core::Key<SmokePooling> kTuning[] = {
+      {"Smokes_Clr", &SmokePooling::Smokes_Clr, core::Check::Any, kColours},
+  };
 
   void OnCreate() override;
   void SmokeMob(int32_t Num, int32_t Lev, float Size, core::Vec3 Area);

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "platform/Audio.hpp"
+#include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
@@ -21,6 +22,9 @@ class StarMove : public eng::BehaviourOf<StarMove> {
   float MoneyAdd = 0;
   float MaxLY = 0;
   bool Using = false;
+
+  // The scene's value ([stars]; the rest comes from the pool's tables).
+  static constexpr core::Key<StarMove> kTuning[] = {{"FarAway", &StarMove::FarAway, core::Check::Positive}};
 
   void OnCreate() override;
   void OnFixedStep() override;

@@ -47,8 +47,12 @@ void CreatePrivateDirectories(const std::filesystem::path& directory) {
   std::filesystem::path partial;
   for (const auto& part : directory) {
     partial /= part;
-    if (::mkdir(partial.c_str(), kDirectoryMode) != 0 && errno != EEXIST)
-      Fail("creating the directory", partial, errno);
+    // Some file systems answer EINVAL rather than EEXIST for the root; a directory that is there is fine.
+    if (::mkdir(partial.c_str(), kDirectoryMode) != 0 && errno != EEXIST) {
+      const int error = errno;
+      std::error_code ec;
+      if (!std::filesystem::is_directory(partial, ec)) Fail("creating the directory", partial, error);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/DurableFile.hpp"
+#include "core/CharConv.hpp"
 
 namespace eng {
 namespace {
@@ -50,7 +51,7 @@ class LineReader {
 template <class T>
 std::optional<T> Number(std::string_view text) {
   T value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = core::FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }

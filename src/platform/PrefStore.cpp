@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/DurableFile.hpp"
+#include "core/CharConv.hpp"
 
 namespace eng {
 namespace {
@@ -43,7 +44,7 @@ ValueMap LoadStore(const std::filesystem::path& file, bool& restored) {
 bool SameValue(const PrefStore::Value& a, const PrefStore::Value& b) {
   const auto* fa = std::get_if<float>(&a);
   const auto* fb = std::get_if<float>(&b);
-  if (fa && fb) return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(*fb);
+  if (fa && fb) return core::BitCast<uint32_t>(*fa) == core::BitCast<uint32_t>(*fb);
   return a == b;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/PrefStore.hpp"
+#include "core/CharConv.hpp"
 
 namespace eng {
 namespace {
@@ -69,7 +70,7 @@ std::string Escape(std::string_view raw) {
 template <typename Number>
 std::optional<Number> ParseExact(std::string_view text, int base = 10) {
   Number value{};
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  const auto result = core::FromChars(text.data(), text.data() + text.size(), value, base);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
   return value;
 }
@@ -122,7 +123,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 std::string ValueText(const PrefStore::Value& value) {
   if (const auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
-  if (const auto* f = std::get_if<float>(&value)) return Hex(std::bit_cast<uint32_t>(*f), 8);
+  if (const auto* f = std::get_if<float>(&value)) return Hex(core::BitCast<uint32_t>(*f), 8);
   return Escape(std::get<std::string>(value));
 }
 
@@ -131,7 +132,7 @@ std::optional<PrefStore::Value> ParseValue(std::string_view type, std::string_vi
     if (auto i = ParseExact<int32_t>(text)) return PrefStore::Value(*i);
   } else if (type == kTypeNames[1]) {
     if (text.size() != 8) return std::nullopt;
-    if (auto bits = ParseExact<uint32_t>(text, 16)) return PrefStore::Value(std::bit_cast<float>(*bits));
+    if (auto bits = ParseExact<uint32_t>(text, 16)) return PrefStore::Value(core::BitCast<float>(*bits));
   } else if (type == kTypeNames[2]) {
     if (auto s = Unescape(text)) return PrefStore::Value(std::move(*s));
   }

@@ -1,4 +1,5 @@
 #include "platform/ServicesMode.hpp"
+#include "core/CharConv.hpp"
 
 #include <array>
 #include <charconv>
@@ -29,7 +30,7 @@ std::optional<RequestStatus> StatusNamed(std::string_view name) {
 
 std::optional<double> Seconds(std::string_view text) {
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = core::FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
     return std::nullopt;
   return value;

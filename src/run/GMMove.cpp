@@ -7,6 +7,7 @@
 
 #include "core/NumberText.hpp"
 #include "core/Tags.hpp"
+#include "meteors/KingPool.hpp"
 #include "meteors/MobMove.hpp"
 #include "meteors/StarMove.hpp"
 #include "platform/Actions.hpp"
@@ -41,10 +42,6 @@ constexpr float kUnitsPerLightYear = 50;
 constexpr float kPlanetSpinMin = 30, kPlanetSpinMax = 100;
 constexpr float kSaveInterval = 1;
 
-void SetActive(const eng::Ref<eng::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void Spin(eng::Scene& scene, const eng::Ref<eng::GameObject>& planet) {
   if (!planet) return;
   if (auto* body = planet->GetComponent<eng::Body>())
@@ -69,14 +66,15 @@ void SetSprites(const eng::Ref<eng::UiImage>& image, const std::vector<eng::Spri
   if (image && index < sprites.size()) image->sprite = sprites[index];
 }
 
-void SetButtons(const std::vector<eng::Ref<eng::UiButton>>& buttons, bool interactable) {
-  for (const auto& button : buttons)
-    if (button) button->interactable = interactable;
-}
-
 std::string QuestCoolKey(size_t index) { return "QuestCoolCur" + core::Digits(static_cast<long long>(index)); }
 
 }  // namespace
+
+void GMMove::OnCreate() {
+  // The quest-boss pool on this object tells how each giant meteor ends; its end is the quest's result.
+  if (auto* giants = gameObject().GetComponent<KingPool>())
+    giants->OnGiantEnd = [this](GiantEnd end) { GiantEnded(end); };
+}
 
 void GMMove::OnStart() {
   if (auto* os = scene().services().os) os->KeepScreenAwake();
@@ -91,8 +89,7 @@ void GMMove::OnStart() {
 void GMMove::OnFrame() {
   if (!scene().services().input.BackDown()) return;
   if (Cloud && Cloud->LoadUsing) return;  // a cloud save or load is running
-  scene().SetTimeScale(0);
-  SetActive(UI_Exit, true);
+  Change(ScreenChange::ExitAsked);
 }
 
 void GMMove::OnFixedStep() {
@@ -182,26 +179,18 @@ void GMMove::MoveStop() {
   QuestOffer();
 }
 
-void GMMove::ButtonOff() { SetButtons(Buttons, false); }
-void GMMove::ButtonOn() { SetButtons(Buttons, true); }
-
 void GMMove::MainStart() {
   if (NewPlayer == 0) {
     // The intro comic follows; remember at once that the title has been passed.
     NewPlayer = 1;
     scene().services().prefs->SetInt("NewPlayer", 1);
-    SetActive(MainImage, false);
+    Change(ScreenChange::TitlePassed);
     return;
   }
-  SetActive(MainImage, false);
-  SetActive(Cartoon, false);
-  GameStart = true;
+  Change(ScreenChange::RunStarted);
 }
 
-void GMMove::CartoonStart() {
-  SetActive(Cartoon, false);
-  GameStart = true;
-}
+void GMMove::CartoonStart() { Change(ScreenChange::ComicPassed); }
 
 void GMMove::ExitYes() {
   if (!Cloud) {
@@ -213,10 +202,7 @@ void GMMove::ExitYes() {
   Cloud->SaveToCloud();
 }
 
-void GMMove::ExitNo() {
-  scene().SetTimeScale(1);
-  SetActive(UI_Exit, false);
-}
+void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
   if (!GameStart || EarthCoolCur > 0) return;

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataKeys.hpp"
+#include "meteors/QuestGiant.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
@@ -11,13 +13,17 @@
 
 class CloudSaving;
 
-// The run controller on the "GM" object: distance, spawn schedule, movement, planets, the exit dialog,
-// the warp to Earth, planet quests, leaderboards and sharing, and the local save of the run.
-// Bodies: GMMove.cpp (start-up, frame, step, save, buttons), GMMoveSpawns.cpp (spawn schedule),
-// GMMoveQuests.cpp (planet quests), GMMoveServices.cpp (leaderboards, achievements, sharing).
+// The run controller on the "GM" object: which screen is up, distance, spawn schedule, movement, planets,
+// the exit dialog, the warp to Earth, planet quests, leaderboards and sharing, and the local save of the run.
+// Bodies: GMMove.cpp (start-up, frame, step, save, buttons), GMMoveScreens.cpp (the screen and its
+// changes), GMMoveSpawns.cpp (spawn schedule), GMMoveQuests.cpp (planet quests), GMMoveServices.cpp
+// (leaderboards, achievements, sharing).
 class GMMove : public eng::BehaviourOf<GMMove> {
  public:
   static constexpr std::string_view kTypeName = "GMMove";
+  static constexpr size_t kQuestAreas = 5;  // Mars, Moon, Jupiter, Saturn, Uranus
+  // Cloud saves of this version and later carry the quest cooldowns.
+  static constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
 
   // References set by the scene.
   eng::Ref<CloudSaving> Cloud;
@@ -41,7 +47,7 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   eng::Ref<eng::UiLabel> Txt_QuestInf, Txt_QuestEnd, Txt_QuestGet;
   std::vector<eng::Ref<eng::UiButton>> Buttons;  // switched by ButtonOff / ButtonOn
 
-  // Tuning values of the scene.
+  // Tuning values of the scene (kTuning and kBuild below).
   int32_t Version = 154;
   float EarthCoolMax = 60;
   float CoolMax = 2;
@@ -57,14 +63,71 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   int32_t FBShare = 0;
   std::vector<float> QuestCoolCur;  // same length as QuestCoolMax
 
-  // Run-time state.
-  bool GameStart = false;
+  // The screens of the game. The run is live on Live and QuestFight only.
+  enum class Screen : uint8_t {
+    Title,        // MainImage
+    Comic,        // Cartoon, on the first launch
+    Live,         // the run, nothing over it
+    Menu,         // the ship's UI_Shop with its tabs
+    WarpWindow,   // the ship's UI_Warp
+    QuestOffer,   // UI_QuestBf
+    QuestFight,   // the run, the control buttons locked
+    QuestResult,  // UI_QuestAf
+    // Dialogs over any of the above; they leave the screen under them as it was.
+    ExitDialog,  // UI_Exit, the game paused hard (time scale 0)
+    CloudBusy,   // the cloud's Loading panel while an operation runs (time scale 0)
+    CloudLoad,   // the cloud's UI_CloudLoad, asking before a load
+  };
+  // The changes of screen, one per action that makes it (the table is in GMMoveScreens.cpp).
+  enum class ScreenChange : uint8_t {
+    TitlePassed, RunStarted, ComicPassed,
+    MenuOpened, MenuClosed,
+    WarpOpened, WarpClosed,
+    QuestOffered, QuestAccepted, QuestDeclined, QuestDecided, ResultClosed,
+    ExitAsked, ExitRefused,
+  };
+  // Applies a change: the screen it leads to, its panels, the control buttons, the soft pause (GameStart)
+  // and, for the exit dialog, the hard pause. Every change of screen goes through here.
+  void Change(ScreenChange change);
+  // The screen under the dialogs, and what is up on top of everything.
+  Screen CurrentScreen() const { return screen_; }
+  Screen ScreenUp() const;
+
+  // Run-time state (initial values from the scene: kTuning below).
+  bool GameStart = false;  // the run is live: written by Change alone, read by every behaviour
   int32_t MoveCode = 0;
   float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
   float StarStr = 0;
   float SaveTime = 0;
   int32_t QuestArea = 0;
 
+  // The scene's values: [run] and [build] of data/scene.toml. QuestCoolCur takes its length from
+  // QuestCoolMax.
+  static constexpr core::Key<GMMove> kTuning[] = {
+      {"CoolMax", &GMMove::CoolMax, core::Check::NonNegative},
+      {"EarthCoolMax", &GMMove::EarthCoolMax, core::Check::Positive},
+      {"StarMax", &GMMove::StarMax, core::Check::NonNegative},
+      {"BossMax", &GMMove::BossMax, core::Check::NonNegative},
+      {"UFOMax", &GMMove::UFOMax, core::Check::NonNegative},
+      {"PirateMax", &GMMove::PirateMax, core::Check::NonNegative},
+      {"QuestCoolMax", &GMMove::QuestCoolMax, core::Check::Positive, kQuestAreas},
+      {"CoolCur", &GMMove::CoolCur},
+      {"BossCur", &GMMove::BossCur},
+      {"UFOCur", &GMMove::UFOCur},
+      {"PirateCur", &GMMove::PirateCur},
+      {"StarStr", &GMMove::StarStr},
+      {"SaveTime", &GMMove::SaveTime},
+      {"BestLightYear", &GMMove::BestLightYear, core::Check::NonNegative},
+  };
+  static constexpr core::Key<GMMove> kBuild[] = {
+      {.name = "Version",
+       .member = &GMMove::Version,
+       .check = core::Check::AtLeast,
+       .least = kFirstVersionWithQuestCooldowns,
+       .why = "so that cloud saves of this build restore their quest cooldowns"},
+  };
+
+  void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
   void OnFixedStep() override;
@@ -109,7 +172,11 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   // Ends a fight as lost when its giant meteor is gone from play without a result.
   void WatchQuestBoss();
   void QuestResult(int area, bool success);
+  // A giant meteor's end: the success of the current area (none outside the areas), or FailMarse.
+  void GiantEnded(GiantEnd end);
   // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
   eng::Ref<eng::GameObject> questBoss_;
   bool questFight_ = false;
+  Screen screen_ = Screen::Title;
+  bool exitOpen_ = false;
 };

@@ -46,10 +46,6 @@ int32_t AreaAt(float lightYear) {
   return 0;
 }
 
-void SetActive(const eng::Ref<eng::GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 void SetText(const eng::Ref<eng::UiLabel>& label, std::string_view text) {
   if (label) label->text = text;
 }
@@ -92,9 +88,7 @@ void GMMove::GoMarse() {
 
 void GMMove::QuestOffer() {
   if (!IsArea(QuestArea) || QuestCoolCur[static_cast<size_t>(QuestArea - 1)] > 0) return;
-  GameStart = false;
-  ButtonOff();
-  SetActive(UI_QuestBf, true);
+  Change(ScreenChange::QuestOffered);
   SetText(Txt_QuestInf, kQuests[static_cast<size_t>(QuestArea - 1)].offer);
 }
 
@@ -102,8 +96,7 @@ void GMMove::DoMarse() {
   if (!IsArea(QuestArea)) return;
   const auto i = static_cast<size_t>(QuestArea - 1);
   QuestCoolCur[i] = QuestCoolMax[i];
-  GameStart = true;
-  SetActive(UI_QuestBf, false);
+  Change(ScreenChange::QuestAccepted);
   questBoss_.Reset();
   if (auto* pool = gameObject().GetComponent<KingPool>()) {
     pool->MakeMob(QuestArea - 1, QuestArea - 1);
@@ -114,10 +107,16 @@ void GMMove::DoMarse() {
   WatchQuestBoss();
 }
 
-void GMMove::QuestNo() {
-  GameStart = true;
-  SetActive(UI_QuestBf, false);
-  ButtonOn();
+void GMMove::QuestNo() { Change(ScreenChange::QuestDeclined); }
+
+void GMMove::GiantEnded(GiantEnd end) {
+  if (end == GiantEnd::Crashed) {
+    FailMarse();
+    return;
+  }
+  constexpr std::array<void (GMMove::*)(), kQuests.size()> kWins{
+      &GMMove::ClearMarse, &GMMove::ClearMoons, &GMMove::ClearJupit, &GMMove::ClearSatur, &GMMove::ClearUranu};
+  if (IsArea(QuestArea)) (this->*kWins[static_cast<size_t>(QuestArea - 1)])();
 }
 
 void GMMove::ClearMarse() { QuestResult(1, true); }
@@ -130,9 +129,7 @@ void GMMove::FailMarse() { QuestResult(0, false); }
 void GMMove::QuestResult(int area, bool success) {
   questFight_ = false;
   questBoss_.Reset();
-  GameStart = false;
-  ButtonOff();
-  SetActive(UI_QuestAf, true);
+  Change(ScreenChange::QuestDecided);
   SetText(Txt_QuestEnd, success ? kWon : kLost);
   scene().services().Count(success ? "quests.won" : "quests.lost");
   if (!success) {
@@ -147,11 +144,7 @@ void GMMove::QuestResult(int area, bool success) {
   }
 }
 
-void GMMove::QuestEnd() {
-  GameStart = true;
-  SetActive(UI_QuestAf, false);
-  ButtonOn();
-}
+void GMMove::QuestEnd() { Change(ScreenChange::ResultClosed); }
 
 void GMMove::ShowRewardedAd() {
   constexpr float kBoosterSeconds = 120;

@@ -13,25 +13,7 @@ namespace scene {
 void BuildRun(Context& c) {
   ApplyGameServiceIds(ServiceIdsOf(c.data.services));
   c.gm = &c.scene.CreateObject("GM", std::string(core::kTagGM));
-  c.run = &c.gm->AddComponent<GMMove>();
-  const RunTuning& t = c.data.run;
-  GMMove& run = *c.run;
-  run.Version = t.Version;
-  run.EarthCoolMax = t.EarthCoolMax;
-  run.CoolMax = t.CoolMax;
-  run.StarMax = t.StarMax;
-  run.BossMax = t.BossMax;
-  run.UFOMax = t.UFOMax;
-  run.PirateMax = t.PirateMax;
-  run.QuestCoolMax = t.QuestCoolMax;
-  run.QuestCoolCur.assign(t.QuestCoolMax.size(), 0);
-  run.CoolCur = t.CoolCur;
-  run.BossCur = t.BossCur;
-  run.UFOCur = t.UFOCur;
-  run.PirateCur = t.PirateCur;
-  run.StarStr = t.StarStr;
-  run.SaveTime = t.SaveTime;
-  run.BestLightYear = t.BestLightYear;
+  c.run = &c.gm->AddComponent<GMMove>(*c.data.run);
 
   c.cloudObject = &c.scene.CreateObject("CloudSaving");
   c.cloud = &c.cloudObject->AddComponent<CloudSaving>();

@@ -12,7 +12,7 @@ namespace {
 
 using eng::TextAlign;
 constexpr float kCardWidth = 460;
-constexpr UiBox kCard{40, 170, kCardWidth, 620};
+constexpr UiBox kCard{40, 150, kCardWidth, 690};
 constexpr float kRowsTop = 76, kRowStep = 70, kRowHeight = 56;
 constexpr float kLabelLeft = 24;
 constexpr float kToggleLeft = 330, kToggleWidth = 106;
@@ -76,15 +76,20 @@ void Overlay(Context& c, eng::GameObject& target, SettingsPanel& panel) {
   c.ui.Label(card, "Lbl_FlashesNote", {kLabelLeft, Row(4) + 38, kToggleLeft - kLabelLeft, 22},
              "유성우 경보 · 폭발과 타격 효과", {theme::kTiny, TextAlign::Left, theme::kTextDim});
 
-  c.ui.Label(card, "Lbl_DataDir", {kLabelLeft, Row(5) + 8, kCardWidth - 2 * kLabelLeft, 28}, "데이터 폴더",
+  panel.Txt_FrameRate =
+      &Toggle(c, card, target, 5, "FrameRate", "프레임 제한", "SettingsPanel.NextFrameRateLimit");
+  c.ui.Label(card, "Lbl_FrameRateNote", {kLabelLeft, Row(5) + 38, kToggleLeft - kLabelLeft, 22},
+             "초당 30 · 60 · 화면 주사율", {theme::kTiny, TextAlign::Left, theme::kTextDim});
+
+  c.ui.Label(card, "Lbl_DataDir", {kLabelLeft, Row(6) + 8, kCardWidth - 2 * kLabelLeft, 28}, "데이터 폴더",
              {theme::kBody, TextAlign::Left});
   panel.Txt_DataDir =
-      &c.ui.Label(card, "Txt_DataDir", {kLabelLeft, Row(5) + 38, kCardWidth - 2 * kLabelLeft, 24}, "",
+      &c.ui.Label(card, "Txt_DataDir", {kLabelLeft, Row(6) + 38, kCardWidth - 2 * kLabelLeft, 24}, "",
                   {theme::kTiny, TextAlign::Left, theme::kTextDim});
 
-  c.ui.Label(card, "Lbl_SettingsKeys", {0, 506, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
+  c.ui.Label(card, "Lbl_SettingsKeys", {0, 576, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
-  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 542, 200, 56}, "SettingsPanel.Close", target,
+  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 612, 200, 56}, "SettingsPanel.Close", target,
               "닫기");
 }
 

@@ -24,7 +24,6 @@ constexpr int kShipOrder = 10;
 constexpr int kBarrierOrder = 11;
 constexpr int kFlashOrder = 30;
 constexpr float kShipSize = 3;
-constexpr float kMagnetPicture = 6.5f;  // the field's disc at scale 1 (MagnetMove scales by Range / 6.5)
 
 eng::GameObject& Part(Context& c, eng::GameObject& parent, std::string name, core::Vec3 at) {
   eng::GameObject& object = c.scene.CreateObject(std::move(name), "", &parent);
@@ -47,11 +46,11 @@ eng::AudioSource& Sound(eng::GameObject& object, std::string clip, float volume)
   return source;
 }
 
-eng::Collider& Area(eng::GameObject& object, const Box& box) {
+eng::Collider& Area(eng::GameObject& object, core::Vec2 halfExtents, core::Vec2 offset) {
   auto& collider = object.AddComponent<eng::Collider>();
   collider.shape = eng::Collider::Shape::Box;
-  collider.halfExtents = box.halfExtents;
-  collider.offset = {box.offset.x, box.offset.y, 0};
+  collider.halfExtents = halfExtents;
+  collider.offset = {offset.x, offset.y, 0};
   collider.layer = eng::Layer::Area;
   return collider;
 }
@@ -87,16 +86,15 @@ void Robot(Context& c, eng::GameObject& player, std::string_view letter, core::V
            eng::Ref<eng::GameObject>& field) {
   eng::GameObject& robot = Addon(c, player, "Addon" + std::string(letter), "robot", 1.6f, at);
   robot.AddComponent<eng::Body>();
-  auto& move = robot.AddComponent<RoboMove>();
+  auto& move = robot.AddComponent<RoboMove>(*c.data.robot);
   move.Group = letter;
   move.RoboShotA = &Part(c, robot, "RoboShotA", {0, 0.9f, 0});
-  move.Speed = c.data.robotSpeed;
-  move.Range = c.data.robotRange;
   field = &robot;
 }
 
 void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   PlayerMove& p = *c.ship;
+  const TriggerShapes& shapes = c.data.triggers;
   // Guns on the hull turn with the aim.
   eng::GameObject& a = Addon(c, ship, "AddonA", "addon_a", kShipSize, {0, 0.2f, 0});
   p.AddonA = &a;
@@ -114,13 +112,10 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   eng::GameObject& d = Addon(c, ship, "AddonD", "addon_d", 1.4f, {0, 1.3f, 0});
   p.AddonD = &d;
   eng::GameObject& laser = Part(c, d, "Laser", {0, 0, 0});
-  auto& laserMove = laser.AddComponent<LaserMove>();
-  laserMove.GM = c.run;
-  laserMove.CoolMax = c.data.laserCoolMax;
-  Area(laser, c.data.triggers.laser);
-  const Box& beam = c.data.triggers.laser;
-  eng::GameObject& beamPicture = Part(c, laser, "Beam", {beam.offset.x, beam.offset.y, 0});
-  beamPicture.transform().localScale = {2 * beam.halfExtents.x, 2 * beam.halfExtents.y, 1};
+  laser.AddComponent<LaserMove>(*c.data.laser).GM = c.run;
+  Area(laser, shapes.laser_half_extents, shapes.laser_offset);
+  eng::GameObject& beamPicture = Part(c, laser, "Beam", {shapes.laser_offset.x, shapes.laser_offset.y, 0});
+  beamPicture.transform().localScale = {2 * shapes.laser_half_extents.x, 2 * shapes.laser_half_extents.y, 1};
   Picture(beamPicture, "laser_beam", 1, kAddonOrder - 1);
   p.Laser = &laser;
 
@@ -140,10 +135,10 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
 
   p.AddonH = &Addon(c, player, "AddonH", "addon_h", 1.3f, {0, -2.4f, 0});
   eng::GameObject& magnet = Part(c, player, "Magnet", {0, 0, 0});
-  Picture(magnet, "magnet_field", kMagnetPicture, kFieldOrder).tint = {1, 1, 1, 0.55f};
+  Picture(magnet, "magnet_field", MagnetMove::kRangeAtScaleOne, kFieldOrder).tint = {1, 1, 1, 0.55f};
   magnet.AddComponent<MagnetMove>();
   auto& field = magnet.AddComponent<eng::Collider>();
-  field.radius = c.data.triggers.magnet_radius;
+  field.radius = MagnetMove::kRangeAtScaleOne / 2;
   field.layer = eng::Layer::Area;
   magnet.SetActive(false);
   p.Magnet = &magnet;
@@ -159,12 +154,11 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   eng::GameObject& k = Addon(c, ship, "AddonK", "addon_k", 1.5f, {0, 1.0f, 0});
   auto& gun = k.AddComponent<ShootGunMove>();
   gun.GM = c.run;
-  Area(k, c.data.triggers.shotgun);
+  Area(k, shapes.shotgun_half_extents, shapes.shotgun_offset);
   c.shotgunSound = &Sound(k, "shotgun", 0.6f);
   gun.Sound = c.shotgunSound;
-  const Box& cone = c.data.triggers.shotgun;
-  eng::GameObject& blast = Part(c, k, "Blast", {cone.offset.x, cone.offset.y, 0});
-  Picture(blast, "shotgun_blast", 2 * cone.halfExtents.y, kAddonOrder + 1);
+  eng::GameObject& blast = Part(c, k, "Blast", {shapes.shotgun_offset.x, shapes.shotgun_offset.y, 0});
+  Picture(blast, "shotgun_blast", 2 * shapes.shotgun_half_extents.y, kAddonOrder + 1);
   eng::Animator& blastAnimator = AddAnimator(blast, "Idle", Hold(0));
   eng::AnimClip shot = OneShot(0.3f);
   shot.alpha = Curve({{0, 1}, {0.3f, 0}});
@@ -220,34 +214,15 @@ void WarpFlash(eng::GameObject& player) {
   animator.states["Warp"] = warp;
 }
 
-void Tuning(PlayerMove& p, const ShipTuning& t) {
-  p.SaveTime = t.SaveTime;
-  p.CoolMax = t.CoolMax;
-  p.BigBang_CoolMax = t.BigBang_CoolMax;
-  p.BigBang_Power = t.BigBang_Power;
-  p.Barrier_CoolMax = t.Barrier_CoolMax;
-  p.Barrier_Power = t.Barrier_Power;
-  p.CoolCur = t.CoolCur;
-  p.CoolCurA = t.CoolCurA;
-  p.CoolCurB = t.CoolCurB;
-  p.CoolCurC = t.CoolCurC;
-  p.CoolCurE = t.CoolCurE;
-  p.CoolCurF = t.CoolCurF;
-  p.CoolCurG = t.CoolCurG;
-  p.CoolCurI = t.CoolCurI;
-  p.AngleF = t.AngleF;
-}
-
 }  // namespace
 
 void BuildShip(Context& c) {
   eng::GameObject& player = c.scene.CreateObject("Player", std::string(core::kTagPlayer));
   c.player = &player;
-  c.ship = &player.AddComponent<PlayerMove>();
+  c.ship = &player.AddComponent<PlayerMove>(*c.data.ship);
   PlayerMove& p = *c.ship;
   p.GM = c.run;
   p.CafeAddress = c.data.services.community_page;
-  Tuning(p, c.data.ship);
   c.run->Player = &player;
   WarpFlash(player);
 

@@ -42,12 +42,12 @@ eng::Collider& Trigger(eng::GameObject& object, float radius, eng::Layer layer) 
 
 // A hostile object: picture, body, trigger, MobMove with its kind flag and a hidden ice overlay. The
 // picture is one unit at scale 1; MobSetting scales the object by its drawn size.
-MobMove& MakeMob(Context& c, std::string name, std::string_view sprite, Kind kind) {
+MobMove& MakeMob(Context& c, std::string name, std::string_view sprite, Kind kind, const MobMove& from) {
   eng::GameObject& root = c.scene.CreateTemplate(std::move(name), std::string(core::kTagMob));
   Picture(root, sprite, 1, kMobOrder);
   root.AddComponent<eng::Body>();
   Trigger(root, c.data.triggers.mob_radius, eng::Layer::Mob);
-  auto& mob = root.AddComponent<MobMove>();
+  auto& mob = root.AddComponent<MobMove>(from);
   eng::GameObject& ice = c.scene.CreateTemplate("Ice", "", &root);
   Picture(ice, "ice", 1.1f, kMobOrder + 1);
   ice.SetActive(false);
@@ -63,26 +63,12 @@ MobMove& MakeMob(Context& c, std::string name, std::string_view sprite, Kind kin
   return mob;
 }
 
-// Template values of a copied kind.
-void Apply(MobMove& mob, const MobTemplate& t) {
-  mob.HPPoint = t.HPPoint;
-  mob.Speed = t.Speed;
-  mob.LifeTime = t.LifeTime;
-  mob.FarAway = t.FarAway;
-  mob.MoneyAdd = t.MoneyAdd;
-  mob.Defense = t.Defense;
-  mob.MaxLY = t.MaxLY;
-  mob.UFOMax = t.UFOMax;
-  mob.UFOCur = t.UFOCur;
-}
-
-std::vector<eng::Ref<eng::GameObject>> CopiedKinds(Context& c, const std::vector<MobTemplate>& kinds,
+std::vector<eng::Ref<eng::GameObject>> CopiedKinds(Context& c, const std::vector<MobKind>& kinds,
                                                    std::string_view prefix, Kind kind,
                                                    eng::GameObject* bullet) {
   std::vector<eng::Ref<eng::GameObject>> refs;
   for (size_t i = 0; i < kinds.size(); ++i) {
-    MobMove& mob = MakeMob(c, std::string(prefix) + std::to_string(i), kinds[i].sprite, kind);
-    Apply(mob, kinds[i]);
+    MobMove& mob = MakeMob(c, std::string(prefix) + std::to_string(i), kinds[i].sprite, kind, *kinds[i].mob);
     if (bullet != nullptr) mob.UFOBullet = bullet;
     refs.emplace_back(&mob.gameObject());
   }
@@ -90,15 +76,11 @@ std::vector<eng::Ref<eng::GameObject>> CopiedKinds(Context& c, const std::vector
 }
 
 // An explosion: a burst picture that grows and fades, then its clip ends with BoomMove.Die.
-eng::GameObject& MakeExplosion(Context& c, std::string name, const ExplosionTemplate& t,
-                               std::string_view group, core::Color tint) {
+eng::GameObject& MakeExplosion(Context& c, std::string name, const Explosion& t, std::string_view group,
+                               core::Color tint) {
   eng::GameObject& root = c.scene.CreateTemplate(std::move(name));
   Picture(root, t.sprite, t.size, kEffectOrder).tint = tint;
-  auto& boom = root.AddComponent<BoomMove>();
-  boom.Range = t.Range;
-  boom.EffectNum = t.EffectNum;
-  boom.EffectLev = t.EffectLev;
-  boom.Group = group;
+  root.AddComponent<BoomMove>(*t.boom).Group = group;
   eng::AnimClip burst = OneShot(t.duration, "BoomMove.Die");
   burst.scale = Curve({{0, 0.4f}, {t.duration, 1.3f}});
   burst.alpha = Curve({{0, 1}, {t.duration, 0}});
@@ -123,7 +105,7 @@ void SmokeTemplate(Context& c) {
 void TextTemplate(Context& c) {
   eng::GameObject& root = c.scene.CreateTemplate("Text");
   auto& text = root.AddComponent<eng::WorldText>();
-  text.height = c.data.textHeight;
+  text.height = c.data.text.height;
   root.AddComponent<eng::Body>().velocity = kTextRise;
   root.AddComponent<TextMove>().Txt_Alp = &text;
   c.textTemplate = &root;
@@ -134,7 +116,7 @@ void StarTemplate(Context& c) {
   Picture(root, c.data.stars.sprite, 1, kMobOrder);
   root.AddComponent<eng::Body>();
   Trigger(root, c.data.triggers.star_radius, eng::Layer::Star);
-  root.AddComponent<StarMove>().FarAway = c.data.stars.FarAway;
+  root.AddComponent<StarMove>(*c.data.stars.star);
   c.starTemplate = &root;
 }
 
@@ -143,25 +125,18 @@ void BulletTemplate(Context& c, eng::GameObject& boom) {
   Picture(root, c.data.projectiles.Bullet_Img[0], 1, kBulletOrder);
   root.AddComponent<eng::Body>();
   Trigger(root, c.data.triggers.bullet_radius, eng::Layer::Projectile);
-  auto& bullet = root.AddComponent<BulletMove>();
-  bullet.Boom = &boom;
-  bullet.BoomRate = c.data.projectiles.BoomRate;
+  root.AddComponent<BulletMove>(*c.data.projectiles.bullet).Boom = &boom;
   c.bulletTemplate = &root;
 }
 
 }  // namespace
 
 void BuildTemplates(Context& c) {
-  MobMove& mob = MakeMob(c, "Mob", c.data.meteors.Mob_Img[0], Kind::Pooled);
-  mob.FarAway = c.data.meteors.FarAway;
-  c.mobTemplate = &mob.gameObject();
-  MobMove& king = MakeMob(c, "King", c.data.kings.Mob_Img[0], Kind::King);
-  king.FarAway = c.data.kings.FarAway;
-  c.kingTemplate = &king.gameObject();
+  c.mobTemplate = &MakeMob(c, "Mob", c.data.meteors.Mob_Img[0], Kind::Pooled, *c.data.meteors.mob).gameObject();
+  c.kingTemplate = &MakeMob(c, "King", c.data.kings.Mob_Img[0], Kind::King, *c.data.kings.mob).gameObject();
 
-  MobMove& ufoBullet = MakeMob(c, "UFOBullet", c.data.ufoBullet.sprite, Kind::Bullet);
-  Apply(ufoBullet, c.data.ufoBullet);
-  eng::GameObject* shot = &ufoBullet.gameObject();
+  const MobKind& bullet = c.data.ufoBullet;
+  eng::GameObject* shot = &MakeMob(c, "UFOBullet", bullet.sprite, Kind::Bullet, *bullet.mob).gameObject();
   c.run->Boss = CopiedKinds(c, c.data.bosses, "Boss", Kind::Boss, nullptr);
   c.run->UFOs = CopiedKinds(c, c.data.ufos, "UFO", Kind::UFO, shot);
   c.run->Pirates = CopiedKinds(c, c.data.pirates, "Pirate", Kind::Pirate, shot);

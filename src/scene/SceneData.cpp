@@ -11,203 +11,138 @@ namespace scene {
 
 namespace {
 
-RunTuning ReadRun(TableReader& root) {
+// A prototype of T read from one table through the key lists given.
+template <class T, class... Lists>
+Prototype<T> Made(TableReader& table, const Lists&... lists) {
+  auto made = std::make_shared<T>();
+  (Read(table, *made, lists), ...);
+  return made;
+}
+
+template <class T, class... Lists>
+T Filled(TableReader& table, const Lists&... lists) {
+  T filled;
+  (Read(table, filled, lists), ...);
+  return filled;
+}
+
+Prototype<GMMove> ReadRun(TableReader& root) {
   TableReader build = root.Table("build");
   TableReader run = root.Table("run");
-  RunTuning r;
-  r.Version = build.Int("Version");
-  if (r.Version < kFirstVersionWithQuestCooldowns)
-    build.Fail("Version", "must be " + std::to_string(kFirstVersionWithQuestCooldowns) +
-                              " or later, so that cloud saves of this build restore their quest cooldowns");
+  auto made = std::make_shared<GMMove>();
+  Read(build, *made, GMMove::kBuild);
   build.Finish();
-  r.CoolMax = run.Float("CoolMax", Check::NonNegative);
-  r.EarthCoolMax = run.Float("EarthCoolMax", Check::Positive);
-  r.StarMax = run.Float("StarMax", Check::NonNegative);
-  r.BossMax = run.Float("BossMax", Check::NonNegative);
-  r.UFOMax = run.Float("UFOMax", Check::NonNegative);
-  r.PirateMax = run.Float("PirateMax", Check::NonNegative);
-  r.QuestCoolMax = run.Floats("QuestCoolMax", kQuests, Check::Positive);
-  r.CoolCur = run.Float("CoolCur");
-  r.BossCur = run.Float("BossCur");
-  r.UFOCur = run.Float("UFOCur");
-  r.PirateCur = run.Float("PirateCur");
-  r.StarStr = run.Float("StarStr");
-  r.SaveTime = run.Float("SaveTime");
-  r.BestLightYear = run.Float("BestLightYear", Check::NonNegative);
+  Read(run, *made, GMMove::kTuning);
   run.Finish();
-  return r;
+  // The scene supplies the cooldowns' array, one entry per quest; its values come from the store.
+  made->QuestCoolCur.assign(made->QuestCoolMax.size(), 0);
+  return made;
 }
 
-ShipTuning ReadShip(TableReader t) {
-  ShipTuning s;
-  s.SaveTime = t.Float("SaveTime");
-  s.CoolMax = t.Float("CoolMax", Check::Positive);
-  s.BigBang_CoolMax = t.Float("BigBang_CoolMax", Check::Positive);
-  s.BigBang_Power = t.Float("BigBang_Power", Check::NonNegative);
-  s.Barrier_CoolMax = t.Float("Barrier_CoolMax", Check::Positive);
-  s.Barrier_Power = t.Float("Barrier_Power", Check::NonNegative);
-  s.CoolCur = t.Float("CoolCur");
-  s.CoolCurA = t.Float("CoolCurA");
-  s.CoolCurB = t.Float("CoolCurB");
-  s.CoolCurC = t.Float("CoolCurC");
-  s.CoolCurE = t.Float("CoolCurE");
-  s.CoolCurF = t.Float("CoolCurF");
-  s.CoolCurG = t.Float("CoolCurG");
-  s.CoolCurI = t.Float("CoolCurI");
-  s.AngleF = t.Float("AngleF");
+Prototype<PlayerMove> ReadShip(TableReader t) {
+  t.Retired("CoolMax", "the shop refresh sets it from the basic weapon's level at start");
+  auto made = Made<PlayerMove>(t, PlayerMove::kTuning);
   t.Finish();
-  return s;
-}
-
-PoolSizes ReadPools(TableReader t) {
-  PoolSizes p;
-  p.Mobs = t.Int("Mobs", Check::PoolSize);
-  p.Kings = t.Int("Kings", Check::PoolSize);
-  p.Stars = t.Int("Stars", Check::PoolSize);
-  p.Smokes = t.Int("Smokes", Check::PoolSize);
-  p.Texts = t.Int("Texts", Check::PoolSize);
-  p.Bullets = t.Int("Bullets", Check::PoolSize);
-  t.Finish();
-  return p;
+  return made;
 }
 
 MeteorTable ReadMeteors(TableReader t) {
-  MeteorTable m;
-  m.Mob_HPa = t.Doubles("Mob_HPa", kMeteorKinds);
-  m.Mob_HPb = t.Doubles("Mob_HPb", kMeteorKinds);
-  m.Mob_Spa = t.Floats("Mob_Spa", kMeteorKinds);
-  m.Mob_Spb = t.Floats("Mob_Spb", kMeteorKinds);
-  m.Mob_Mya = t.Floats("Mob_Mya", kMeteorKinds);
-  m.Mob_Myb = t.Floats("Mob_Myb", kMeteorKinds);
-  m.Mob_Dfa = t.Floats("Mob_Dfa", kMeteorKinds);
-  m.Mob_Dfb = t.Floats("Mob_Dfb", kMeteorKinds);
-  m.Mob_Max = t.Floats("Mob_Max", kMeteorKinds);
-  m.Mob_Img = t.Texts("Mob_Img", kMeteorKinds);
-  m.Mob_Clr = t.Colors("Mob_Clr", kMeteorLevels);
-  m.FarAway = t.Float("FarAway", Check::Positive);
+  auto m = Filled<MeteorTable>(t, MeteorTable::kKeys);
+  m.pool = Made<MobPooling>(t, MobPooling::kTuning);
+  m.mob = Made<MobMove>(t, MobMove::kPlacement);
   t.Finish();
   return m;
 }
 
 KingTable ReadKings(TableReader t) {
-  KingTable k;
-  k.Mob_HPa = t.Doubles("Mob_HPa", kQuests, Check::Positive);
-  k.Mob_Dfa = t.Floats("Mob_Dfa", kQuests);
-  k.Mob_Spa = t.Floats("Mob_Spa", kQuests);
-  k.Mob_Mya = t.Floats("Mob_Mya", kQuests);
-  k.Mob_Max = t.Floats("Mob_Max", kQuests);
-  k.Mob_Img = t.Texts("Mob_Img", kQuests);
-  k.Mob_Clr = t.Colors("Mob_Clr", kQuests);
-  k.FarAway = t.Float("FarAway", Check::Positive);
+  auto k = Filled<KingTable>(t, KingTable::kKeys);
+  k.pool = Made<KingPool>(t, KingPool::kTuning);
+  k.mob = Made<MobMove>(t, MobMove::kPlacement);
   t.Finish();
   return k;
 }
 
 StarTable ReadStars(TableReader t) {
-  StarTable s;
-  s.Star_Spa = t.Floats("Star_Spa", 1);
-  s.Star_Spb = t.Floats("Star_Spb", 1);
-  s.Star_Mya = t.Floats("Star_Mya", 1);
-  s.Star_Myb = t.Floats("Star_Myb", 1);
-  s.Star_Max = t.Floats("Star_Max", 1);
-  s.FarAway = t.Float("FarAway", Check::Positive);
-  s.sprite = t.Text("sprite");
+  auto s = Filled<StarTable>(t, StarTable::kKeys);
+  s.pool = Made<StarPooling>(t, StarPooling::kTuning);
+  s.star = Made<StarMove>(t, StarMove::kTuning);
   t.Finish();
   return s;
 }
 
 SmokeTable ReadSmoke(TableReader t) {
-  SmokeTable s;
-  s.Smokes_Img = t.Texts("Smokes_Img", kSmokePictures);
-  s.Smokes_Clr = t.Colors("Smokes_Clr", kSmokeColours);
-  s.duration = t.Float("duration", Check::Positive);
+  auto s = Filled<SmokeTable>(t, SmokeTable::kKeys);
+  s.pool = Made<SmokePooling>(t, SmokePooling::kTuning);
   t.Finish();
   return s;
 }
 
-ExplosionTemplate ReadExplosion(TableReader t) {
-  ExplosionTemplate e;
-  e.Range = t.Float("Range", Check::NonNegative);
-  e.EffectNum = t.Int("EffectNum", Check::NonNegative);
-  e.EffectLev = t.Int("EffectLev", Check::NonNegative);
-  e.duration = t.Float("duration", Check::Positive);
-  e.sprite = t.Text("sprite");
-  e.size = t.Float("size", Check::Positive);
+Explosion ReadExplosion(TableReader t) {
+  auto e = Filled<Explosion>(t, Explosion::kKeys);
+  e.boom = Made<BoomMove>(t, BoomMove::kTuning);
   t.Finish();
   return e;
 }
 
-ProjectileTemplate ReadProjectiles(TableReader t) {
-  ProjectileTemplate p;
-  p.Bullet_Img = t.Texts("Bullet_Img", kProjectileKinds);
-  p.BoomRate = t.Float("BoomRate", Check::NonNegative);
+ProjectileTable ReadProjectiles(TableReader t) {
+  auto p = Filled<ProjectileTable>(t, ProjectileTable::kKeys);
+  p.bullet = Made<BulletMove>(t, BulletMove::kTuning);
   p.explosion = ReadExplosion(t.Table("explosion"));
   t.Finish();
   return p;
 }
 
-// A copied hostile kind. Bosses carry no gun: unarmed templates leave UFOMax and UFOCur out (0).
-MobTemplate ReadMobTemplate(TableReader t, bool armed) {
-  MobTemplate m;
-  m.sprite = t.Text("sprite");
-  m.HPPoint = t.Double("HPPoint", Check::Positive);
-  m.Speed = t.Float("Speed", Check::NonNegative);
-  m.LifeTime = t.Float("LifeTime", Check::Positive);
-  m.FarAway = t.Float("FarAway", Check::NonNegative);
-  m.MoneyAdd = t.Float("MoneyAdd", Check::NonNegative);
-  m.Defense = t.Float("Defense");
-  m.MaxLY = t.Float("MaxLY", Check::NonNegative);
-  if (armed) {
-    m.UFOMax = t.Float("UFOMax", Check::NonNegative);
-    m.UFOCur = t.Float("UFOCur");
-  }
+// A copied hostile kind. Bosses carry no gun.
+MobKind ReadMobKind(TableReader t, bool armed) {
+  auto kind = Filled<MobKind>(t, MobKind::kKeys);
+  kind.mob = armed ? Made<MobMove>(t, MobMove::kPlacement, MobMove::kKind, MobMove::kGun)
+                   : Made<MobMove>(t, MobMove::kPlacement, MobMove::kKind);
   t.Finish();
-  return m;
+  return kind;
 }
 
-std::vector<MobTemplate> ReadTemplates(TableReader& root, std::string_view key, size_t count, bool armed) {
-  std::vector<MobTemplate> templates;
-  for (TableReader& t : root.Tables(key, count)) templates.push_back(ReadMobTemplate(t, armed));
-  return templates;
+std::vector<MobKind> ReadMobKinds(TableReader& root, std::string_view key, size_t count, bool armed) {
+  std::vector<MobKind> kinds;
+  for (TableReader& t : root.Tables(key, count)) kinds.push_back(ReadMobKind(t, armed));
+  return kinds;
 }
 
-TriggerShapes ReadTriggers(TableReader t) {
-  TriggerShapes s;
-  s.ship_radius = t.Float("ship_radius", Check::Positive);
-  s.mob_radius = t.Float("mob_radius", Check::Positive);
-  s.star_radius = t.Float("star_radius", Check::Positive);
-  s.bullet_radius = t.Float("bullet_radius", Check::Positive);
-  s.magnet_radius = t.Float("magnet_radius", Check::Positive);
-  s.laser = {t.Pair("laser_half_extents", Check::Positive), t.Pair("laser_offset")};
-  s.shotgun = {t.Pair("shotgun_half_extents", Check::Positive), t.Pair("shotgun_offset")};
+// A UFO bullet starts where its shooter is and fires nothing: only its own values.
+MobKind ReadUfoBullet(TableReader t) {
+  for (std::string_view unused : {"FarAway", "UFOMax", "UFOCur"})
+    t.Retired(unused, "a UFO bullet starts at its shooter and fires nothing");
+  auto kind = Filled<MobKind>(t, MobKind::kKeys);
+  kind.mob = Made<MobMove>(t, MobMove::kKind);
   t.Finish();
-  return s;
+  return kind;
 }
 
-ServiceSettings ReadServices(TableReader t) {
-  ServiceSettings s;
-  s.leaderboard_best_distance = t.Text("leaderboard_best_distance");
-  s.leaderboard_meteors_destroyed = t.Text("leaderboard_meteors_destroyed");
-  s.achievement_first_basic_upgrade = t.Text("achievement_first_basic_upgrade");
-  s.achievement_addon_a = t.Text("achievement_addon_a");
-  s.achievement_addon_b = t.Text("achievement_addon_b");
-  s.achievement_addon_c = t.Text("achievement_addon_c");
-  s.achievement_addon_d = t.Text("achievement_addon_d");
-  s.community_page = t.Text("community_page");
-  if (s.community_page.rfind("https://", 0) != 0 && s.community_page.rfind("http://", 0) != 0)
-    t.Fail("community_page", "must be a web address starting with https://");
-  s.sound_on = t.Bool("sound_on");
+// A table read whole into one struct.
+template <class T>
+T ReadTable(TableReader& root, std::string_view key) {
+  TableReader t = root.Table(key);
+  auto filled = Filled<T>(t, T::kKeys);
   t.Finish();
-  return s;
+  return filled;
+}
+
+template <class T>
+Prototype<T> ReadBehaviour(TableReader& root, std::string_view key) {
+  TableReader t = root.Table(key);
+  auto made = Made<T>(t, T::kTuning);
+  t.Finish();
+  return made;
 }
 
 // The effect indexes that explosion templates carry must exist in the smoke tables.
 void CheckEffects(TableReader& root, const SceneData& data) {
-  auto check = [&](const ExplosionTemplate& e, std::string_view table) {
-    if (static_cast<size_t>(e.EffectNum) >= data.smoke.Smokes_Img.size())
-      root.Fail(table, "EffectNum " + std::to_string(e.EffectNum) + " has no picture in smoke.Smokes_Img");
-    if (static_cast<size_t>(e.EffectLev) >= data.smoke.Smokes_Clr.size())
-      root.Fail(table, "EffectLev " + std::to_string(e.EffectLev) + " has no colour in smoke.Smokes_Clr");
+  auto check = [&](const Explosion& e, std::string_view table) {
+    if (static_cast<size_t>(e.boom->EffectNum) >= data.smoke.Smokes_Img.size())
+      root.Fail(table,
+                "EffectNum " + std::to_string(e.boom->EffectNum) + " has no picture in smoke.Smokes_Img");
+    if (static_cast<size_t>(e.boom->EffectLev) >= data.smoke.pool->Smokes_Clr.size())
+      root.Fail(table,
+                "EffectLev " + std::to_string(e.boom->EffectLev) + " has no colour in smoke.Smokes_Clr");
   };
   check(data.projectiles.explosion, "projectiles");
   check(data.emp, "emp");
@@ -223,40 +158,33 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
     throw SceneDataError(sourceName + ":" + std::to_string(std::max<uint32_t>(1, error.source().begin.line)) +
                          ": TOML syntax: " + core::PrintableText(error.description()));
   }
-  TableReader root(document, "", sourceName);
   SceneData data;
+  data.valuesHash = 0xcbf29ce484222325ull;  // FNV-1a's offset basis
+  TableReader root(document, "", sourceName, &data.valuesHash);
   data.run = ReadRun(root);
-  data.services = ReadServices(root.Table("services"));
-  {
-    TableReader camera = root.Table("camera");
-    data.cameraHalfHeight = camera.Float("halfHeight", Check::Positive);
-    camera.Finish();
-  }
+  data.services = ReadTable<ServiceSettings>(root, "services");
+  data.camera = ReadTable<CameraSettings>(root, "camera");
   data.ship = ReadShip(root.Table("ship"));
-  data.pools = ReadPools(root.Table("pools"));
+  data.pools = ReadTable<PoolSizes>(root, "pools");
   data.meteors = ReadMeteors(root.Table("meteors"));
   data.kings = ReadKings(root.Table("kings"));
   data.stars = ReadStars(root.Table("stars"));
   data.smoke = ReadSmoke(root.Table("smoke"));
   data.projectiles = ReadProjectiles(root.Table("projectiles"));
   data.emp = ReadExplosion(root.Table("emp"));
-  data.bosses = ReadTemplates(root, "bosses", kBossTemplates, false);
-  data.ufos = ReadTemplates(root, "ufos", kUfoTemplates, true);
-  data.pirates = ReadTemplates(root, "pirates", kPirateTemplates, true);
-  data.ufoBullet = ReadMobTemplate(root.Table("ufo_bullet"), true);
+  data.bosses = ReadMobKinds(root, "bosses", kBossTemplates, false);
+  data.ufos = ReadMobKinds(root, "ufos", kUfoTemplates, true);
+  data.pirates = ReadMobKinds(root, "pirates", kPirateTemplates, true);
+  data.ufoBullet = ReadUfoBullet(root.Table("ufo_bullet"));
+  data.laser = ReadBehaviour<LaserMove>(root, "laser");
+  data.robot = ReadBehaviour<RoboMove>(root, "robot");
+  data.text = ReadTable<TextSettings>(root, "text");
   {
-    TableReader laser = root.Table("laser");
-    data.laserCoolMax = laser.Float("CoolMax", Check::NonNegative);
-    laser.Finish();
-    TableReader robot = root.Table("robot");
-    data.robotSpeed = robot.Float("Speed", Check::NonNegative);
-    data.robotRange = robot.Float("Range", Check::NonNegative);
-    robot.Finish();
-    TableReader textTable = root.Table("text");
-    data.textHeight = textTable.Float("height", Check::Positive);
-    textTable.Finish();
+    TableReader triggers = root.Table("triggers");
+    triggers.Retired("magnet_radius", "the field's disc follows its picture, 6.5 units across at scale 1");
+    data.triggers = Filled<TriggerShapes>(triggers, TriggerShapes::kKeys);
+    triggers.Finish();
   }
-  data.triggers = ReadTriggers(root.Table("triggers"));
   CheckEffects(root, data);
   root.Finish();
   return data;

@@ -67,7 +67,8 @@ bool SettingsPanel::Invoke(std::string_view method) {
                         {"Scale100", &SettingsPanel::Scale100},
                         {"Scale125", &SettingsPanel::Scale125},
                         {"Scale150", &SettingsPanel::Scale150},
-                        {"FlashesOnOff", &SettingsPanel::FlashesOnOff}});
+                        {"FlashesOnOff", &SettingsPanel::FlashesOnOff},
+                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit}});
 }
 
 void SettingsPanel::OnStart() {
@@ -115,6 +116,12 @@ void SettingsPanel::FlashesOnOff() {
   Set(&DesktopSettings::fewerFlashes, !settings_.fewerFlashes);
 }
 
+void SettingsPanel::NextFrameRateLimit() {
+  const auto* at = std::find(kFrameRateLimits.begin(), kFrameRateLimits.end(), settings_.frameRateLimit);
+  const size_t next = at == kFrameRateLimits.end() ? 0 : static_cast<size_t>(at - kFrameRateLimits.begin() + 1);
+  Set(&DesktopSettings::frameRateLimit, kFrameRateLimits[next % kFrameRateLimits.size()]);
+}
+
 void SettingsPanel::Show(const DesktopSettings& settings) {
   settings_ = settings;
   Refresh();
@@ -131,6 +138,8 @@ void SettingsPanel::Refresh() {
   if (Txt_MuteUnfocused) Txt_MuteUnfocused->text = OnOff(settings_.muteWhenUnfocused);
   if (Txt_Fullscreen) Txt_Fullscreen->text = OnOff(settings_.fullscreen);
   if (Txt_Flashes) Txt_Flashes->text = OnOff(settings_.fewerFlashes);
+  if (Txt_FrameRate)
+    Txt_FrameRate->text = settings_.frameRateLimit > 0 ? std::to_string(settings_.frameRateLimit) : "화면";
   for (size_t i = 0; i < kInterfaceScales.size(); ++i)
     if (Img_Scales[i])
       Img_Scales[i]->color =

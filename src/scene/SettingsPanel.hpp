@@ -18,10 +18,15 @@ struct DesktopSettings {
   bool fullscreen = false;
   int interfaceScale = 100;  // percent; the window's size is 540 × 960 times this
   bool fewerFlashes = false;
+  int frameRateLimit = 0;         // frames a second at most: 30, 60, or 0 for the display's refresh rate
+  int unfocusedFrameRate = 30;    // frames a second at most while another window has the focus
+  std::string renderer = "auto";  // auto, accelerated or software (see kRenderers)
   bool operator==(const DesktopSettings&) const = default;
 };
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};
 inline constexpr int kVolumeStep = 10;
+inline constexpr std::array<int, 3> kFrameRateLimits = {30, 60, 0};
+inline constexpr std::array<std::string_view, 3> kRenderers = {"auto", "accelerated", "software"};
 
 // The settings overlay (the gear button and F1): shows the settings, changes them a step at a time and
 // hands every change to `onChange` (the window's, which applies and stores them). Fewer flashes is
@@ -30,7 +35,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
  public:
   static constexpr std::string_view kTypeName = "SettingsPanel";
   eng::Ref<eng::GameObject> Panel;
-  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_DataDir;
+  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir;
   std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
 
   std::function<void(const DesktopSettings&)> onChange;
@@ -47,6 +52,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   void Scale125();
   void Scale150();
   void FlashesOnOff();
+  void NextFrameRateLimit();  // 30 → 60 → the display's rate → 30
 
   // Shows these settings and applies fewer flashes, without calling onChange (the window's own start
   // and its F11).

@@ -6,6 +6,7 @@
 
 #include "core/PrintableText.hpp"
 #include "scene/SceneData.hpp"
+#include "core/CharConv.hpp"
 
 namespace scene {
 
@@ -40,7 +41,10 @@ const char* CheckText(Check check) {
       return "must lie in 0..1";
     case Check::PoolSize:
       return "must lie in 0..100000 (every copy is made at start)";
+    case Check::WebAddress:
+      return "must be a web address starting with https://";
     case Check::Any:
+    case Check::AtLeast:  // IntAtLeast words its own
       break;
   }
   return "";
@@ -55,8 +59,10 @@ bool Passes(double value, Check check) {
     case Check::Unit:
       return value >= 0 && value <= 1;
     case Check::PoolSize:
-      return value >= 0 && value <= kMaxPoolSize;
+      return value >= 0 && value <= core::kMaxPoolSize;
     case Check::Any:
+    case Check::AtLeast:     // IntAtLeast checks its bound
+    case Check::WebAddress:  // a check of text
       break;
   }
   return true;
@@ -64,7 +70,7 @@ bool Passes(double value, Check check) {
 
 std::string NumberText(double value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = core::ToChars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
@@ -74,8 +80,14 @@ std::string Indexed(const std::string& name, size_t index) {
 
 }  // namespace
 
-TableReader::TableReader(const toml::table& table, std::string path, const std::string& source)
-    : table_(&table), path_(std::move(path)), source_(&source) {}
+TableReader::TableReader(const toml::table& table, std::string path, const std::string& source, uint64_t* digest)
+    : table_(&table), path_(std::move(path)), source_(&source), digest_(digest) {}
+
+void TableReader::Digest(const void* bytes, size_t size) {
+  if (digest_ == nullptr) return;
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  for (size_t i = 0; i < size; ++i) *digest_ = (*digest_ ^ p[i]) * 0x100000001b3ull;
+}
 
 std::string TableReader::Name(std::string_view key) const {
   return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
@@ -140,6 +152,21 @@ int32_t TableReader::Int(std::string_view key, Check check) {
   return static_cast<int32_t>(value);
 }
 
+int32_t TableReader::IntAtLeast(std::string_view key, double least, std::string_view why) {
+  const int32_t value = Int(key);
+  if (value < least)
+    Fail(key, "must be " + NumberText(least) + " or later" + (why.empty() ? "" : ", " + std::string(why)));
+  return value;
+}
+
+void TableReader::Retired(std::string_view key, std::string_view why) {
+  if (table_->get(key) != nullptr) Fail(key, "no longer read (" + std::string(why) + "): remove it");
+}
+
+void TableReader::Renamed(std::string_view was, std::string_view key) {
+  if (table_->get(was) != nullptr) Fail(was, "renamed to " + Name(key) + " (the project's own keys are spelt in snake_case)");
+}
+
 bool TableReader::Bool(std::string_view key) {
   const toml::node& node = Need(key);
   auto* b = node.as_boolean();
@@ -147,12 +174,15 @@ bool TableReader::Bool(std::string_view key) {
   return b->get();
 }
 
-std::string TableReader::Text(std::string_view key) {
+std::string TableReader::Text(std::string_view key, Check check) {
   const toml::node& node = Need(key);
   auto* s = node.as_string();
   if (s == nullptr) FailAt(&node, Name(key), std::string("expected text in quotes, found ") + TypeName(node));
-  if (s->get().empty()) FailAt(&node, Name(key), "must not be empty");
-  return s->get();
+  const std::string& text = s->get();
+  if (text.empty()) FailAt(&node, Name(key), "must not be empty");
+  if (check == Check::WebAddress && text.rfind("https://", 0) != 0 && text.rfind("http://", 0) != 0)
+    FailAt(&node, Name(key), CheckText(check));
+  return text;
 }
 
 const toml::array& TableReader::NeedArray(std::string_view key, size_t minCount) {
@@ -224,7 +254,7 @@ TableReader TableReader::Table(std::string_view key) {
   auto* table = node.as_table();
   if (table == nullptr)
     FailAt(&node, Name(key), std::string("expected a table [") + Name(key) + "], found " + TypeName(node));
-  return TableReader(*table, Name(key), *source_);
+  return TableReader(*table, Name(key), *source_, digest_);
 }
 
 std::vector<TableReader> TableReader::Tables(std::string_view key, size_t minCount) {
@@ -238,7 +268,7 @@ std::vector<TableReader> TableReader::Tables(std::string_view key, size_t minCou
                std::to_string(minCount));
   std::vector<TableReader> tables;
   for (size_t i = 0; i < array->size(); ++i)
-    tables.emplace_back(*array->get_as<toml::table>(i), Indexed(Name(key), i), *source_);
+    tables.emplace_back(*array->get_as<toml::table>(i), Indexed(Name(key), i), *source_, digest_);
   return tables;
 }
 

@@ -3,32 +3,34 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include <toml++/toml.h>
 
 #include "core/Color.hpp"
+#include "core/DataKeys.hpp"
 #include "core/Vec3.hpp"
 
 namespace scene {
 
-// Range a number must lie in.
-enum class Check { Any, Positive, NonNegative, Unit, PoolSize };
-// Pools make all their copies at start: a capacity beyond this is a typo, not a design.
-inline constexpr int32_t kMaxPoolSize = 100'000;  // CheckText names it
+using core::Check;
 
 // Reads one table of the scene data, checking types, ranges and array lengths. Every failure throws
 // SceneDataError "FILE:LINE: key: what is wrong", with the line of the value (or of the table when the
-// key is missing). Finish() refuses keys nobody read, which catches misspelt names.
+// key is missing). Finish() refuses keys nobody read, which catches misspelt names. Objects are filled
+// through their key lists with Read (below); the typed calls serve those and the tables' structure.
 class TableReader {
  public:
-  TableReader(const toml::table& table, std::string path, const std::string& source);
+  // `digest`, when given, takes in every value that Read fills (see Digest), here and in sub-tables.
+  TableReader(const toml::table& table, std::string path, const std::string& source, uint64_t* digest = nullptr);
 
   float Float(std::string_view key, Check check = Check::Any);
   double Double(std::string_view key, Check check = Check::Any);
   int32_t Int(std::string_view key, Check check = Check::Any);
   bool Bool(std::string_view key);
-  std::string Text(std::string_view key);
+  std::string Text(std::string_view key, Check check = Check::Any);
   // Arrays with at least `minCount` entries.
   std::vector<float> Floats(std::string_view key, size_t minCount, Check check = Check::Any);
   std::vector<double> Doubles(std::string_view key, size_t minCount, Check check = Check::Any);
@@ -38,9 +40,19 @@ class TableReader {
   TableReader Table(std::string_view key);
   std::vector<TableReader> Tables(std::string_view key, size_t minCount);
 
+  // A key the file no longer carries: its presence is an error that says why ("no longer read: WHY").
+  void Retired(std::string_view key, std::string_view why);
+  // A former spelling of `key`: its presence is an error that names the key to write instead.
+  void Renamed(std::string_view was, std::string_view key);
+  // Bounds checked against a value: "must be LEAST or later, WHY".
+  int32_t IntAtLeast(std::string_view key, double least, std::string_view why);
+
   void Finish() const;
   // Fails at this key's value (or the table) with a message.
   [[noreturn]] void Fail(std::string_view key, const std::string& what) const;
+
+  // Takes the bytes of a filled value into the digest (FNV-1a, 64 bits), if there is one.
+  void Digest(const void* bytes, size_t size);
 
  private:
   const toml::node& Need(std::string_view key);
@@ -52,7 +64,68 @@ class TableReader {
   const toml::table* table_;
   std::string path_;
   const std::string* source_;
+  uint64_t* digest_;
   std::set<std::string, std::less<>> read_;
 };
+
+namespace detail {
+
+template <class V>
+void DigestValue(TableReader& t, const V& value) {
+  if constexpr (std::is_same_v<V, std::string>) {
+    const uint64_t size = value.size();
+    t.Digest(&size, sizeof size);
+    t.Digest(value.data(), value.size());
+  } else if constexpr (std::is_same_v<V, core::Color>) {
+    const float channels[] = {value.r, value.g, value.b, value.a};
+    t.Digest(channels, sizeof channels);
+  } else if constexpr (std::is_same_v<V, core::Vec2>) {
+    const float xy[] = {value.x, value.y};
+    t.Digest(xy, sizeof xy);
+  } else if constexpr (std::is_same_v<V, bool>) {
+    const uint8_t b = value ? 1 : 0;
+    t.Digest(&b, 1);
+  } else if constexpr (std::is_arithmetic_v<V>) {
+    t.Digest(&value, sizeof value);
+  } else {  // an array
+    const uint64_t size = value.size();
+    t.Digest(&size, sizeof size);
+    for (const auto& entry : value) DigestValue(t, entry);
+  }
+}
+
+template <class V>
+V ReadValue(TableReader& t, std::string_view key, const auto& k) {
+  if constexpr (std::is_same_v<V, float>) return t.Float(key, k.check);
+  else if constexpr (std::is_same_v<V, double>) return t.Double(key, k.check);
+  else if constexpr (std::is_same_v<V, int32_t>)
+    return k.check == Check::AtLeast ? t.IntAtLeast(key, k.least, k.why) : t.Int(key, k.check);
+  else if constexpr (std::is_same_v<V, bool>) return t.Bool(key);
+  else if constexpr (std::is_same_v<V, std::string>) return t.Text(key, k.check);
+  else if constexpr (std::is_same_v<V, std::vector<float>>) return t.Floats(key, k.count, k.check);
+  else if constexpr (std::is_same_v<V, std::vector<double>>) return t.Doubles(key, k.count, k.check);
+  else if constexpr (std::is_same_v<V, std::vector<std::string>>) return t.Texts(key, k.count);
+  else if constexpr (std::is_same_v<V, std::vector<core::Color>>) return t.Colors(key, k.count);
+  else return t.Pair(key, k.check);
+}
+
+}  // namespace detail
+
+// Fills `target` from the table through its key list: each key read, checked and stored in its member
+// (and taken into the digest), a former spelling refused. The table's Finish() is the caller's, once
+// every list that shares the table has read.
+template <class T>
+void Read(TableReader& table, T& target, std::type_identity_t<core::Keys<T>> keys) {
+  for (const core::Key<T>& key : keys) {
+    if (!key.was.empty()) table.Renamed(key.was, key.name);
+    std::visit(
+        [&](auto member) {
+          using V = std::remove_reference_t<decltype(target.*member)>;
+          target.*member = detail::ReadValue<V>(table, key.name, key);
+          detail::DigestValue(table, target.*member);
+        },
+        key.member);
+  }
+}
 
 }  // namespace scene

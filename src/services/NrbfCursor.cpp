@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "core/PrintableText.hpp"
+#include "core/CharConv.hpp"
 
 namespace nrbf {
 namespace {
@@ -12,7 +13,7 @@ T LoadLittleEndian(const uint8_t* in) {
   using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
   Bits bits = 0;
   for (size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<Bits>(in[i]) << (8 * i);
-  return std::bit_cast<T>(bits);
+  return core::BitCast<T>(bits);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "services/NrbfWriter.hpp"
+#include "core/CharConv.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +14,7 @@ constexpr size_t kInitialCapacity = 256;
 template <class T>
 void StoreLittleEndian(T value, uint8_t* out) {
   using Bits = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
-  const auto bits = std::bit_cast<Bits>(value);
+  const auto bits = core::BitCast<Bits>(value);
   for (size_t i = 0; i < sizeof(T); ++i) out[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 

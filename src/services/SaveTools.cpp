@@ -12,6 +12,7 @@
 #include "platform/Os.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/SaveEntryCodec.hpp"
+#include "core/CharConv.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr const char* kUsageText =
 template <class T>
 std::string NumberText(T value) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
+  const auto result = core::ToChars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 

@@ -135,16 +135,23 @@ void PlayerMove::Save() {
   for (size_t i = 0; i < SuperLevels.size(); ++i) prefs.SetInt(IndexedKey("SuperLevels", i), SuperLevels[i]);
 }
 
+// The run controller changes the screen (the panel, the pause); without one the panel still opens.
 void PlayerMove::ShopOpen() {
-  ship::SetShown(UI_Shop, true);
-  if (GM) GM->GameStart = false;
+  if (GM) {
+    GM->Change(GMMove::ScreenChange::MenuOpened);
+  } else {
+    ship::SetShown(UI_Shop, true);
+  }
   AddonShopSet();
   SuperSet();
 }
 
 void PlayerMove::ShopClose() {
-  ship::SetShown(UI_Shop, false);
-  if (GM) GM->GameStart = true;
+  if (GM) {
+    GM->Change(GMMove::ScreenChange::MenuClosed);
+  } else {
+    ship::SetShown(UI_Shop, false);
+  }
   AddonShopSet();
   SuperSet();
 }

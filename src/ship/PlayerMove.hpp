@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataKeys.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Component.hpp"
@@ -84,6 +85,25 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   float SaveTime = 0;
   float BigBang_CoolMax = 300, BigBang_Power = 1, Barrier_CoolMax = 300;
   float Barrier_Power = 0;
+
+  // The scene's values ([ship]): start values of the save timer and the fire timers, and the skills'
+  // values until their boosters O and P are bought. CoolMax is the shop refresh's (AddonShopSet).
+  static constexpr core::Key<PlayerMove> kTuning[] = {
+      {"SaveTime", &PlayerMove::SaveTime},
+      {"BigBang_CoolMax", &PlayerMove::BigBang_CoolMax, core::Check::Positive},
+      {"BigBang_Power", &PlayerMove::BigBang_Power, core::Check::NonNegative},
+      {"Barrier_CoolMax", &PlayerMove::Barrier_CoolMax, core::Check::Positive},
+      {"Barrier_Power", &PlayerMove::Barrier_Power, core::Check::NonNegative},
+      {"CoolCur", &PlayerMove::CoolCur},
+      {"CoolCurA", &PlayerMove::CoolCurA},
+      {"CoolCurB", &PlayerMove::CoolCurB},
+      {"CoolCurC", &PlayerMove::CoolCurC},
+      {"CoolCurE", &PlayerMove::CoolCurE},
+      {"CoolCurF", &PlayerMove::CoolCurF},
+      {"CoolCurG", &PlayerMove::CoolCurG},
+      {"CoolCurI", &PlayerMove::CoolCurI},
+      {"AngleF", &PlayerMove::AngleF},
+  };
 
   void OnStart() override;
   void OnFixedStep() override;

@@ -83,18 +83,22 @@ void PlayerMove::BarrierAct() {
   if (Barrier_Sound) Barrier_Sound->Play();
 }
 
+// The window is a screen of the run controller's (it pauses the run and locks its buttons); without one
+// the window still opens and closes.
 void PlayerMove::OpenWarp() {
-  ship::SetShown(UI_Warp, true);
-  if (!GM) return;
-  GM->GameStart = false;
-  GM->ButtonOff();
+  if (GM) {
+    GM->Change(GMMove::ScreenChange::WarpOpened);
+  } else {
+    ship::SetShown(UI_Warp, true);
+  }
 }
 
 void PlayerMove::CloseWarp() {
-  ship::SetShown(UI_Warp, false);
-  if (!GM) return;
-  GM->GameStart = true;
-  GM->ButtonOn();
+  if (GM) {
+    GM->Change(GMMove::ScreenChange::WarpClosed);
+  } else {
+    ship::SetShown(UI_Warp, false);
+  }
 }
 
 namespace {
@@ -125,10 +129,10 @@ void PlayerMove::WarpAct() {
   if (auto* animator = gameObject().GetComponent<eng::Animator>()) animator->Play("Warp");
   if (GM) {
     GM->LightYear = *distance;
-    GM->GameStart = true;
+    GM->Change(GMMove::ScreenChange::WarpClosed);
+  } else {
+    ship::SetShown(UI_Warp, false);
   }
-  ship::SetShown(UI_Warp, false);
-  if (GM) GM->ButtonOn();
 }
 
 void PlayerMove::GoCafe() {

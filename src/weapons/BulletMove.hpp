@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
@@ -30,6 +31,9 @@ class BulletMove : public eng::BehaviourOf<BulletMove> {
   int32_t EffectLev = 0;
   bool Using = false;
   std::string_view Group = "basic";  // weapon group, for the kill statistics
+
+  // The scene's value of the projectile template ([projectiles]).
+  static constexpr core::Key<BulletMove> kTuning[] = {{"BoomRate", &BulletMove::BoomRate, core::Check::NonNegative}};
 
   void OnCreate() override;
   void OnFixedStep() override;

@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
@@ -18,6 +19,9 @@ class LaserMove : public eng::BehaviourOf<LaserMove> {
   float Super = 0;
   float CoolMax = 0.25f;
   float CoolCur = 0;
+
+  // The scene's value ([laser]).
+  static constexpr core::Key<LaserMove> kTuning[] = {{"CoolMax", &LaserMove::CoolMax, core::Check::NonNegative}};
 
   void OnFixedStep() override;
   void OnTriggerEnter(eng::Collider& other) override;

@@ -4,11 +4,6 @@
 #include "platform/Scene.hpp"
 #include "weapons/AreaTracking.hpp"
 
-namespace {
-// The field's picture and trigger are drawn for a range of 6.5 at scale 1.
-constexpr float kRangeAtScaleOne = 6.5f;
-}  // namespace
-
 void MagnetMove::OnFrame() {
   const float scale = Range / kRangeAtScaleOne;
   gameObject().transform().localScale = {scale, scale, 0};

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "core/DataKeys.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 
@@ -18,6 +19,12 @@ class RoboMove : public eng::BehaviourOf<RoboMove> {
   float CoolCur = 0;
   float FaceAngle = 360;
   std::string_view Group = "J";  // add-on letter, for the kill statistics
+
+  // The scene's values ([robot]); the ship writes the rest.
+  static constexpr core::Key<RoboMove> kTuning[] = {
+      {"Speed", &RoboMove::Speed, core::Check::NonNegative},
+      {"Range", &RoboMove::Range, core::Check::NonNegative},
+  };
 
   void OnFrame() override;
 

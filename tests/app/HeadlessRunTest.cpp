@@ -1,12 +1,13 @@
-#include "app/HeadlessRunner.hpp"
-
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "TempDir.hpp"
-#include "app/Game.hpp"
+#include "app/HeadlessDevice.hpp"
+#include "app/Session.hpp"
 #include "app/Script.hpp"
+#include "app/ScriptPlayer.hpp"
 #include "app/Summary.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
@@ -15,42 +16,57 @@
 
 namespace {
 
-// A game in a fresh data directory, run headless with a script, as the command line does.
+// A game in a fresh data directory, run headless with a script, as the command line does; Run goes on
+// to a time of the device clock and saves, so that a test can look between two stretches.
 class Session {
  public:
   explicit Session(const std::string& script, uint64_t seed = 1)
-      : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")),
-        os_(clock_),
-        game_(data_, app::GameConfig{dir_.path(), seed, {}, &os_, &audio_}),
-        player_(app::ParseScript(script, "play.txt"), "play.txt") {}
+      : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")), session_(Open(seed)) {
+    auto player = std::make_unique<app::ScriptPlayer>(app::ParseScript(script, "play.txt"), "play.txt", log_);
+    player_ = player.get();
+    session_.Observe(std::move(player), app::Session::Stage::Input);
+  }
 
   app::RunFacts Run(double seconds) {
-    std::ostringstream err;
-    app::ProgressBar quiet(err, false, seconds);
-    app::RunFacts facts = app::RunHeadless(game_, clock_, player_, seconds, app::Speed::Max, quiet, log_);
+    const auto frames = static_cast<uint64_t>(std::llround(seconds / eng::VirtualClock::kFrameSeconds));
+    while (device_->clock().Frames() < frames && session_.Step()) {
+    }
+    session_.game().SaveAndFlush();
+    app::RunFacts facts;
+    facts.frames = session_.Frames();
+    facts.simulatedSeconds = device_->Seconds();
+    facts.quit = session_.game().services().os->quitRequested;
     return facts;
   }
   std::string SummaryWithoutWall(const app::RunFacts& facts) {
-    std::string json = app::SummaryJson(game_.scene(), facts);
+    std::string json = app::SummaryJson(session_.scene(), facts);
     return json.substr(0, json.find("\"wall\""));
   }
-  eng::Scene& scene() { return game_.scene(); }
-  GMMove& run() { return *game_.built().gm->GetComponent<GMMove>(); }
-  PlayerMove& ship() { return *game_.built().player->GetComponent<PlayerMove>(); }
-  eng::GameObject& Named(std::string_view name) { return *game_.scene().FindByName(name); }
+  eng::Scene& scene() { return session_.scene(); }
+  GMMove& run() { return *session_.game().built().gm->GetComponent<GMMove>(); }
+  PlayerMove& ship() { return *session_.game().built().player->GetComponent<PlayerMove>(); }
+  eng::GameObject& Named(std::string_view name) { return *session_.scene().FindByName(name); }
   std::string Log() const { return log_.str(); }
-  std::vector<std::string> Check() const { return player_.Check(game_.scene()); }
+  std::vector<std::string> Check() { return player_->Check(session_.scene()); }
   const std::filesystem::path& dataDir() const { return dir_.path(); }
 
  private:
+  app::Session Open(uint64_t seed) {
+    auto device = std::make_unique<app::HeadlessDevice>(kLongest, app::Speed::Max);
+    device_ = device.get();
+    app::SessionConfig config;
+    config.dataDir = dir_.path();
+    config.seed = seed;
+    return app::Session(std::move(device), data_, config, out_, log_);
+  }
+  static constexpr double kLongest = 24 * 3600;
+
   apptest::TempDir dir_;
   scene::SceneData data_;
-  eng::VirtualClock clock_;
-  eng::HeadlessOs os_;
-  eng::RecordingAudio audio_;
-  app::Game game_;
-  app::ScriptPlayer player_;
-  std::ostringstream log_;
+  std::ostringstream out_, log_;
+  app::HeadlessDevice* device_ = nullptr;
+  app::Session session_;
+  app::ScriptPlayer* player_ = nullptr;
 };
 
 const char* kStart = "0 press GMMove.MainStart\n0 press GMMove.CartoonStart\n";

@@ -80,7 +80,7 @@ TEST_F(HealthCheckTest, FindsCopiesThatAreNeverDestroyed) {
 
 // Checks run when the device clock reaches each multiple of the interval, once each.
 TEST_F(HealthCheckTest, RunsOnceAtEveryInterval) {
-  for (double seconds : {30.0, 59.99, 60.0, 60.5, 119.0, 185.0}) checks_.AfterFrame(seconds);
+  for (double seconds : {30.0, 59.99, 60.0, 60.5, 119.0, 185.0}) checks_.CheckDue(seconds);
   ASSERT_EQ(checks_.History().size(), 3u);
   EXPECT_EQ(checks_.History()[0].deviceSeconds, 60);
   EXPECT_EQ(checks_.History()[2].deviceSeconds, 180);

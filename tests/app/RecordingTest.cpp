@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/SessionStart.hpp"
+#include "app/StateHash.hpp"
+#include "scene/SceneData.hpp"
+
 #include "TempDir.hpp"
 
 namespace {
@@ -129,5 +135,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecording{"orbalune-recording 1\nfile \"p\" 99\nabc\n", "r.rec:2: the file p is cut short"},
         BadRecording{"orbalune-recording 1\ninput\nend 5 ab\n1 key Back\n", "r.rec:4: nothing may follow the end line"},
         BadRecording{"orbalune-recording 1\ninput\n1 erase 5 6\n", "r.rec:3: unexpected '6' at the end of the line"}));
+
+// Which scene data a recording's hash accepts: the values hash; the bytes of the file it was made with
+// (recordings from before the values hash); an earlier shipped text only with the values that replaced
+// it; nothing else.
+TEST(Recording, SceneHashNamesTheValuesOrTheEarlierFile) {
+  apptest::TempDir dir;
+  const auto file = dir.path() / "scene.toml";
+  { std::ofstream(file) << "# any text\n"; }
+  const uint64_t bytes = app::HashOfFile(file);
+  EXPECT_TRUE(app::MadeWithScene(0x1234, 0x1234, file));
+  EXPECT_TRUE(app::MadeWithScene(bytes, 0x1234, file));
+  EXPECT_FALSE(app::MadeWithScene(bytes + 1, 0x1234, file));
+  EXPECT_FALSE(app::MadeWithScene(bytes, 0x1234, dir.path() / "missing.toml"));
+  const uint64_t shipped = scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml").valuesHash;
+  EXPECT_TRUE(app::MadeWithScene(0x539410cefbd5bc25ull, shipped, file));  // data/scene.toml as it was
+  EXPECT_FALSE(app::MadeWithScene(0x539410cefbd5bc25ull, shipped + 1, file));
+}
 
 }  // namespace

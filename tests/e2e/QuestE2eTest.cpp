@@ -56,12 +56,12 @@ TEST(QuestE2e, MarsWonThenEveryRockBrokenAtOnce) {
   EXPECT_FALSE(won["GameStart"].Bool());
   const scene::SceneData data = scene::LoadSceneData(ORBALUNE_REPO_DIR "/data/scene.toml");
   // The cooldown started at the acceptance and ran only during the fight's live seconds.
-  EXPECT_LT(won["QuestCoolCur"][0].Number(), data.run.QuestCoolMax[0]);
-  EXPECT_GT(won["QuestCoolCur"][0].Number(), data.run.QuestCoolMax[0] - 10);
+  EXPECT_LT(won["QuestCoolCur"][0].Number(), data.run->QuestCoolMax[0]);
+  EXPECT_GT(won["QuestCoolCur"][0].Number(), data.run->QuestCoolMax[0] - 10);
   // Only the giant died in the fight, so the money grew by the quest's 250,000,000 and the giant's own
   // kill pay, 10 × (its money factor × 70 light-years + 1).
   ASSERT_EQ(won["KillStones"].Whole(), offer["KillStones"].Whole() + 1);
-  const double giantPay = 10.0 * (data.kings.Mob_Mya[0] * std::min(70.0f, data.kings.Mob_Max[0]) + 1);
+  const double giantPay = 10.0 * (data.kings.pool->Mob_Mya[0] * std::min(70.0f, data.kings.pool->Mob_Max[0]) + 1);
   EXPECT_EQ(won["Money"].Number() - offer["Money"].Number(), 250'000'000 + giantPay);
   EXPECT_EQ(won["Stone"].Whole() - offer["Stone"].Whole(), 50);
 

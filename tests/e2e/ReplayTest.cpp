@@ -92,8 +92,10 @@ TEST_F(Replay, AnAlteredRecordingEndsElsewhere) {
 
 TEST_F(Replay, RefusesWhatItCannotReplayFaithfully) {
   Record();
-  // Another scene file.
-  std::string scene = e2e::ReadFile(ORBALUNE_SOURCE_DATA_DIR "/scene.toml") + "\n# edited\n";
+  // Scene data that gives the game another value (a comment or a key's layout changes no value, and
+  // the replay takes it).
+  std::string scene = e2e::ReadFile(ORBALUNE_SOURCE_DATA_DIR "/scene.toml");
+  scene.replace(scene.find("StarMax = 90"), 12, "StarMax = 91");
   e2e::WriteFile(Path("scene.toml"), scene);
   auto r = RunGame({"--replay", Path("play.rec").string(), "--scene", Path("scene.toml").string()});
   EXPECT_EQ(r.exitCode, 2);
@@ -143,5 +145,32 @@ TEST(Determinism, AWindowSessionReplaysToItsState) {
   EXPECT_EQ(replay.exitCode, 0) << replay.err;
   EXPECT_NE(replay.out.find("ended in the recorded state (state hash " + hash), std::string::npos) << replay.out;
 }
+
+// Sessions recorded once and kept as regression inputs (tests/e2e/recordings): a change that is meant
+// to keep the game's behaviour must replay them to their recorded state. They were made with
+//   orbalune --headless --autoplay --seconds 1200 --data-dir EMPTY_DIR --record autoplay-20min.rec
+//   orbalune --headless --seconds 30 --seed 3 --script scripted-shop-move-exit-quest.txt
+//            --data-dir DIR --record scripted-shop-move-exit-quest.rec
+// the second from a store with SMoney 1000000000000, BasicLevel 3000, AddonLev9 and AddonLev13 1000,
+// SuperLevels1 100 and SuperLevels4 14: title and comic, the shop, movement, the exit dialog refused,
+// a warp to Mars and its quest won, then the exit dialog taken. Their `scene-hash` line is the hash of
+// the scene file's bytes as it was then: src/app/SessionStart.cpp lists that text among the earlier
+// ones with the values of today's file. A change of a value the game reads makes them refused, as it
+// should; record them again then.
+class RegressionRecording : public testing::TestWithParam<const char*> {};
+
+TEST_P(RegressionRecording, EndsInTheRecordedState) {
+  const std::string recording = std::string(ORBALUNE_REPO_DIR "/tests/e2e/recordings/") + GetParam();
+  auto r = RunGame({"--replay", recording});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("replay: ended in the recorded state"), std::string::npos) << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, RegressionRecording,
+                         testing::Values("autoplay-20min.rec", "scripted-shop-move-exit-quest.rec"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                           return param.index == 0 ? std::string("Autoplay20Minutes")
+                                                  : std::string("ScriptedShopMoveExitQuest");
+                         });
 
 }  // namespace

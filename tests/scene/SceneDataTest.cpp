@@ -29,17 +29,17 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST(SceneData, ShippedFileCoversEveryIndexTheGameUses) {
   scene::SceneData data = scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml");
-  EXPECT_GE(data.run.Version, 154);
-  EXPECT_EQ(data.meteors.Mob_HPa.size(), scene::kMeteorKinds);
-  EXPECT_EQ(data.meteors.Mob_Clr.size(), scene::kMeteorLevels);
+  EXPECT_GE(data.run->Version, 154);
+  EXPECT_EQ(data.meteors.pool->Mob_HPa.size(), scene::kMeteorKinds);
+  EXPECT_EQ(data.meteors.pool->Mob_Clr.size(), scene::kMeteorLevels);
   EXPECT_EQ(data.bosses.size(), 4u);
   EXPECT_EQ(data.ufos.size(), 7u);
   EXPECT_EQ(data.pirates.size(), 7u);
-  EXPECT_GE(data.smoke.Smokes_Clr.size(), 5u);
-  EXPECT_EQ(data.cameraHalfHeight, 40.0f);
+  EXPECT_GE(data.smoke.pool->Smokes_Clr.size(), 5u);
+  EXPECT_EQ(data.camera.half_height, 40.0f);
   // At Earth the level-0 basic weapon (power 1) needs one to four shots: 1 point per unit of size 1..4.
-  EXPECT_EQ(data.meteors.Mob_HPa[0], 1.0);
-  EXPECT_EQ(data.meteors.Mob_Dfa[0], 1.0f);
+  EXPECT_EQ(data.meteors.pool->Mob_HPa[0], 1.0);
+  EXPECT_EQ(data.meteors.pool->Mob_Dfa[0], 1.0f);
 }
 
 // Giant quest meteors: hit points × size 13..15 inside each offer's stated range, Defense = 1 − reduction.
@@ -56,9 +56,9 @@ TEST(SceneData, QuestBossesMatchTheirOfferTexts) {
                           {65e6, 75e6, 0.9f}};
   for (size_t i = 0; i < scene::kQuests; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_GE(data.kings.Mob_HPa[i] * 13, offers[i].low);
-    EXPECT_LE(data.kings.Mob_HPa[i] * 15, offers[i].high);
-    EXPECT_FLOAT_EQ(data.kings.Mob_Dfa[i], 1 - offers[i].reduction);
+    EXPECT_GE(data.kings.pool->Mob_HPa[i] * 13, offers[i].low);
+    EXPECT_LE(data.kings.pool->Mob_HPa[i] * 15, offers[i].high);
+    EXPECT_FLOAT_EQ(data.kings.pool->Mob_Dfa[i], 1 - offers[i].reduction);
   }
 }
 
@@ -119,8 +119,34 @@ INSTANTIATE_TEST_SUITE_P(
                            "[1.0, 0.93, 1.68]", "meteors.Mob_Clr[1][2]: must lie in 0..1"},
                     Damage{"EffectWithoutColour", "EffectLev = 3", "EffectLev = 9", "[projectiles]",
                            "projectiles: EffectLev 9 has no colour in smoke.Smokes_Clr"},
-                    Damage{"Syntax", "StarMax = 90", "StarMax = = 90", "StarMax = = 90", "TOML syntax: "}),
+                    Damage{"Syntax", "StarMax = 90", "StarMax = = 90", "StarMax = = 90", "TOML syntax: "},
+                    Damage{"NotAWebAddress", "community_page = \"https://", "community_page = \"ftp://",
+                           "community_page =", "services.community_page: must be a web address starting with https://"},
+                    // Old spellings name the new one; keys the code now works out are refused with the reason.
+                    Damage{"FormerSpelling", "half_height = 40", "halfHeight = 40", "halfHeight",
+                           "camera.halfHeight: renamed to camera.half_height"},
+                    Damage{"DerivedValue", "[ship]\n", "[ship]\nCoolMax = 0.5\n", "CoolMax = 0.5",
+                           "ship.CoolMax: no longer read (the shop refresh sets it"},
+                    Damage{"DerivedShape", "shotgun_offset = [0, 7]\n", "shotgun_offset = [0, 7]\nmagnet_radius = 3.25\n",
+                           "magnet_radius", "triggers.magnet_radius: no longer read"},
+                    Damage{"UnusedByABullet", "sprite = \"ufo_bullet\"\n", "sprite = \"ufo_bullet\"\nFarAway = 0\n",
+                           "FarAway = 0", "ufo_bullet.FarAway: no longer read"},
+                    Damage{"ArmedKindWithoutGun", "UFOMax = 3\n", "", "[[ufos]]", "ufos[0].UFOMax: missing"}),
     [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+// The hash that recordings carry follows what the game reads, not how the file is written.
+TEST(SceneData, ValuesHashFollowsTheValuesNotTheText) {
+  const std::string text = ShippedText();
+  const uint64_t shipped = scene::ParseSceneData(text, "scene.toml").valuesHash;
+  const std::string relaid = Replace(Replace(text, "# Design of the progression", "# Design"), "StarMax = 90",
+                                     "StarMax   =   90.0  # seconds");
+  EXPECT_EQ(scene::ParseSceneData(relaid, "other.toml").valuesHash, shipped);
+  for (auto [from, to] : {std::pair{"StarMax = 90", "StarMax = 91"}, std::pair{"sprite = \"star\"", "sprite = \"stars\""},
+                          std::pair{"sound_on = true", "sound_on = false"}, std::pair{"Mobs = 80", "Mobs = 81"}}) {
+    SCOPED_TRACE(to);
+    EXPECT_NE(scene::ParseSceneData(Replace(text, from, to), "scene.toml").valuesHash, shipped);
+  }
+}
 
 TEST(SceneData, MissingFileIsAClearError) {
   try {

@@ -66,6 +66,16 @@ TEST_F(Overlay, ButtonsChangeOneSettingAStepAtATime) {
   EXPECT_EQ(changes.back().volume, 0);
   EXPECT_TRUE(changes.back().muteWhenUnfocused);
 
+  // The frame rate limit goes round: the display's rate (the default), 30, 60, the display's again.
+  EXPECT_EQ(Caption("But_FrameRate"), "화면");
+  for (int expected : {30, 60, 0}) {
+    Click("SettingsPanel.NextFrameRateLimit");
+    EXPECT_EQ(changes.back().frameRateLimit, expected);
+  }
+  EXPECT_EQ(Caption("But_FrameRate"), "화면");
+  Click("SettingsPanel.NextFrameRateLimit");
+  EXPECT_EQ(Caption("But_FrameRate"), "30");
+
   Click("SettingsPanel.Close");
   EXPECT_FALSE(game.scene->FindByName("UI_Settings")->activeInHierarchy());
 }

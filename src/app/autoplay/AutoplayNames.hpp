@@ -5,16 +5,7 @@
 // Names of what the autoplayer looks at, as the scene names its objects.
 namespace app::names {
 
-// Screens, dialogs and panels.
-inline constexpr std::string_view kTitle = "MainImage";
-inline constexpr std::string_view kComic = "Cartoon";
-inline constexpr std::string_view kExit = "UI_Exit";
-inline constexpr std::string_view kLoading = "Loading";
-inline constexpr std::string_view kCloudLoad = "UI_CloudLoad";
-inline constexpr std::string_view kQuestOffer = "UI_QuestBf";
-inline constexpr std::string_view kQuestResult = "UI_QuestAf";
-inline constexpr std::string_view kWarpWindow = "UI_Warp";
-inline constexpr std::string_view kShop = "UI_Shop";
+// Tabs and panels inside the menu (which screen is up comes from the run controller).
 inline constexpr std::string_view kUpgradeTab = "Menu_Upgrade";
 inline constexpr std::string_view kRockTab = "Menu_Stone";
 inline constexpr std::string_view kSuperTab = "Menu_Super";

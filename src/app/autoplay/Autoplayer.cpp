@@ -6,6 +6,8 @@
 
 #include "app/autoplay/AutoplayNames.hpp"
 #include "app/autoplay/LabelText.hpp"
+#include "core/Tags.hpp"
+#include "platform/GameObject.hpp"
 
 namespace app {
 
@@ -30,6 +32,7 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 
 Autoplayer::Autoplayer(eng::Scene& scene, std::ostream* log)
     : screen_(scene), hands_(scene, log), questEfficiency_(kFirstQuestEfficiency) {
+  if (eng::GameObject* gm = scene.FindWithTag(core::kTagGM)) run_ = gm->GetComponent<GMMove>();
   // Area k of the stop button's picture is this planet (the help names them; the planets pass by).
   quests_ = {
       {{1, 70, "Mars"}, {2, 40, "the Moon"}, {3, 120, "Jupiter"}, {4, 225, "Saturn"}, {5, 400, "Uranus"}}};
@@ -46,12 +49,14 @@ void Autoplayer::Play(double seconds) {
   nextLook_ = seconds + (showerNear ? 0 : kLookSeconds);
 }
 
+GMMove::Screen Autoplayer::ScreenUp() const {
+  const GMMove* run = run_.Get();
+  return run != nullptr ? run->ScreenUp() : GMMove::Screen::Live;
+}
+
 bool Autoplayer::RunLooksLive() const {
-  for (std::string_view panel :
-       {names::kTitle, names::kComic, names::kShop, names::kQuestOffer, names::kQuestResult,
-        names::kWarpWindow, names::kExit, names::kLoading, names::kCloudLoad})
-    if (screen_.Shown(panel)) return false;
-  return true;
+  const GMMove::Screen up = ScreenUp();
+  return up == GMMove::Screen::Live || up == GMMove::Screen::QuestFight;
 }
 
 bool Autoplayer::Press(std::string_view action, const std::string& why) {
@@ -60,43 +65,38 @@ bool Autoplayer::Press(std::string_view action, const std::string& why) {
 }
 
 bool Autoplayer::HandleDialogs() {
-  if (screen_.Shown(names::kLoading)) return true;  // a cloud operation: wait
-  if (screen_.Shown(names::kExit)) {
-    Press("GMMove.ExitNo", "keep playing");
-    return true;
-  }
-  if (screen_.Shown(names::kCloudLoad)) {
-    Press("CloudSaving.CancleLoad", "keep the game in progress");
-    return true;
-  }
-  if (screen_.Shown(names::kTitle) || screen_.Shown(names::kComic)) {
-    HandleTitle();
-    return true;
-  }
-  if (screen_.Shown(names::kQuestResult)) {
-    HandleQuestResult();
-    return true;
-  }
-  if (screen_.Shown(names::kQuestOffer)) {
-    HandleQuestOffer();
-    return true;
-  }
-  if (screen_.Shown(names::kWarpWindow)) {
-    HandleWarpWindow();
-    return true;
-  }
-  if (screen_.Shown(names::kShop)) {
-    Shop();
-    return true;
+  switch (ScreenUp()) {
+    case GMMove::Screen::CloudBusy:
+      return true;  // a cloud operation: wait
+    case GMMove::Screen::ExitDialog:
+      Press("GMMove.ExitNo", "keep playing");
+      return true;
+    case GMMove::Screen::CloudLoad:
+      Press("CloudSaving.CancleLoad", "keep the game in progress");
+      return true;
+    case GMMove::Screen::Title:
+      Press("GMMove.MainStart", "pass the title screen");
+      return true;
+    case GMMove::Screen::Comic:
+      Press("GMMove.CartoonStart", "pass the intro comic");
+      return true;
+    case GMMove::Screen::QuestResult:
+      HandleQuestResult();
+      return true;
+    case GMMove::Screen::QuestOffer:
+      HandleQuestOffer();
+      return true;
+    case GMMove::Screen::WarpWindow:
+      HandleWarpWindow();
+      return true;
+    case GMMove::Screen::Menu:
+      Shop();
+      return true;
+    case GMMove::Screen::Live:
+    case GMMove::Screen::QuestFight:
+      return false;
   }
   return false;
-}
-
-void Autoplayer::HandleTitle() {
-  if (screen_.Shown(names::kTitle))
-    Press("GMMove.MainStart", "pass the title screen");
-  else
-    Press("GMMove.CartoonStart", "pass the intro comic");
 }
 
 double Autoplayer::FightSeconds(const Quest& quest) const {

@@ -10,12 +10,15 @@
 #include "app/autoplay/Hands.hpp"
 #include "app/autoplay/Screen.hpp"
 #include "app/autoplay/UpgradeModel.hpp"
+#include "platform/Ref.hpp"
 #include "platform/Scene.hpp"
+#include "run/GMMove.hpp"
 
 namespace app {
 
-// A player for headless runs that uses only what a real player has: it looks at the screen (labels,
-// panels, pictures, the objects in view) and acts with the player's inputs (Hands). It never writes the
+// A player for headless runs that uses only what a real player has: it knows which screen is up (the run
+// controller's screen state), looks at the screen (labels, panels, pictures, the objects in view) and
+// acts with the player's inputs (Hands). It never writes the
 // game's state. It passes the title and the comic, aims at the nearest threat, travels away from Earth
 // while its weapons keep up and back when meteors get through too often, shops for the upgrade that
 // adds the most damage per unit of price, breaks rocks, takes the planet quests it can win, fires the
@@ -61,7 +64,6 @@ class Autoplayer {
 
   // Screens and dialogs that take the whole input, most urgent first; true when one was handled.
   bool HandleDialogs();
-  void HandleTitle();
   void HandleQuestOffer();
   void HandleQuestResult();
   void HandleWarpWindow();
@@ -99,10 +101,12 @@ class Autoplayer {
   PlanGoals Goals() const;
   Firepower Fire(double armour) const { return Reckon(shop_.levels, armour); }
   double EventsSince(const std::deque<Tally>& events, double window) const;
+  GMMove::Screen ScreenUp() const;
   bool RunLooksLive() const;
   int AreaShown() const;
 
   Screen screen_;
+  eng::Ref<GMMove> run_;  // which screen is up
   Hands hands_;
   double now_ = 0;       // device seconds
   double live_ = 0;      // seconds of live play seen so far

@@ -21,7 +21,19 @@ eng::sdl::WindowOptions WindowOptionsFor(const scene::DesktopSettings& settings,
   window.height = size.height;
   window.fitToDisplay = !options.size;  // a size asked for on the command line is taken as it is
   window.fullscreen = options.fullscreen.value_or(settings.fullscreen);
+  const std::string renderer = options.renderer.value_or(settings.renderer);
+  window.renderer = renderer == "software"      ? eng::sdl::RendererChoice::Software
+                    : renderer == "accelerated" ? eng::sdl::RendererChoice::Accelerated
+                                                : eng::sdl::RendererChoice::Auto;
+  window.rates = FrameRatesFor(settings);
   return window;
+}
+
+eng::sdl::FrameRates FrameRatesFor(const scene::DesktopSettings& settings) {
+  eng::sdl::FrameRates rates;
+  rates.limit = settings.frameRateLimit;
+  rates.unfocused = settings.unfocusedFrameRate;
+  return rates;
 }
 
 DesktopSession::DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio,
@@ -53,6 +65,7 @@ void DesktopSession::Apply(scene::DesktopSettings next) {
   }
   const bool fullscreenChanged = next.fullscreen != shown_.fullscreen;
   if (fullscreenChanged) window_.SetFullscreen(next.fullscreen);
+  window_.SetFrameRates(FrameRatesFor(next));
   // The command line's choice is not stored until the player makes one.
   const bool storedFullscreen = fullscreenChanged ? window_.Fullscreen() : stored_.fullscreen;
   stored_ = next;
@@ -64,7 +77,7 @@ void DesktopSession::Apply(scene::DesktopSettings next) {
   Store();
 }
 
-void DesktopSession::BeforeFrame(const eng::Scene&, double) {
+void DesktopSession::FollowWindow() {
   if (window_.Fullscreen() != shown_.fullscreen) {  // F11
     shown_.fullscreen = stored_.fullscreen = window_.Fullscreen();
     if (panel_) panel_->Show(shown_);

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/CommandLine.hpp"
-#include "app/FrameObserver.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Scene.hpp"
 #include "platform/sdl/SdlAudio.hpp"
@@ -16,28 +15,30 @@ namespace app::desktop {
 // The window's size in points for settings: 540 × 960 times the interface scale.
 PixelSize WindowSizeFor(const scene::DesktopSettings& settings);
 
-// How the window opens: the settings, with the command line's --fullscreen / --windowed and --size over
-// them (for this session only).
+// How the window opens: the settings, with the command line's --fullscreen / --windowed, --size and
+// --renderer over them (for this session only).
 eng::sdl::WindowOptions WindowOptionsFor(const scene::DesktopSettings& settings, const PlayOptions& options);
+
+// How often the window draws, for settings.
+eng::sdl::FrameRates FrameRatesFor(const scene::DesktopSettings& settings);
 
 // Ties the desktop settings to the running window: the settings overlay shows them and every change
 // made there is applied (sound volume, fullscreen, window size; fewer flashes is the overlay's own) and
-// stored; F11 is followed and stored too; while the window is not focused the sound is muted when the
+// stored (the frame rate limit too); F11 is followed and stored too; while the window is not focused the sound is muted when the
 // settings ask. A fullscreen or windowed choice from the command line holds for this session and is
 // stored only when the player changes it.
-class DesktopSession : public FrameObserver {
+class DesktopSession {
  public:
   DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio, scene::DesktopSettings stored,
                  std::optional<std::filesystem::path> file, std::ostream& log);
-  ~DesktopSession() override;
+  ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
   // Hands the settings to the scene's overlay and applies the sound volume.
   void Attach(eng::Scene& scene);
   // Every frame, once the window's events are in: follows F11 and the focus.
-  void BeforeFrame(const eng::Scene& scene, double frameSeconds) override;
-  void AfterFrame(double) override {}
+  void FollowWindow();
 
  private:
   void Apply(scene::DesktopSettings next);

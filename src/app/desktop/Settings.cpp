@@ -55,7 +55,12 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "fullscreen = " << (s.fullscreen ? "true" : "false") << "\n"
       << "interface_scale = " << s.interfaceScale
       << "        # percent of a 540 x 960 window: 100, 125 or 150\n"
-      << "fewer_flashes = " << (s.fewerFlashes ? "true" : "false") << "\n";
+      << "fewer_flashes = " << (s.fewerFlashes ? "true" : "false") << "\n"
+      << "frame_rate_limit = " << (s.frameRateLimit > 0 ? std::to_string(s.frameRateLimit) : "\"display\"")
+      << "   # frames a second at most: 30, 60 or \"display\" (its refresh rate)\n"
+      << "unfocused_frame_rate = " << s.unfocusedFrameRate
+      << "    # frames a second at most while another window has the focus, 1 to 240\n"
+      << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
   return out.str();
 }
 
@@ -77,6 +82,20 @@ DesktopSettings ParseSettings(std::string_view text) {
            scene::kInterfaceScales.end();
   });
   ReadFlag(table, "fewer_flashes", s.fewerFlashes);
+  if (const toml::node* node = table.get("frame_rate_limit")) {
+    const auto number = node->value<int64_t>();
+    if (node->is_string() && node->as_string()->get() == "display") s.frameRateLimit = 0;
+    else if (node->is_integer() && (*number == 30 || *number == 60)) s.frameRateLimit = static_cast<int>(*number);
+    else Damaged(*node, "frame_rate_limit", "30, 60 or \"display\"");
+  }
+  ReadNumber(table, "unfocused_frame_rate", s.unfocusedFrameRate, "a whole number from 1 to 240",
+             [](int64_t v) { return v >= 1 && v <= 240; });
+  if (const toml::node* node = table.get("renderer")) {
+    const auto* name = node->as_string();
+    if (!name || std::find(scene::kRenderers.begin(), scene::kRenderers.end(), name->get()) == scene::kRenderers.end())
+      Damaged(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
+    s.renderer = name->get();
+  }
   return s;
 }
 

@@ -22,10 +22,14 @@ struct Channels {
 
 // The cores this process may run on (its affinity mask; taskset and containers narrow it).
 unsigned UsableCores() {
+#ifdef __EMSCRIPTEN__
+  return 1;  // a page has no threads here: every picture is painted when it is first asked for
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
   return std::max(1u, std::thread::hardware_concurrency());
+#endif
 }
 
 // A painter works in the time the game's own thread leaves: at a lower priority, so that on a busy or

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "platform/sdl/UiWalk.hpp"
+#include "core/CharConv.hpp"
 
 namespace eng::sdl {
 
@@ -13,7 +15,7 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string&
   const size_t x = text.find_first_of("xX");
   int w = 0, h = 0;
   auto number = [](std::string_view part, int& out) {
-    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    const auto [end, ec] = core::FromChars(part.data(), part.data() + part.size(), out);
     return ec == std::errc() && end == part.data() + part.size() && !part.empty();
   };
   if (x == std::string_view::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) {
@@ -29,8 +31,27 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string&
 
 namespace {
 
-// A vsync'd present does not wait while the window is not shown: a minimised game waits this long a frame.
-constexpr Uint32 kHiddenFrameMs = 16;
+// GL drivers that rasterise on the CPU: through them every frame pays GL's copies and threads on top
+// of drawing in software.
+bool DrawsInSoftware(std::string renderer) {
+  for (char& c : renderer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic"})
+    if (renderer.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// The GL renderer string of the context an SDL GL renderer made current; empty for other renderers.
+std::string GlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::string_view(info.name).substr(0, 6) != "opengl")
+    return {};
+  using GetString = const unsigned char*(SDLCALL*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
 
 // The size shrunk, keeping its aspect, to the usable area of the display the window is on (or the
 // first display); unchanged when it fits or the display cannot tell.
@@ -71,17 +92,72 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawRes
   }
   w->fullscreen_ = options.fullscreen;
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!w->renderer_) {
-    error = std::string("cannot draw into the window: ") + SDL_GetError();
-    return nullptr;
-  }
+  if (!w->OpenRenderer(options, error)) return nullptr;
   SDL_DisableScreenSaver();
   w->drawer_ = std::make_unique<SdlRenderer>(w->renderer_, resources);
+  w->rates_ = options.rates;
+  w->UpdateRefreshRate();
   w->UpdateView();
   return w;
 }
+
+bool SdlWindow::OpenRenderer(const WindowOptions& options, std::string& error) {
+  std::string why;
+  if (options.renderer != RendererChoice::Software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (renderer_) {
+      const std::string gl = GlRendererName(renderer_);
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer_, &info);
+      const std::string name = info.name ? info.name : "?";
+      if (options.renderer == RendererChoice::Accelerated) {
+        rendererNote_ = "the accelerated renderer (" + name + (gl.empty() ? "" : ", " + gl) + "), as the settings ask";
+        return true;
+      }
+      if (!DrawsInSoftware(gl)) {
+        rendererNote_ = "the accelerated renderer (" + name + (gl.empty() ? "" : ", " + gl) + ")";
+        return true;
+      }
+      why = "the graphics driver " + gl + " draws in software";
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    } else {
+      why = std::string("no accelerated renderer: ") + SDL_GetError();
+    }
+  } else {
+    why = "as the settings ask";
+  }
+  // The window's own framebuffer, not a GL texture standing in for it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw into the window: ") + SDL_GetError();
+    return false;
+  }
+  rendererNote_ = "the software renderer (" + why + ")";
+  return true;
+}
+
+void SdlWindow::UpdateRefreshRate() {
+  SDL_DisplayMode mode{};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  rates_.displayHz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+}
+
+void SdlWindow::SetFrameRates(const FrameRates& rates) {
+  const int display = rates_.displayHz;
+  rates_ = rates;
+  rates_.displayHz = display;
+}
+
+WindowLook SdlWindow::Look() const {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0 || (flags & SDL_WINDOW_SHOWN) == 0)
+    return WindowLook::Hidden;
+  return router_.focused() ? WindowLook::Focused : WindowLook::Unfocused;
+}
+
+void SdlWindow::Pace() { pacer_.Wait(FrameInterval(rates_, Look())); }
 
 SdlWindow::~SdlWindow() {
   drawer_.reset();
@@ -110,6 +186,9 @@ bool SdlWindow::PumpEvents(Scene& scene) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
+      UpdateRefreshRate();
     switch (router_.Handle(event, scene)) {
       case EventRouter::Request::Quit: open = false; break;
       case EventRouter::Request::ToggleFullscreen: ToggleFullscreen(); break;
@@ -120,10 +199,7 @@ bool SdlWindow::PumpEvents(Scene& scene) {
 }
 
 void SdlWindow::Present(const Scene& scene) {
-  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-    SDL_Delay(kHiddenFrameMs);
-    return;
-  }
+  if (Look() == WindowLook::Hidden) return;
   DrawOptions options;
   options.caretOn = (SDL_GetTicks() / 530) % 2 == 0;
   drawer_->Draw(scene, options);

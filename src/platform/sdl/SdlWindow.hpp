@@ -7,6 +7,7 @@
 #include "platform/Scene.hpp"
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/EventRouter.hpp"
+#include "platform/sdl/FramePacer.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
 struct SDL_Window;
@@ -14,20 +15,26 @@ struct SDL_Renderer;
 
 namespace eng::sdl {
 
+// Which of SDL's renderers draws the window. Auto takes the graphics card's, unless its driver draws in
+// software (then SDL's own software renderer is cheaper: one thread, no copies through GL).
+enum class RendererChoice { Auto, Accelerated, Software };
+
 struct WindowOptions {
   int width = 540, height = 960;  // window size in points
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Orbalune";
   bool fitToDisplay = false;  // shrink the size (keeping its aspect) to the display's usable area
+  RendererChoice renderer = RendererChoice::Auto;
+  FrameRates rates;
 };
 
 // Parses "WxH" (e.g. "1080x1920"), each side 100..16384; nullopt and a message otherwise.
 std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string& error);
 
-// The game's window: resizable, high-DPI aware, vsync, any size letterboxed to the portrait canvas,
-// F11 (or ToggleFullscreen) for fullscreen; keeps running when it loses the focus (a minimised window
-// draws nothing and paces itself), keeps the screen saver off.
+// The game's window: resizable, high-DPI aware, any size letterboxed to the portrait canvas, F11 (or
+// ToggleFullscreen) for fullscreen; keeps running when it loses the focus (drawing less often, and
+// nothing while minimised or hidden), keeps the screen saver off.
 class SdlWindow {
  public:
   static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, DrawResources& resources, std::string& error);
@@ -38,8 +45,16 @@ class SdlWindow {
   // Feeds the pending events to the scene's input (call before Scene::Frame). False once the window
   // was closed.
   bool PumpEvents(Scene& scene);
-  // Draws the scene and shows it.
+  // Draws the scene and shows it; draws nothing while the window cannot be seen.
   void Present(const Scene& scene);
+  // Sleeps until the next frame is due: the frame rate limit while focused, the unfocused rate while
+  // another window has the focus, a few wakes a second while the window cannot be seen.
+  void Pace();
+  WindowLook Look() const;
+  void SetFrameRates(const FrameRates& rates);
+  const FrameRates& frameRates() const { return rates_; }
+  // What draws the window and why, one line for the log ("the software renderer: ...").
+  const std::string& rendererNote() const { return rendererNote_; }
   // Draws the scene into the window's renderer and reads the pixels back without showing them (the
   // window's own picture of the frame, at its drawable size); nullopt with a message when it cannot.
   std::optional<Pixels> Capture(const Scene& scene, std::string& error);
@@ -57,6 +72,8 @@ class SdlWindow {
  private:
   SdlWindow() = default;
   void UpdateView();
+  void UpdateRefreshRate();
+  bool OpenRenderer(const WindowOptions& options, std::string& error);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -65,6 +82,9 @@ class SdlWindow {
   bool fullscreen_ = false;
   bool textInput_ = false;
   bool videoStarted_ = false;
+  FrameRates rates_;
+  FramePacer pacer_;
+  std::string rendererNote_;
 };
 
 }  // namespace eng::sdl

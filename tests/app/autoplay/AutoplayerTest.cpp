@@ -7,8 +7,9 @@
 #include "../TempDir.hpp"
 #include "PlayCommand.hpp"
 #include "app/DataDirectory.hpp"
-#include "app/Game.hpp"
-#include "app/HeadlessRunner.hpp"
+#include "app/HeadlessDevice.hpp"
+#include "app/ScriptPlayer.hpp"
+#include "app/Session.hpp"
 #include "app/Script.hpp"
 #include "app/Summary.hpp"
 #include "platform/PrefStore.hpp"
@@ -18,44 +19,53 @@
 namespace {
 
 // A game in a fresh data directory (or one prepared with stored keys), played headless by the
-// autoplayer or by a script, as the command line does.
+// autoplayer or by a script, as the command line does; Run goes on to a time of the device clock.
 class Session {
  public:
   explicit Session(std::string script = {}, bool autoplay = true,
                    const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored = {},
                    uint64_t seed = 1)
-      : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")),
-        os_(clock_),
-        // Minutes of play in a fraction of a second: the store reaches the disk once a wall second at most.
-        game_((Store(stored), data_),
-              app::GameConfig{dir_.path(), seed, {}, &os_, &audio_, std::chrono::seconds(1)}),
-        script_(app::ParseScript(script, "replay.txt"), "replay.txt"),
-        report_(game_.scene()) {
-    if (autoplay) autoplayer_.emplace(game_.scene(), &log_);
+      : data_(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")), session_((Store(stored), Open(seed))) {
+    session_.Observe(std::make_unique<app::ScriptPlayer>(app::ParseScript(script, "replay.txt"), "replay.txt", err_),
+                     app::Session::Stage::Input);
+    if (autoplay) session_.Observe(std::make_unique<app::AutoplayObserver>(session_.scene(), &log_),
+                                   app::Session::Stage::Input);
+    auto report = std::make_unique<app::ReportObserver>(session_.scene());
+    report_ = report.get();
+    session_.Observe(std::move(report), app::Session::Stage::Watch);
   }
 
   app::RunFacts Run(double seconds) {
-    std::ostringstream err;
-    app::ProgressBar quiet(err, false, seconds);
-    std::vector<app::FrameObserver*> observers;
-    if (autoplayer_) observers.push_back(&*autoplayer_);
-    observers.push_back(&report_);
-    app::RunFacts facts =
-        app::RunHeadless(game_, clock_, script_, seconds, app::Speed::Max, quiet, err, observers);
-    report_.report().Finish(facts.simulatedSeconds);
+    const auto frames = static_cast<uint64_t>(std::llround(seconds / eng::VirtualClock::kFrameSeconds));
+    while (device_->clock().Frames() < frames && session_.Step()) {
+    }
+    session_.game().SaveAndFlush();
+    app::RunFacts facts;
+    facts.frames = session_.Frames();
+    facts.simulatedSeconds = device_->Seconds();
+    facts.quit = session_.game().services().os->quitRequested;
+    report_->report().Finish(facts.simulatedSeconds);
     return facts;
   }
   std::string SummaryWithoutWall(const app::RunFacts& facts) const {
-    std::string json = app::SummaryJson(game_.scene(), facts);
+    std::string json = app::SummaryJson(session_.game().scene(), facts);
     return json.substr(0, json.find("\"wall\""));
   }
-  GMMove& run() { return *game_.built().gm->GetComponent<GMMove>(); }
-  PlayerMove& ship() { return *game_.built().player->GetComponent<PlayerMove>(); }
-  const eng::Scene& scene() const { return game_.scene(); }
+  GMMove& run() { return *session_.game().built().gm->GetComponent<GMMove>(); }
+  PlayerMove& ship() { return *session_.game().built().player->GetComponent<PlayerMove>(); }
+  const eng::Scene& scene() const { return session_.game().scene(); }
   std::string Log() const { return log_.str(); }
-  const app::BalanceReport& report() { return report_.report(); }
+  const app::BalanceReport& report() { return report_->report(); }
 
  private:
+  app::Session Open(uint64_t seed) {
+    auto device = std::make_unique<app::HeadlessDevice>(24 * 3600, app::Speed::Max);
+    device_ = device.get();
+    app::SessionConfig config;
+    config.dataDir = dir_.path();
+    config.seed = seed;
+    return app::Session(std::move(device), data_, config, out_, err_);
+  }
   void Store(const std::vector<std::pair<std::string, eng::PrefStore::Value>>& stored) {
     if (stored.empty()) return;
     eng::PrefStore prefs(app::PrefsFile(dir_.path()));
@@ -72,14 +82,10 @@ class Session {
 
   apptest::TempDir dir_;
   scene::SceneData data_;
-  eng::VirtualClock clock_;
-  eng::HeadlessOs os_;
-  eng::RecordingAudio audio_;
-  app::Game game_;
-  app::ScriptPlayer script_;
-  std::ostringstream log_;
-  std::optional<app::AutoplayObserver> autoplayer_;
-  app::ReportObserver report_;
+  std::ostringstream out_, err_, log_;
+  app::HeadlessDevice* device_ = nullptr;
+  app::Session session_;
+  app::ReportObserver* report_ = nullptr;
 };
 
 size_t Count(const std::string& text, const std::string& part) {

@@ -43,7 +43,7 @@ class Session : public ::testing::Test {
   }
   void Frame() {
     window->PumpEvents(*game.scene);
-    session->BeforeFrame(*game.scene, 1.0 / 60);
+    session->FollowWindow();
     game.Run(1.0 / 60);
   }
   void Click(const char* action) {

@@ -44,6 +44,11 @@ TEST(SettingsText, ReadsBackWhatItWrites) {
   s.fullscreen = true;
   s.interfaceScale = 125;
   s.fewerFlashes = true;
+  s.frameRateLimit = 30;
+  s.unfocusedFrameRate = 10;
+  s.renderer = "software";
+  EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(s)), s);
+  s.frameRateLimit = 0;  // the display's rate is written as a word
   EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(s)), s);
   EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(DesktopSettings{})), DesktopSettings{});
 }
@@ -66,6 +71,11 @@ TEST(SettingsText, ADamagedValueSaysWhereAndWhat) {
       {"interface_scale = 110", "interface_scale: expected 100, 125 or 150"},
       {"fullscreen = \"yes\"", "fullscreen: expected true or false"},
       {"fewer_flashes = 1", "fewer_flashes: expected true or false"},
+      {"frame_rate_limit = 45", "frame_rate_limit: expected 30, 60 or \"display\""},
+      {"frame_rate_limit = \"fast\"", "frame_rate_limit: expected 30, 60 or \"display\""},
+      {"unfocused_frame_rate = 0", "unfocused_frame_rate: expected a whole number from 1 to 240"},
+      {"renderer = \"vulkan\"", "renderer: expected \"auto\", \"accelerated\" or \"software\""},
+      {"renderer = 1", "renderer: expected"},
   };
   for (const auto& c : cases) {
     try {

@@ -29,7 +29,11 @@ class DummyWindow : public sdltest::SdlScene {
 
 TEST_F(DummyWindow, OpensDrawsAndClosesOnQuit) {
   std::string error;
-  auto window = eng::sdl::SdlWindow::Open({720, 960, false, false, "test"}, sdltest::Resources(), error);
+  eng::sdl::WindowOptions options;
+  options.width = 720;
+  options.vsync = false;
+  options.title = "test";
+  auto window = eng::sdl::SdlWindow::Open(options, sdltest::Resources(), error);
   ASSERT_TRUE(window) << error;
   Sprite("ship", {0, 0}, 5);
   EXPECT_TRUE(window->PumpEvents(scene));
@@ -41,6 +45,39 @@ TEST_F(DummyWindow, OpensDrawsAndClosesOnQuit) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(window->PumpEvents(scene));
+}
+
+// Software asked for is software drawn; a window that cannot be seen draws nothing; the focus is followed.
+TEST_F(DummyWindow, DrawsInSoftwareWhenAskedAndNothingWhileHidden) {
+  std::string error;
+  eng::sdl::WindowOptions options;
+  options.renderer = eng::sdl::RendererChoice::Software;
+  auto window = eng::sdl::SdlWindow::Open(options, sdltest::Resources(), error);
+  ASSERT_TRUE(window) << error;
+  SDL_RendererInfo info{};
+  ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(window->window()), &info), 0);
+  EXPECT_NE(info.flags & SDL_RENDERER_SOFTWARE, 0u);
+  EXPECT_EQ(window->rendererNote(), "the software renderer (as the settings ask)");
+  EXPECT_GT(window->frameRates().displayHz, 0);
+
+  Sprite("ship", {0, 0}, 5);
+  EXPECT_TRUE(window->PumpEvents(scene));
+  EXPECT_EQ(window->Look(), eng::sdl::WindowLook::Focused);
+  SDL_Event lost{};
+  lost.type = SDL_WINDOWEVENT;
+  lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  lost.window.windowID = SDL_GetWindowID(window->window());
+  SDL_PushEvent(&lost);
+  EXPECT_TRUE(window->PumpEvents(scene));
+  EXPECT_EQ(window->Look(), eng::sdl::WindowLook::Unfocused);
+
+  window->Present(scene);
+  EXPECT_EQ(window->renderer().stats().sprites, 1);
+  SDL_HideWindow(window->window());
+  EXPECT_EQ(window->Look(), eng::sdl::WindowLook::Hidden);
+  Sprite("ship", {5, 0}, 5);
+  window->Present(scene);
+  EXPECT_EQ(window->renderer().stats().sprites, 1) << "the second ship was not drawn: nothing was";
 }
 
 }  // namespace

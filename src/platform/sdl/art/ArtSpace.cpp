@@ -274,8 +274,10 @@ void AddSpaceArt(ArtTable& table) {
   const std::pair<const char*, Planet> planets[] = {{"planet_earth", Planet::Earth},   {"planet_mars", Planet::Mars},
                                                     {"planet_moon", Planet::Moon},     {"planet_jupiter", Planet::Jupiter},
                                                     {"planet_saturn", Planet::Saturn}, {"planet_uranus", Planet::Uranus}};
-  for (const auto& [name, planet] : planets)
-    table.push_back({name, [planet](int w, int) { return PaintPlanet(planet, w); }, ArtKind::Sprite, 512, false});
+  for (const auto& entry : planets) {
+    const Planet planet = entry.second;  // a copy: clang 14 cannot capture a structured binding
+    table.push_back({entry.first, [planet](int w, int) { return PaintPlanet(planet, w); }, ArtKind::Sprite, 512, false});
+  }
   for (int i = 0; i < 2; ++i)
     table.push_back({"space_" + std::to_string(i), [i](int w, int h) { return PaintStarTile(i, w, h); }, ArtKind::Native,
                      0, false});

@@ -1,0 +1,117 @@
+#include "app/Session.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+
+#include "app/InputRecorder.hpp"
+#include "app/SessionStart.hpp"
+#include "app/StateHash.hpp"
+
+namespace app {
+
+namespace {
+
+GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
+  GameConfig game{config.dataDir, config.seed, config.servicesMode, &os, &device.Audio()};
+  game.minimumFlushInterval = device.MinimumFlushInterval();
+  return game;
+}
+
+}  // namespace
+
+Session::Session(std::unique_ptr<Device> device, const scene::SceneData& data, const SessionConfig& config,
+                 std::ostream& out, std::ostream& err)
+    : device_(std::move(device)), config_(config), out_(out), err_(err) {
+  eng::Os* os = &device_->Os();
+  if (config_.record) {
+    recorder_ = std::make_unique<InputRecorder>(
+        *config_.record, RecordingStart(config_.seed, config_.servicesText, config_.sceneFile,
+                                        config_.dataDir, *config_.record));
+    recordingOs_ = std::make_unique<ClockRecordingOs>(*os, *recorder_);
+    os = recordingOs_.get();
+  }
+  game_ = std::make_unique<Game>(data, ConfigOf(config_, *device_, *os));
+  if (recorder_) game_->services().inputLog = recorder_.get();
+  device_->Attach(game_->scene());
+  wallStart_ = std::chrono::steady_clock::now();
+}
+
+// The observers and the device's hold on the scene go before the game they look at.
+Session::~Session() {
+  watches_.clear();
+  inputs_.clear();
+  device_->Detach();
+  game_.reset();
+}
+
+void Session::Observe(std::unique_ptr<FrameObserver> observer, Stage stage) {
+  (stage == Stage::Input ? inputs_ : watches_).push_back(std::move(observer));
+}
+
+bool Session::Step() {
+  if (exitCode_ || game_->services().os->quitRequested) return false;
+  eng::Scene& scene = game_->scene();
+  const std::optional<double> seconds = device_->BeginFrame(scene);
+  if (!seconds) return false;
+  Frame frame{frames_, *seconds, device_->Seconds()};
+  for (auto& observer : inputs_) observer->BeforeFrame(scene, frame);
+  if (recorder_) recorder_->BeforeFrame(scene, frame);
+  for (auto& observer : watches_) observer->BeforeFrame(scene, frame);
+  scene.Frame(*seconds);
+  device_->EndFrame(scene, *seconds);
+  frame.deviceSeconds = device_->Seconds();
+  ++frames_;
+  for (auto& observer : inputs_) observer->AfterFrame(scene, frame);
+  if (recorder_) recorder_->AfterFrame(scene, frame);
+  for (auto& observer : watches_) observer->AfterFrame(scene, frame);
+  return !game_->services().os->quitRequested;
+}
+
+int Session::Finish() {
+  if (exitCode_) return *exitCode_;
+  device_->Stop();
+  game_->SaveAndFlush();
+  facts_.frames = frames_;
+  facts_.simulatedSeconds = device_->Seconds();
+  facts_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  facts_.quit = game_->services().os->quitRequested;
+  facts_.stateHash = StateHash(game_->scene(), config_.dataDir);
+
+  int code = 0;
+  const eng::Scene& scene = game_->scene();
+  if (config_.screenshot) {
+    std::string why;
+    if (!device_->Screenshot(scene, *config_.screenshot, why)) {
+      err_ << "orbalune: no screenshot: " << why << "\n";
+      code = 1;
+    }
+  }
+  if (device_->PrintsSummaryLine()) out_ << SummaryLine(scene, facts_) << "\n";
+  if (config_.summary && !WriteTextFile(*config_.summary, SummaryJson(scene, facts_), err_)) code = 1;
+  if (recorder_) {
+    try {
+      recorder_->End(facts_.stateHash);
+    } catch (const RecordingError& e) {
+      err_ << "orbalune: --record: " << e.what() << "\n";
+      code = 1;
+    }
+  }
+  for (auto* stage : {&inputs_, &watches_})
+    for (auto& observer : *stage) code = std::max(code, observer->Finish(facts_, out_, err_));
+  exitCode_ = code;
+  return code;
+}
+
+bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    err << "orbalune: cannot write " << file.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

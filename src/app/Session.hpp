@@ -1,0 +1,114 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Device.hpp"
+#include "app/FrameObserver.hpp"
+#include "app/Game.hpp"
+#include "app/Summary.hpp"
+#include "platform/ServicesMode.hpp"
+#include "scene/SceneData.hpp"
+
+namespace app {
+
+class InputRecorder;
+class ClockRecordingOs;
+
+// What a session is, beside its device and observers.
+struct SessionConfig {
+  std::filesystem::path dataDir;
+  uint64_t seed = 1;
+  eng::ServicesMode servicesMode;
+  std::string servicesText = "normal";              // as the command line gave it, for a recording
+  std::filesystem::path sceneFile;                  // for a recording's scene hash
+  std::optional<std::filesystem::path> record;      // every input of the session, to replay it
+  std::optional<std::filesystem::path> summary;     // the final state as JSON
+  std::optional<std::filesystem::path> screenshot;  // the last frame as PNG
+};
+
+// One way of playing the game, whichever: the session owns the game, the device it plays on and the
+// observers of its frames. Who calls Step differs: a `while` on the desktop and headless, the
+// browser's frame callback there.
+//
+//   Session session(device, data, config, out, err);   // the game is built, nothing has run
+//   session.Observe(..., Stage::Input);                // script, autoplayer or replayed input
+//   session.Observe(..., Stage::Watch);                // checks, report
+//   while (session.Step()) {}
+//   return session.Finish();                           // the exit code
+//
+// Step() runs one device frame, in this order:
+//
+//   | # | who            | does                                                                    |
+//   |---|----------------|-------------------------------------------------------------------------|
+//   | 1 | session        | nothing, and false, once the game asked to quit or Finish ran            |
+//   | 2 | device         | BeginFrame: its own input (window events) in; the frame's length, or    |
+//   |   |                | none when its time is up or the window closed (false)                   |
+//   | 3 | Input stage    | BeforeFrame, in the order observed: script commands due by the device   |
+//   |   |                | clock (from frame 1 on), the autoplayer, the replayed input             |
+//   | 4 | recorder       | BeforeFrame: writes down the input the frame is about to see            |
+//   | 5 | Watch stage    | BeforeFrame                                                             |
+//   | 6 | scene          | Scene::Frame(length): fixed steps, frame hooks, destroys, store flush   |
+//   | 7 | device         | EndFrame: shows the frame, moves its clock on, paces                    |
+//   | 8 | every observer | AfterFrame, same order as 3–5 (the device clock now at the frame's end) |
+//   | 9 | session        | true while another frame may follow                                     |
+//
+// Finish() ends the session once: the device stops (the progress bar cleared), the game saves and
+// flushes, the state hash is taken; then the screenshot, the summary line (headless) and the summary
+// JSON; then each observer finishes (the recording closed with the hash, the report written, the
+// checks' and the replay's verdicts). It returns the largest exit code of these: 0 all well, 1 a file
+// or a check failed or the replay ended elsewhere.
+class Session {
+ public:
+  enum class Stage {
+    Input,  // gives the frame input: runs before the recorder writes the frame's input down
+    Watch,  // only looks
+  };
+
+  // Builds the game on the device (and starts the recording, which carries the data directory's files
+  // as they were, before the game touches them). Throws RecordingError when the recording cannot be
+  // started. `out` takes the summary line, `err` the messages; both outlive the session.
+  Session(std::unique_ptr<Device> device, const scene::SceneData& data, const SessionConfig& config,
+          std::ostream& out, std::ostream& err);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void Observe(std::unique_ptr<FrameObserver> observer, Stage stage);
+  // Runs one device frame (the table above); false when the session is over and Finish is due.
+  bool Step();
+  // Ends the session (above); its exit code. Later calls return the same code and do nothing.
+  int Finish();
+
+  Game& game() { return *game_; }
+  const Game& game() const { return *game_; }
+  eng::Scene& scene() { return game_->scene(); }
+  Device& device() { return *device_; }
+  uint64_t Frames() const { return frames_; }
+  // What the run did; complete once Finish ran.
+  const RunFacts& facts() const { return facts_; }
+
+ private:
+  std::unique_ptr<Device> device_;
+  SessionConfig config_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<InputRecorder> recorder_;
+  std::unique_ptr<ClockRecordingOs> recordingOs_;
+  std::unique_ptr<Game> game_;
+  std::vector<std::unique_ptr<FrameObserver>> inputs_, watches_;
+  std::chrono::steady_clock::time_point wallStart_;
+  uint64_t frames_ = 0;
+  RunFacts facts_;
+  std::optional<int> exitCode_;
+};
+
+// Writes a whole file; false after a message on `err`.
+bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err);
+
+}  // namespace app

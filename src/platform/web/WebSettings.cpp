@@ -1,0 +1,78 @@
+#include "platform/web/WebSettings.hpp"
+
+#include <emscripten.h>
+
+#include <utility>
+
+#include "app/desktop/Settings.hpp"
+#include "platform/Ui.hpp"
+
+namespace web {
+namespace {
+
+std::string& StorageText() {
+  static std::string text = "브라우저 저장소 (IndexedDB)";
+  return text;
+}
+
+EM_JS(int, PageFocused, (), { return Module.orbaluneFocused() ? 1 : 0; });
+EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
+EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
+
+}  // namespace
+
+WebSettings::WebSettings(eng::sdl::SdlAudio& audio, scene::DesktopSettings stored, std::filesystem::path file,
+                         std::ostream& log)
+    : audio_(audio), stored_(stored), file_(std::move(file)), log_(log) {
+  stored_.interfaceScale = 100;
+}
+
+WebSettings::~WebSettings() {
+  if (panel_) panel_->onChange = nullptr;
+}
+
+void WebSettings::SetStorageText(std::string text) {
+  StorageText() = std::move(text);
+}
+
+void WebSettings::Attach(eng::Scene& scene) {
+  audio_.SetMasterVolume(static_cast<float>(stored_.volume) / 100.0f);
+  stored_.fullscreen = PageFullscreen() != 0;
+  if (auto* title = scene.FindByName("Lbl_DataDir"))
+    if (auto* label = title->GetComponent<eng::UiLabel>()) label->text = "저장 위치";
+  panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
+  if (!panel_) return;
+  panel_->Show(stored_);
+  panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
+}
+
+void WebSettings::Apply(scene::DesktopSettings next) {
+  next.interfaceScale = 100;
+  if (next.volume != stored_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
+  if (next.fullscreen != stored_.fullscreen) PageSetFullscreen(next.fullscreen);
+  const bool scaleAsked = next.interfaceScale != stored_.interfaceScale;
+  stored_ = next;
+  if (scaleAsked && panel_) panel_->Show(stored_);
+  app::desktop::SaveSettings(file_, stored_, log_);
+}
+
+void WebSettings::BeforeFrame(eng::Scene&, double) {
+  const bool fullscreen = PageFullscreen() != 0;
+  if (panel_ && fullscreen != stored_.fullscreen) {  // the page's button, or Esc leaving it
+    stored_.fullscreen = fullscreen;
+    panel_->Show(stored_);
+    app::desktop::SaveSettings(file_, stored_, log_);
+  }
+  audio_.SetMuted(stored_.muteWhenUnfocused && PageFocused() == 0);
+  if (PanelShown() && panel_->Txt_DataDir) panel_->Txt_DataDir->text = StorageText();
+}
+
+bool WebSettings::PanelShown() const {
+  return panel_ && panel_->Panel && panel_->Panel->activeInHierarchy();
+}
+
+}  // namespace web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void orbalune_storage_text(const char* text) {
+  web::WebSettings::SetStorageText(text);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "platform/Ref.hpp"
+#include "platform/Scene.hpp"
+#include "platform/sdl/SdlAudio.hpp"
+#include "scene/SettingsPanel.hpp"
+
+namespace web {
+
+// The settings overlay in a page: the sound volume and fewer flashes as on the desktop, mute while the
+// tab is hidden or another window has the focus when asked, fullscreen through the page (the browser
+// grants it only to a tap), the interface scale left to the page (the canvas fills the viewport).
+// Where the data directory's row stands, the overlay says where the saves live and whether the
+// browser agreed to keep them. Changes are stored in the settings file in the saved folder.
+class WebSettings {
+ public:
+  WebSettings(eng::sdl::SdlAudio& audio, scene::DesktopSettings stored, std::filesystem::path file,
+              std::ostream& log);
+  ~WebSettings();
+  WebSettings(const WebSettings&) = delete;
+  WebSettings& operator=(const WebSettings&) = delete;
+
+  void Attach(eng::Scene& scene);
+  // Every frame, before it runs: the focus, the page's fullscreen, the storage row.
+  void BeforeFrame(eng::Scene& scene, double frameSeconds);
+  bool PanelShown() const;
+
+  // What the page learnt of its storage (shown in the overlay).
+  static void SetStorageText(std::string text);
+
+ private:
+  void Apply(scene::DesktopSettings next);
+
+  eng::sdl::SdlAudio& audio_;
+  scene::DesktopSettings stored_;
+  std::filesystem::path file_;
+  std::ostream& log_;
+  eng::Ref<scene::SettingsPanel> panel_;
+};
+
+}  // namespace web

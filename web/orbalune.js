@@ -1,0 +1,294 @@
+// The page around the game: the tab lock, the files the game reads, the saves in IndexedDB, the frame
+// loop (drawn while the tab is seen, caught up in whole steps while it is hidden), sound after the
+// first tap, fullscreen, save export and import, and the automation hook window.orbalune.
+'use strict';
+(() => {
+  const LOCK = 'orbalune-game';
+  const SAVE_DIR = '/save';
+  const LONGEST_FRAME = 0.25;    // seconds a drawn frame plays at most (as the game clamps)
+  const SYNC_EVERY_MS = 1000;    // the game saves once a second; IndexedDB follows as often
+  const HIDDEN_WAKE_MS = 1000;   // the browser stretches this to a second, later to a minute
+
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const saves = document.getElementById('saves');
+  const storageLine = document.getElementById('storage');
+  let Module = null;
+  let running = false;
+  let clockShift = 0;            // seconds the page's clock was moved on (tests: hook.advanceClock)
+  let releaseLock = null;
+  const channel = 'BroadcastChannel' in window ? new BroadcastChannel('orbalune') : null;
+
+  const now = () => performance.now() / 1000 + clockShift;
+
+  const hook = window.orbalune = {
+    ready: false,
+    status: 'loading',
+    error: null,
+    // The same JSON as the command line's --summary (null before the game runs).
+    summary() { return Module && running ? JSON.parse(Module.ccall('orbalune_summary', 'string', [], [])) : null; },
+    // One play-script line without its time, e.g. run("press GMMove.MainStart"). Returns "" when done,
+    // else what was wrong or found nothing to act on.
+    run(line) {
+      if (!Module || !running) throw new Error('the game is not running here (' + hook.status + ')');
+      return Module.ccall('orbalune_run', 'string', ['string'], [String(line)]);
+    },
+    // Moves the page's clock on by `seconds`, as if that much time had passed (for tests of the
+    // hidden-tab catch-up).
+    advanceClock(seconds) { clockShift += Number(seconds) || 0; },
+    // Seconds of play caught up while hidden, wake by wake (tests and curious players).
+    hiddenPlayed: 0,
+    hiddenWakes: 0,
+  };
+
+  function show(html, buttons = []) {
+    message.innerHTML = html;
+    for (const [label, action] of buttons) {
+      const b = document.createElement('button');
+      b.textContent = label;
+      b.addEventListener('click', action);
+      message.appendChild(b);
+    }
+    message.hidden = false;
+  }
+  const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
+
+  function fail(reason) {
+    if (hook.status === 'error') return;
+    running = false;
+    hook.status = 'error';
+    hook.error = String(reason);
+    console.error('orbalune: ' + reason);
+    show('<p>게임을 시작할 수 없습니다.</p><pre>' + escape(reason) + '</pre>', [['다시 불러오기', () => location.reload()]]);
+  }
+  window.addEventListener('error', (e) => { if (!hook.ready) fail(e.message || 'a script failed'); });
+  window.addEventListener('unhandledrejection', (e) => { if (!hook.ready) fail((e.reason && e.reason.message) || e.reason); });
+
+  async function fetchBytes(name) {
+    let response;
+    try {
+      response = await fetch(name, { cache: 'no-cache' });
+    } catch (e) {
+      throw new Error(name + ': cannot be fetched (' + e.message + ')');
+    }
+    if (!response.ok) throw new Error(name + ': the server answered ' + response.status + ' ' + response.statusText);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // --- Saves in IndexedDB ------------------------------------------------------------------------
+  let syncing = false, syncAgain = false;
+  function persist(done) {
+    if (!Module) return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    Module.FS.syncfs(false, (err) => {
+      syncing = false;
+      if (err) console.error('orbalune: saving to IndexedDB failed', err);
+      if (syncAgain) { syncAgain = false; persist(done); } else if (done) done(err);
+    });
+  }
+  function saveNow(done) {
+    if (running) Module.ccall('orbalune_save', null, [], []);
+    persist(done);
+  }
+
+  async function askToKeepStorage() {
+    let text = '브라우저 저장소 (IndexedDB)';
+    try {
+      const kept = navigator.storage && navigator.storage.persist ? await navigator.storage.persist() : false;
+      text = kept ? '브라우저 저장소 (IndexedDB) · 보관됨'
+                  : '브라우저가 보관을 거부함: 저장이 지워질 수 있으니 내보내기로 백업하세요';
+    } catch (e) {
+      text = '브라우저 저장소를 보관할 수 없음: 내보내기로 백업하세요';
+    }
+    hook.storagePersisted = text.endsWith('보관됨');
+    storageLine.textContent = text;
+    if (Module) Module.ccall('orbalune_storage_text', null, ['string'], [text]);
+  }
+
+  // --- The frame loop --------------------------------------------------------------------------------
+  let last = 0;
+  function catchUp() {
+    const t = now();
+    const due = t - last;
+    const played = Module.ccall('orbalune_catch_up', 'number', ['number'], [due]);
+    // A remainder below one step waits for the next wake; what lies beyond one wake's limit is dropped.
+    last = due - played < 0.02 ? last + played : t;
+    return played;
+  }
+  function frame() {
+    if (!running) return;
+    if (!document.hidden) {
+      const t = now();
+      const elapsed = t - last;
+      if (elapsed > LONGEST_FRAME) {
+        catchUp();                      // back from hidden: the time since the last wake first
+        Module.ccall('orbalune_frame', null, ['number'], [0]);
+      } else {
+        last = t;
+        Module.ccall('orbalune_frame', null, ['number'], [elapsed]);
+      }
+    }
+    requestAnimationFrame(frame);
+  }
+  function hiddenWake() {
+    if (!running || !document.hidden) return;
+    hook.hiddenPlayed += catchUp();
+    hook.hiddenWakes += 1;
+    persist();
+  }
+
+  // --- Sound, fullscreen, focus ------------------------------------------------------------------------
+  function resumeSound() {
+    const sdl = Module && Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+  }
+  for (const type of ['pointerdown', 'touchend', 'keydown', 'click']) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  }
+  let fullscreenWanted = null;
+  function setFullscreen(on) {
+    fullscreenWanted = null;
+    if (on && !document.fullscreenElement) {
+      const target = document.documentElement;
+      (target.requestFullscreen ? target.requestFullscreen() : Promise.reject(new Error('no fullscreen')))
+        .catch(() => { fullscreenWanted = true; });   // not inside a tap: the next one asks again
+    } else if (!on && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    }
+  }
+  window.addEventListener('pointerup', () => { if (fullscreenWanted) setFullscreen(true); }, { capture: true });
+  document.getElementById('fullscreen').addEventListener('click', (e) => {
+    e.stopPropagation();
+    setFullscreen(!document.fullscreenElement);
+  });
+  let wakeLock = null;
+  function keepAwake() {
+    if (wakeLock || !navigator.wakeLock || document.hidden) return;
+    navigator.wakeLock.request('screen').then((lock) => {
+      wakeLock = lock;
+      lock.addEventListener('release', () => { wakeLock = null; });
+    }).catch(() => {});
+  }
+
+  // --- Save export and import ---------------------------------------------------------------------------
+  document.getElementById('export').addEventListener('click', () => {
+    const file = '/tmp/orbalune-save.bin';
+    const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['export', file]);
+    if (why) { alert('내보낼 수 없습니다: ' + why); return; }
+    const bytes = Module.FS.readFile(file);
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    a.download = 'orbalune-save.bin';
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(() => { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
+  });
+  const importFile = document.getElementById('import-file');
+  document.getElementById('import').addEventListener('click', () => importFile.click());
+  importFile.addEventListener('change', async () => {
+    const chosen = importFile.files[0];
+    importFile.value = '';
+    if (!chosen) return;
+    const file = '/tmp/orbalune-import.bin';
+    Module.FS.writeFile(file, new Uint8Array(await chosen.arrayBuffer()));
+    const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['import', file]);
+    if (why) { alert('가져오지 않았습니다 (저장은 그대로입니다): ' + why); return; }
+    running = false;                   // nothing may write over the imported save before the reload
+    persist(() => location.reload());
+  });
+
+  // --- One tab at a time ------------------------------------------------------------------------------
+  function elsewhere(html) {
+    hook.status = 'elsewhere';
+    show(html, [['여기서 계속하기', takeOver]]);
+  }
+  function takeOver() {
+    show('<p>다른 탭에서 게임을 넘겨받는 중…</p>');
+    if (channel) channel.postMessage({ type: 'take-over' });
+    navigator.locks.request(LOCK, () => new Promise((release) => { releaseLock = release; location.reload(); }));
+  }
+  if (channel) {
+    channel.addEventListener('message', (e) => {
+      if (!e.data || e.data.type !== 'take-over' || !releaseLock) return;
+      const release = releaseLock;
+      releaseLock = null;
+      saveNow(() => {
+        running = false;
+        elsewhere('<p>게임이 다른 탭으로 옮겨졌습니다.</p>');
+        release();
+      });
+    });
+  }
+  function takeLock() {
+    if (!navigator.locks) return Promise.resolve(true);   // no Web Locks: one tab is all we can know of
+    return new Promise((resolve) => {
+      navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        if (!lock) { resolve(false); return undefined; }
+        resolve(true);
+        return new Promise((release) => { releaseLock = release; });
+      }).catch(() => resolve(true));
+    });
+  }
+
+  // --- Start-up -----------------------------------------------------------------------------------------
+  async function start() {
+    if (!(await takeLock())) {
+      elsewhere('<p>게임이 다른 탭에서 열려 있습니다.</p><p>같은 저장으로 두 곳에서 할 수는 없습니다.</p>');
+      return;
+    }
+    if (!window.createOrbalune) throw new Error('game.js: not loaded (the server did not send it)');
+    const [scene, font] = await Promise.all([fetchBytes('scene.toml'), fetchBytes('font.ttf')]);
+    let loadError = null;
+    Module = await createOrbalune({
+      canvas,
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => { loadError = what; fail('the game stopped: ' + what); },
+      orbaluneFail: fail,
+      orbaluneSettingsShown: (shown) => { saves.hidden = !shown; },
+      orbaluneFocused: () => !document.hidden && document.hasFocus(),
+      orbaluneIsFullscreen: () => !!document.fullscreenElement,
+      orbaluneSetFullscreen: setFullscreen,
+      orbaluneKeepAwake: keepAwake,
+      preRun: [(m) => {
+        m.FS.mkdir('/data');
+        m.FS.writeFile('/data/scene.toml', scene);
+        m.FS.writeFile('/data/font.ttf', font);
+        m.FS.mkdir(SAVE_DIR);
+        m.FS.mount(m.IDBFS, {}, SAVE_DIR);
+        m.addRunDependency('saves');
+        m.FS.syncfs(true, (err) => {
+          if (err) fail('the saves in IndexedDB cannot be read: ' + err);
+          m.removeRunDependency('saves');
+        });
+      }],
+    }).catch((e) => { throw new Error(loadError || ('game.wasm: ' + (e && e.message ? e.message : e))); });
+    if (hook.status === 'error') return;
+    askToKeepStorage();
+    const code = Module.callMain([]);
+    if (code !== 0 || hook.status === 'error') {
+      if (hook.status !== 'error') fail('the game did not start (exit ' + code + ')');
+      return;
+    }
+    running = true;
+    message.hidden = true;
+    hook.status = 'running';
+    hook.ready = true;
+    canvas.focus();
+    last = now();
+    requestAnimationFrame(frame);
+    setInterval(() => { if (running && !document.hidden) persist(); }, SYNC_EVERY_MS);
+    setInterval(hiddenWake, HIDDEN_WAKE_MS);
+    document.addEventListener('visibilitychange', () => {
+      if (!running) return;
+      if (document.hidden) saveNow(); else keepAwake();
+    });
+    window.addEventListener('pagehide', () => { if (running) saveNow(); });
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('orbalune: no offline copy: ' + e));
+  }
+  start().catch((e) => fail(e && e.message ? e.message : e));
+})();
