@@ -20,6 +20,7 @@ case "${1:-}" in
   test)
     shift
     build default
+    ./scripts/web-build.sh  # the browser site, for the browser tests
     ctest --preset default -j "$jobs" "$@"
     ;;
   bench)

@@ -36,10 +36,30 @@
     // Moves the page's clock on by `seconds`, as if that much time had passed (for tests of the
     // hidden-tab catch-up).
     advanceClock(seconds) { clockShift += Number(seconds) || 0; },
+    // Replaces files of the saved folder ({ 'prefs.store': Uint8Array, ... }: a desktop data
+    // directory's files) and reloads; the running game writes nothing more before that.
+    loadDataDir(files) {
+      if (!Module || !running) throw new Error('the game is not running here (' + hook.status + ')');
+      running = false;
+      for (const [name, bytes] of Object.entries(files)) {
+        if (!/^[A-Za-z0-9._-]+$/.test(name)) throw new Error('not a file name: ' + name);
+        Module.FS.writeFile(SAVE_DIR + '/' + name, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
+      }
+      return new Promise((resolve) => persist(() => { resolve(true); location.reload(); }));
+    },
+    // How long the drawn frames took in the page (the game's frame and its drawing), in milliseconds.
+    frameTimes() {
+      const sorted = frameMs.slice().sort((a, b) => a - b);
+      const at = (q) => sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : null;
+      return { count: sorted.length, median: at(0.5), p95: at(0.95), max: sorted.length ? sorted[sorted.length - 1] : null };
+    },
+    // Milliseconds from the navigation to the first frame drawn.
+    firstFrameMs: null,
     // Seconds of play caught up while hidden, wake by wake (tests and curious players).
     hiddenPlayed: 0,
     hiddenWakes: 0,
   };
+  const frameMs = [];
 
   function show(html, buttons = []) {
     message.innerHTML = html;
@@ -126,7 +146,10 @@
         Module.ccall('orbalune_frame', null, ['number'], [0]);
       } else {
         last = t;
+        const begin = performance.now();
         Module.ccall('orbalune_frame', null, ['number'], [elapsed]);
+        frameMs.push(performance.now() - begin);
+        if (frameMs.length > 600) frameMs.shift();
       }
     }
     requestAnimationFrame(frame);
@@ -244,8 +267,18 @@
       canvas,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
-      onAbort: (what) => { loadError = what; fail('the game stopped: ' + what); },
+      onAbort: (what) => {
+        loadError = /wasm/.test(String(what)) && !hook.ready
+          ? 'game.wasm: the game cannot be loaded from the server (' + what + ')' : 'the game stopped: ' + what;
+        fail(loadError);
+      },
       orbaluneFail: fail,
+      orbaluneEnded: () => {
+        running = false;
+        hook.status = 'ended';
+        persist();
+        show('<p>게임을 마쳤습니다. 저장되었습니다.</p>', [['다시 시작하기', () => location.reload()]]);
+      },
       orbaluneSettingsShown: (shown) => { saves.hidden = !shown; },
       orbaluneFocused: () => !document.hidden && document.hasFocus(),
       orbaluneIsFullscreen: () => !!document.fullscreenElement,
@@ -274,6 +307,7 @@
     running = true;
     message.hidden = true;
     hook.status = 'running';
+    hook.firstFrameMs = performance.now();
     hook.ready = true;
     canvas.focus();
     last = now();

@@ -121,6 +121,9 @@ void AddPlayOptions(CLI::App& app, Options& options) {
                  "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
       ->type_name("WHICH")
       ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
+  app.add_option("--language", play.language, "The language of the game's texts: ko (한국어, the default) or en")
+      ->type_name("ko|en")
+      ->check(Quiet(CLI::IsMember({"ko", "en"})));
 }
 
 // Rules between options that CLI11 cannot express; empty when the options agree.

@@ -32,6 +32,7 @@ struct PlayOptions {
   std::optional<PixelSize> size;
   std::optional<bool> fullscreen;  // --fullscreen / --windowed: this session, over the settings file
   std::optional<std::string> renderer;  // --renderer auto|accelerated|software: this session
+  std::optional<std::string> language;  // --language ko|en: this session (headless: Korean without it)
   bool autostart = false;
   bool autoplay = false;                           // headless: the autoplayer plays
   std::optional<std::filesystem::path> autoplayLog;  // its inputs and reasons, as a script

@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/DataDirectory.hpp"
+#include "platform/Languages.hpp"
 #include "run/GMMove.hpp"
 #include "scene/ServiceIds.hpp"
 #include "ship/PlayerMove.hpp"
@@ -30,6 +31,7 @@ Game::Game(const scene::SceneData& data, const GameConfig& config)
   services_.audio = config.audio;
   services_.random.Seed(config.seed);
   services_.camera.halfHeight = data.camera.half_height;
+  eng::UseLanguage(services_.texts, config.language);
   scene_ = std::make_unique<eng::Scene>(services_);
   built_ = scene::BuildScene(*scene_, data);
 }

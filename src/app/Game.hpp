@@ -24,6 +24,7 @@ struct GameConfig {
   // Headless runs at full speed simulate hours in seconds: the store then reaches the disk at most this
   // often in wall-clock time (zero: at every frame that changed it).
   std::chrono::milliseconds minimumFlushInterval{0};
+  std::string language = "ko";  // the texts' language: every label is built in it
 };
 
 // One running game: the platform services it reaches (preference store, local game services, OS,

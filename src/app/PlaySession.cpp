@@ -68,6 +68,7 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   config.record = options.record;
   config.summary = options.summary;
   config.screenshot = options.screenshot;
+  config.language = options.language.value_or("ko");
   return config;
 }
 

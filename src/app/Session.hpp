@@ -30,6 +30,7 @@ struct SessionConfig {
   std::optional<std::filesystem::path> record;      // every input of the session, to replay it
   std::optional<std::filesystem::path> summary;     // the final state as JSON
   std::optional<std::filesystem::path> screenshot;  // the last frame as PNG
+  std::string language = "ko";                      // the texts' language from the start
 };
 
 // One way of playing the game, whichever: the session owns the game, the device it plays on and the

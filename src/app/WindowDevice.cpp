@@ -32,7 +32,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const PlayOptions& options, std
   }
   err << "orbalune: drawing with " << device->window_->rendererNote() << "\n";
   device->desktop_ = std::make_unique<desktop::DesktopSession>(*device->window_, device->audio_, settings,
-                                                               settingsFile, err);
+                                                               settingsFile, err, options.language);
   return device;
 }
 

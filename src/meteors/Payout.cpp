@@ -13,8 +13,8 @@
 namespace meteors {
 namespace {
 
-std::string Amount(float amount) {
-  return core::FormatPattern(amount, "#,##0") + "원";
+eng::LocalText Amount(std::string sign, float amount) {
+  return {"{0}원", {sign + core::FormatPattern(amount, "#,##0")}};
 }
 
 }  // namespace
@@ -32,17 +32,17 @@ PlayerMove* FindPlayer(const eng::Scene& scene) {
   return player != nullptr ? player->GetComponent<PlayerMove>() : nullptr;
 }
 
-void ShowText(GMMove& gm, core::Color colour, const std::string& text, core::Vec3 where) {
+void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::Vec3 where) {
   if (auto* texts = gm.gameObject().GetComponent<TextPooling>()) texts->MakeText(colour, text, where);
 }
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextYellow, Amount(amount), where);
+  ShowText(gm, core::kTextYellow, Amount("", amount), where);
   core::AddMoney(player.Money, core::RoundHalfEven(amount));
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextRed, '-' + Amount(amount), where);
+  ShowText(gm, core::kTextRed, Amount("-", amount), where);
   core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Color.hpp"
 #include "core/Vec3.hpp"
+#include "platform/Texts.hpp"
 
 class GMMove;
 class PlayerMove;
@@ -23,7 +24,7 @@ float Penalty(float moneyAdd, float factor, float lightYear);
 PlayerMove* FindPlayer(const eng::Scene& scene);
 
 // A floating text from the text pool on the run controller's object.
-void ShowText(GMMove& gm, core::Color colour, const std::string& text, core::Vec3 where);
+void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::Vec3 where);
 // Shows the amount in yellow ("#,##0원") and adds it to the ship's money.
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where);
 // Shows the amount in red ("-#,##0원") and takes it from the ship's money.

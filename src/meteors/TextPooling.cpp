@@ -2,6 +2,8 @@
 
 #include "meteors/PoolSlots.hpp"
 #include "meteors/TextMove.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 
 namespace {
 
@@ -17,7 +19,7 @@ int TextPooling::TextFind() const {
   return meteors::FindFree(copies_);
 }
 
-void TextPooling::MakeText(core::Color Clr, const std::string& Txt, core::Vec3 Area) {
+void TextPooling::MakeText(core::Color Clr, const eng::LocalText& Txt, core::Vec3 Area) {
   const int index = TextFind();
   if (index < 0) return;
   TextMove& text = meteors::Activate(copies_, index);
@@ -25,7 +27,7 @@ void TextPooling::MakeText(core::Color Clr, const std::string& Txt, core::Vec3 A
   copy.transform().SetPosition(Area);
   if (auto* label = copy.GetComponentInChildren<eng::WorldText>()) {
     label->color = Clr;
-    label->text = Txt;
+    label->text = scene().services().texts.Say(Txt);
   }
   text.LifeTime = kLifeTime;
   text.Using = true;

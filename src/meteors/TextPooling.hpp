@@ -7,6 +7,7 @@
 #include "core/Vec3.hpp"
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
+#include "platform/Texts.hpp"
 
 class TextMove;
 
@@ -19,7 +20,7 @@ class TextPooling : public eng::BehaviourOf<TextPooling> {
   std::vector<eng::Ref<eng::GameObject>> Texts;
 
   void OnCreate() override;
-  void MakeText(core::Color Clr, const std::string& Txt, core::Vec3 Area);
+  void MakeText(core::Color Clr, const eng::LocalText& Txt, core::Vec3 Area);
 
  private:
   int TextFind() const;

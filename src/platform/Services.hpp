@@ -11,6 +11,7 @@
 #include "platform/Os.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Random.hpp"
+#include "platform/Texts.hpp"
 
 namespace eng {
 
@@ -25,6 +26,7 @@ struct Services {
   Os* os = nullptr;
   AudioDevice* audio = nullptr;
   InputLog* inputLog = nullptr;  // optional: a recorder of the session's input
+  Texts texts;                   // the language the game's texts are shown in
 
   // Counters for summaries and balance reports ("kills.laser", "robot.shots"); never read by the game.
   std::map<std::string, int64_t, std::less<>> stats;

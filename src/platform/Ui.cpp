@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 
 namespace eng {
 
@@ -76,6 +77,16 @@ bool UiButton::Click() {
   if (receiver == nullptr) return false;
   if (InputLog* log = gameObject().scene().services().inputLog) log->Clicked(*this);
   return receiver->Invoke(action);
+}
+
+void UiLabel::Say(LocalText words) {
+  text = scene().services().texts.Say(words);
+  local = std::move(words);
+}
+
+void UiLabel::SetPlain(std::string plain) {
+  text = std::move(plain);
+  local.reset();
 }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Render.hpp"
+#include "platform/Texts.hpp"
 
 namespace eng {
 
@@ -68,11 +70,19 @@ enum class TextAlign : uint8_t { Left, Center, Right };
 class UiLabel : public ComponentOf<UiLabel> {
  public:
   static constexpr std::string_view kTypeName = "UiLabel";
-  std::string text;  // UTF-8, "\n" breaks lines
+  std::string text;  // as shown: UTF-8, "\n" breaks lines
+  // Where the text is the game's own words: what `text` shows in the player's language (set by Say,
+  // shown again by RefreshTexts when the language changes). Unset for plain text such as a number.
+  std::optional<LocalText> local;
   core::Color color;
   float fontSize = 22;  // reference pixels
   TextAlign align = TextAlign::Center;
   bool bold = false;
+
+  // Shows a text in the game's own words in the player's language (the label must be on an object).
+  void Say(LocalText words);
+  // Shows text as it is (numbers, names), in any language.
+  void SetPlain(std::string plain);
 };
 
 // A clickable widget. A click on an interactable button that is active in the hierarchy runs its

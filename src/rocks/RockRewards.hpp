@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Texts.hpp"
+
 namespace eng {
 class Random;
 }
@@ -27,6 +29,8 @@ RockReward BreakRock(eng::Random& random, double killStones);
 
 // "금이 나왔습니다! (+300원)", with the money grouped as "#,##0".
 std::string RewardText(const RockReward& reward);
+// The same in the game's words, to be shown in the player's language.
+eng::LocalText RewardWords(const RockReward& reward);
 // Index into StoneMove::Stones of the picture that shows the find.
 size_t PictureOf(RockFind find);
 

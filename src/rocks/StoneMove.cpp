@@ -49,7 +49,7 @@ void Grant(PlayerMove& ship, const rocks::RockReward& reward) {
 
 void StoneMove::OnFixedStep() {
   if (auto* ship = ShipOf(*this); ship && Txt_StoneNum)
-    Txt_StoneNum->text = "남은 암석 : " + core::Digits(ship->Stone) + "개";
+    Txt_StoneNum->Say({"남은 암석 : {0}개", {core::Digits(ship->Stone)}});
 }
 
 void StoneMove::StartHammer() {
@@ -57,7 +57,7 @@ void StoneMove::StartHammer() {
   if (ship == nullptr || ship->Stone < 1) return;
   ship->Stone -= 1;
   SetButtons(Buttons, false);  // until EndHammer, the reward of this blow
-  if (Txt_Result) Txt_Result->text = "까는 중...";
+  if (Txt_Result) Txt_Result->Say("까는 중...");
   ShowPicture(*this, 0);
   if (auto* animator = Hammer ? Hammer->GetComponent<eng::Animator>() : nullptr) {
     animator->Rebind();
@@ -69,7 +69,7 @@ void StoneMove::EndHammer() {
   if (PlayerMove* ship = ShipOf(*this)) {
     const rocks::RockReward reward =
         rocks::BreakRock(scene().services().random, static_cast<double>(ship->KillStones));
-    if (Txt_Result) Txt_Result->text = rocks::RewardText(reward);
+    if (Txt_Result) Txt_Result->Say(rocks::RewardWords(reward));
     ShowPicture(*this, rocks::PictureOf(reward.find));
     Grant(*ship, reward);
   }
@@ -94,8 +94,8 @@ void StoneMove::OneShotting() {
 
   if (UI_OneShot) UI_OneShot->SetActive(true);
   if (Txt_Get)
-    Txt_Get->text = "- 추가자금 : " + core::FormatPattern(money, "#,##0") + "원\n- 파워스톤 : " +
-                    core::FormatPattern(powerStones, "#,##0") + "개";
+    Txt_Get->Say({"- 추가자금 : {0}원\n- 파워스톤 : {1}개",
+                  {core::FormatPattern(money, "#,##0"), core::FormatPattern(powerStones, "#,##0")}});
   core::AddMoney(ship->Money, money);
   const float stones = core::Clampf(powerStones + static_cast<float>(ship->PowerStone), 0,
                                     static_cast<float>(core::kPowerStoneCap));
@@ -112,7 +112,7 @@ void StoneMove::UpgradeShop() { ShowMenu(*this, 0); }
 
 void StoneMove::StoneShop() {
   ShowMenu(*this, 1);
-  if (Txt_Result) Txt_Result->text = "암석을 까려면 망치를 클릭!!";
+  if (Txt_Result) Txt_Result->Say("암석을 까려면 망치를 클릭!!");
   ShowPicture(*this, 0);
 }
 

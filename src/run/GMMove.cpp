@@ -115,7 +115,7 @@ void GMMove::OnFixedStep() {
       Scroll(Space_1, move.scroll, dt);
     }
 
-    if (Txt_LightYear) Txt_LightYear->text = "- 지구로 부터 : " + core::FormatPattern(LightYear, "0.00") + "광년";
+    if (Txt_LightYear) Txt_LightYear->Say({"- 지구로 부터 : {0}광년", {core::FormatPattern(LightYear, "0.00")}});
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - EarthCoolCur) / EarthCoolMax;
     Place(Earth, 0, LightYear);
     Place(Marse, 70, LightYear);

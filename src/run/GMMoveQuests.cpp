@@ -47,7 +47,7 @@ int32_t AreaAt(float lightYear) {
 }
 
 void SetText(const eng::Ref<eng::UiLabel>& label, std::string_view text) {
-  if (label) label->text = text;
+  if (label) label->Say(text);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void GMMove::GoMarse() {
     if (timer != nullptr) {
       if (left > 0 && !timer->activeSelf()) timer->SetActive(true);
       else if (left <= 0 && timer->activeSelf()) timer->SetActive(false);
-      if (timer->activeSelf()) Txt_QuestTime->text = core::FormatPattern(left, "000");
+      if (timer->activeSelf()) Txt_QuestTime->SetPlain(core::FormatPattern(left, "000"));
     }
     if (But_MovSp) But_MovSp->fillAmount = (QuestCoolMax[i] - left) / QuestCoolMax[i];
   } else {

@@ -23,11 +23,11 @@ constexpr float kMove = 76, kMoveLeft = 452;
 void TopLeft(Context& c, eng::GameObject& hud) {
   eng::GameObject& back = c.ui.Node(hud, "HudStatus", {8, 8, 350, 100});
   c.ui.Fill(back, {0, 0, 0, 0.35f}, 14);
-  c.run->Txt_LightYear = &c.ui.Label(back, "Txt_LightYear", {12, 6, 330, 30}, "- 지구로 부터 : 0.00광년",
+  c.run->Txt_LightYear = &c.ui.Label(back, "Txt_LightYear", {12, 6, 330, 30}, {"- 지구로 부터 : {0}광년", {"0.00"}},
                                      {theme::kBody, TextAlign::Left, theme::kText, true});
-  c.ship->Txt_Money = &c.ui.Label(back, "Txt_Money", {12, 38, 330, 28}, "- 자금 : 0원",
+  c.ship->Txt_Money = &c.ui.Label(back, "Txt_Money", {12, 38, 330, 28}, {"- 자금 : {0}원", {"0"}},
                                   {theme::kBody, TextAlign::Left, theme::kTextGold});
-  c.ship->Txt_KillStone = &c.ui.Label(back, "Txt_KillStone", {12, 68, 330, 24}, "파괴한 운석 : 0개",
+  c.ship->Txt_KillStone = &c.ui.Label(back, "Txt_KillStone", {12, 68, 330, 24}, {"파괴한 운석 : {0}개", {"0"}},
                                       {theme::kSmall, TextAlign::Left, theme::kTextDim});
   // The quest marker: the planet of the quest window the ship is in (a plain stop sign elsewhere).
   eng::GameObject& marker = c.ui.Node(back, "Img_MovQt", {306, 56, 36, 36});
@@ -66,7 +66,7 @@ void TopRight(Context& c, eng::GameObject& hud) {
   booster.AddComponent<PanelMark>();
   c.ui.Label(booster, "Lbl_Booster", {10, 0, 80, 40}, "부스터 ×3",
              {theme::kSmall, TextAlign::Left, theme::kTextGold, true});
-  c.ship->Txt_BurnTime = &c.ui.Label(booster, "Txt_BurnTime", {88, 0, 56, 40}, "120초",
+  c.ship->Txt_BurnTime = &c.ui.Label(booster, "Txt_BurnTime", {88, 0, 56, 40}, {"{0}초", {"120"}},
                                      {theme::kBody, TextAlign::Right, theme::kText, true});
   booster.SetActive(false);
   c.ship->UI_BurnTime = &booster;

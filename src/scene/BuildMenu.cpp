@@ -128,7 +128,7 @@ void Rocks(Context& c, eng::GameObject& panel, std::vector<eng::Ref<eng::UiButto
 
   s.Txt_Result = &c.ui.Label(tab, "Txt_Result", {0, 272, kContent.w, 56}, "암석을 까려면 망치를 클릭!!",
                              {theme::kBody, TextAlign::Center, theme::kText, true});
-  s.Txt_StoneNum = &c.ui.Label(tab, "Txt_StoneNum", {0, 330, kContent.w, 28}, "남은 암석 : 0개",
+  s.Txt_StoneNum = &c.ui.Label(tab, "Txt_StoneNum", {0, 330, kContent.w, 28}, {"남은 암석 : {0}개", {"0"}},
                                {theme::kSmall, TextAlign::Center, theme::kTextDim});
   locked.emplace_back(&c.ui.Button(tab, "But_OneShot", {80, 376, 340, 58}, "StoneMove.ShowRewardedAd",
                                    *c.stonesObject, "한 번에 깨기 (최대 1,000개)", theme::kButtonGo,

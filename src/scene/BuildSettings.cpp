@@ -12,7 +12,7 @@ namespace {
 
 using eng::TextAlign;
 constexpr float kCardWidth = 460;
-constexpr UiBox kCard{40, 150, kCardWidth, 690};
+constexpr UiBox kCard{40, 150, kCardWidth, 760};
 constexpr float kRowsTop = 76, kRowStep = 70, kRowHeight = 56;
 constexpr float kLabelLeft = 24;
 constexpr float kToggleLeft = 330, kToggleWidth = 106;
@@ -87,9 +87,9 @@ void Overlay(Context& c, eng::GameObject& target, SettingsPanel& panel) {
       &c.ui.Label(card, "Txt_DataDir", {kLabelLeft, Row(6) + 38, kCardWidth - 2 * kLabelLeft, 24}, "",
                   {theme::kTiny, TextAlign::Left, theme::kTextDim});
 
-  c.ui.Label(card, "Lbl_SettingsKeys", {0, 576, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
+  c.ui.Label(card, "Lbl_SettingsKeys", {0, 646, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
-  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 612, 200, 56}, "SettingsPanel.Close", target,
+  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 682, 200, 56}, "SettingsPanel.Close", target,
               "닫기");
 }
 
@@ -102,6 +102,28 @@ void BuildSettings(Context& c) {
   eng::GameObject& hud = *c.canvas->FindChild("HUD");
   c.ui.IconButton(hud, "But_Settings", {8, 114, 46, 46}, "SettingsPanel.Open", desktop, "ui_gear");
   Overlay(c, desktop, panel);
+}
+
+// Built last, above the title and the dialogs: objects built before keep their serials (and kept
+// recordings their clicks).
+void BuildLanguage(Context& c) {
+  eng::GameObject& desktop = *c.scene.FindByName("Desktop");
+  auto& panel = *desktop.GetComponent<SettingsPanel>();
+  eng::GameObject& card = *panel.Panel->FindChild("UI_Settings_Card");
+  // Each language by its own name, so that a player who cannot read the one shown finds theirs.
+  RowName(c, card, "Lbl_Language", 7, "언어 · Language");
+  panel.Txt_Language = &Caption(c.ui.Button(card, "But_Language", {kToggleLeft - 20, Row(7) + 4, kToggleWidth + 20, 48},
+                                            "SettingsPanel.NextLanguage", desktop, "", theme::kButton,
+                                            theme::kSmall + 1));
+
+  // Asked once, at a first start on a system set to another language than Korean.
+  eng::GameObject* root = nullptr;
+  eng::GameObject& ask = c.ui.Dialog(*c.canvas, "UI_Language", {70, 330, 400, 300}, root);
+  panel.Panel_Language = root;
+  c.ui.Label(ask, "Lbl_LanguageAsk", {0, 24, 400, 80}, "언어를 고르세요\nChoose your language",
+             {theme::kHeading, TextAlign::Center, theme::kText, true});
+  c.ui.Button(ask, "But_ChooseKorean", {40, 130, 320, 60}, "SettingsPanel.ChooseKorean", desktop, "한국어");
+  c.ui.Button(ask, "But_ChooseEnglish", {40, 210, 320, 60}, "SettingsPanel.ChooseEnglish", desktop, "English");
 }
 
 }  // namespace scene

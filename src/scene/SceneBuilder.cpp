@@ -15,7 +15,7 @@ void BindSounds(Context& c) {
   sound.Barrier = c.barrierSound;
   // The switch's state, its label and the sources' mute agree from the start.
   sound.SoundOff = !c.data.services.sound_on;
-  if (sound.ButtonText) sound.ButtonText->text = sound.SoundOff ? "소리 Off" : "소리 On";
+  if (sound.ButtonText) sound.ButtonText->Say(sound.SoundOff ? "소리 Off" : "소리 On");
   for (eng::AudioSource* source :
        {c.basicSound, c.shotgunSound, c.boomSound, c.starSound, c.bigBangSound, c.barrierSound})
     source->mute = sound.SoundOff;
@@ -32,6 +32,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildMenu(c);
   BuildSettings(c);
   BuildDialogs(c);
+  BuildLanguage(c);
   BindSounds(c);
   scene.Awake();
   return {c.gm, c.player, c.canvas};

@@ -6,8 +6,10 @@
 
 #include "platform/Actions.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Languages.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 #include "scene/CalmEffects.hpp"
 #include "scene/UiKit.hpp"
 
@@ -68,7 +70,10 @@ bool SettingsPanel::Invoke(std::string_view method) {
                         {"Scale125", &SettingsPanel::Scale125},
                         {"Scale150", &SettingsPanel::Scale150},
                         {"FlashesOnOff", &SettingsPanel::FlashesOnOff},
-                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit}});
+                        {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit},
+                        {"NextLanguage", &SettingsPanel::NextLanguage},
+                        {"ChooseKorean", &SettingsPanel::ChooseKorean},
+                        {"ChooseEnglish", &SettingsPanel::ChooseEnglish}});
 }
 
 void SettingsPanel::OnStart() {
@@ -80,14 +85,15 @@ void SettingsPanel::OnStart() {
 void SettingsPanel::Open() {
   if (Txt_DataDir) {
     const eng::PrefStore* prefs = scene().services().prefs;
-    Txt_DataDir->text = prefs && !prefs->File().empty()
-                            ? ShortPath(std::filesystem::absolute(prefs->File()).parent_path())
-                            : "저장하지 않음 (메모리에만)";
+    if (prefs && !prefs->File().empty())
+      Txt_DataDir->SetPlain(ShortPath(std::filesystem::absolute(prefs->File()).parent_path()));
+    else
+      Txt_DataDir->Say("저장하지 않음 (메모리에만)");
   }
   if (Panel) Panel->SetActive(true);
 }
 void SettingsPanel::Close() {
-  if (Txt_DataDir) Txt_DataDir->text.clear();
+  if (Txt_DataDir) Txt_DataDir->SetPlain({});
   if (Panel) Panel->SetActive(false);
 }
 
@@ -122,6 +128,23 @@ void SettingsPanel::NextFrameRateLimit() {
   Set(&DesktopSettings::frameRateLimit, kFrameRateLimits[next % kFrameRateLimits.size()]);
 }
 
+void SettingsPanel::NextLanguage() {
+  const auto* at = std::find(eng::kLanguages.begin(), eng::kLanguages.end(), scene().services().texts.language());
+  const size_t next = at == eng::kLanguages.end() ? 0 : static_cast<size_t>(at - eng::kLanguages.begin() + 1);
+  Set(&DesktopSettings::language, std::string(eng::kLanguages[next % eng::kLanguages.size()]));
+}
+void SettingsPanel::ChooseKorean() {
+  if (Panel_Language) Panel_Language->SetActive(false);
+  Set(&DesktopSettings::language, std::string("ko"));
+}
+void SettingsPanel::ChooseEnglish() {
+  if (Panel_Language) Panel_Language->SetActive(false);
+  Set(&DesktopSettings::language, std::string("en"));
+}
+void SettingsPanel::AskLanguage() {
+  if (Panel_Language) Panel_Language->SetActive(true);
+}
+
 void SettingsPanel::Show(const DesktopSettings& settings) {
   settings_ = settings;
   Refresh();
@@ -134,12 +157,20 @@ void SettingsPanel::Change(const DesktopSettings& next) {
 }
 
 void SettingsPanel::Refresh() {
-  if (Txt_Volume) Txt_Volume->text = std::to_string(settings_.volume) + "%";
-  if (Txt_MuteUnfocused) Txt_MuteUnfocused->text = OnOff(settings_.muteWhenUnfocused);
-  if (Txt_Fullscreen) Txt_Fullscreen->text = OnOff(settings_.fullscreen);
-  if (Txt_Flashes) Txt_Flashes->text = OnOff(settings_.fewerFlashes);
-  if (Txt_FrameRate)
-    Txt_FrameRate->text = settings_.frameRateLimit > 0 ? std::to_string(settings_.frameRateLimit) : "화면";
+  if (Txt_Volume) Txt_Volume->SetPlain(std::to_string(settings_.volume) + "%");
+  if (Txt_MuteUnfocused) Txt_MuteUnfocused->Say(OnOff(settings_.muteWhenUnfocused));
+  if (Txt_Fullscreen) Txt_Fullscreen->Say(OnOff(settings_.fullscreen));
+  if (Txt_Flashes) Txt_Flashes->Say(OnOff(settings_.fewerFlashes));
+  if (Txt_FrameRate) {
+    if (settings_.frameRateLimit > 0) Txt_FrameRate->SetPlain(std::to_string(settings_.frameRateLimit));
+    else Txt_FrameRate->Say("화면");
+  }
+  eng::Texts& texts = scene().services().texts;
+  if (!settings_.language.empty() && settings_.language != texts.language() && eng::IsLanguage(settings_.language)) {
+    eng::UseLanguage(texts, settings_.language);
+    eng::RefreshTexts(scene());
+  }
+  if (Txt_Language) Txt_Language->SetPlain(texts.language() == "en" ? "English" : "한국어");
   for (size_t i = 0; i < kInterfaceScales.size(); ++i)
     if (Img_Scales[i])
       Img_Scales[i]->color =

@@ -21,6 +21,7 @@ struct DesktopSettings {
   int frameRateLimit = 0;         // frames a second at most: 30, 60, or 0 for the display's refresh rate
   int unfocusedFrameRate = 30;    // frames a second at most while another window has the focus
   std::string renderer = "auto";  // auto, accelerated or software (see kRenderers)
+  std::string language;           // "ko" or "en"; empty until the player chose one
   bool operator==(const DesktopSettings&) const = default;
 };
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};
@@ -29,13 +30,15 @@ inline constexpr std::array<int, 3> kFrameRateLimits = {30, 60, 0};
 inline constexpr std::array<std::string_view, 3> kRenderers = {"auto", "accelerated", "software"};
 
 // The settings overlay (the gear button and F1): shows the settings, changes them a step at a time and
-// hands every change to `onChange` (the window's, which applies and stores them). Fewer flashes is
-// applied to the scene here, so it works headless too. The game keeps running while it is open.
+// hands every change to `onChange` (the window's, which applies and stores them). Fewer flashes and the
+// language are applied to the scene here, so they work headless too. The game keeps running while it is open.
 class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
  public:
   static constexpr std::string_view kTypeName = "SettingsPanel";
   eng::Ref<eng::GameObject> Panel;
-  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir;
+  eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir,
+      Txt_Language;
+  eng::Ref<eng::GameObject> Panel_Language;  // the first start's question
   std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
 
   std::function<void(const DesktopSettings&)> onChange;
@@ -53,6 +56,11 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   void Scale150();
   void FlashesOnOff();
   void NextFrameRateLimit();  // 30 → 60 → the display's rate → 30
+  void NextLanguage();        // 한국어 → English → 한국어
+  void ChooseKorean();
+  void ChooseEnglish();
+  // Puts the question which language to use above everything, until it is answered.
+  void AskLanguage();
 
   // Shows these settings and applies fewer flashes, without calling onChange (the window's own start
   // and its F11).

@@ -22,7 +22,7 @@ void ShopPager::Show(int page) {
   page_ = ((page % count) + count) % count;  // the ends wrap around
   for (int i = 0; i < count; ++i)
     if (Pages[static_cast<size_t>(i)]) Pages[static_cast<size_t>(i)]->SetActive(i == page_);
-  if (PageText) PageText->text = std::to_string(page_ + 1) + " / " + std::to_string(count);
+  if (PageText) PageText->SetPlain(std::to_string(page_ + 1) + " / " + std::to_string(count));
 }
 
 }  // namespace scene

@@ -30,10 +30,10 @@ eng::UiImage& UiKit::Fill(eng::GameObject& object, core::Color color, float corn
   return image;
 }
 
-eng::UiLabel& UiKit::Label(eng::GameObject& parent, std::string name, UiBox box, std::string text,
+eng::UiLabel& UiKit::Label(eng::GameObject& parent, std::string name, UiBox box, eng::LocalText text,
                            TextStyle style) {
   auto& label = Node(parent, std::move(name), box).AddComponent<eng::UiLabel>();
-  label.text = std::move(text);
+  label.Say(std::move(text));
   label.fontSize = style.size;
   label.align = style.align;
   label.color = style.color;
@@ -42,7 +42,7 @@ eng::UiLabel& UiKit::Label(eng::GameObject& parent, std::string name, UiBox box,
 }
 
 eng::UiButton& UiKit::Button(eng::GameObject& parent, std::string name, UiBox box, std::string action,
-                             eng::GameObject& target, std::string caption, core::Color face,
+                             eng::GameObject& target, eng::LocalText caption, core::Color face,
                              float captionSize) {
   eng::GameObject& object = Node(parent, name, box);
   Fill(object, face, 14);

@@ -50,13 +50,14 @@ class UiKit {
 
   eng::UiImage& Image(eng::GameObject& object, std::string_view sprite, core::Color color = theme::kText);
   eng::UiImage& Fill(eng::GameObject& object, core::Color color, float cornerRadius = 12);
-  eng::UiLabel& Label(eng::GameObject& parent, std::string name, UiBox box, std::string text,
+  // `text`: the game's words, shown in the player's language.
+  eng::UiLabel& Label(eng::GameObject& parent, std::string name, UiBox box, eng::LocalText text,
                       TextStyle style = {});
 
   // A button on the behaviour's object: a rounded face with a caption, or a picture when `sprite` is
   // given (the picture is the button's UiImage).
   eng::UiButton& Button(eng::GameObject& parent, std::string name, UiBox box, std::string action,
-                        eng::GameObject& target, std::string caption, core::Color face = theme::kButton,
+                        eng::GameObject& target, eng::LocalText caption, core::Color face = theme::kButton,
                         float captionSize = theme::kBody);
   eng::UiButton& IconButton(eng::GameObject& parent, std::string name, UiBox box, std::string action,
                             eng::GameObject& target, std::string_view sprite);

@@ -5,7 +5,7 @@
 
 void SoundMove::SoundOnOff() {
   SoundOff = !SoundOff;
-  if (ButtonText) ButtonText->text = SoundOff ? "소리 Off" : "소리 On";
+  if (ButtonText) ButtonText->Say(SoundOff ? "소리 Off" : "소리 On");
   for (const auto* source : {&Basic, &ShootGun, &Boom, &Star, &BigBang, &Barrier})
     if (*source) (*source)->mute = SoundOff;
 }

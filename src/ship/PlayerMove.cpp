@@ -40,10 +40,10 @@ void PlayerMove::OnStart() {
 void PlayerMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
 
-  ship::SetText(Txt_Money, "- 자금 : " + Grouped(Money) + "원");
-  ship::SetText(Txt_InMoney, "▣ 자금 : " + Grouped(Money) + "원\n▣ 파워스톤: " +
-                                 Grouped(static_cast<double>(PowerStone)) + "개");
-  ship::SetText(Txt_KillStone, "파괴한 운석 : " + Grouped(static_cast<double>(KillStones)) + "개");
+  ship::SetText(Txt_Money, {"- 자금 : {0}원", {Grouped(Money)}});
+  ship::SetText(Txt_InMoney,
+                {"▣ 자금 : {0}원\n▣ 파워스톤: {1}개", {Grouped(Money), Grouped(static_cast<double>(PowerStone))}});
+  ship::SetText(Txt_KillStone, {"파괴한 운석 : {0}개", {Grouped(static_cast<double>(KillStones))}});
 
   if (GM && GM->GameStart) {
     SetTargetArea();
@@ -55,7 +55,7 @@ void PlayerMove::OnFixedStep() {
     if (BurnTime > 0) {
       BurnTime -= dt;
       ship::SetShown(UI_BurnTime, true);
-      ship::SetText(Txt_BurnTime, core::FormatPattern(BurnTime, "00") + "초");
+      ship::SetText(Txt_BurnTime, {"{0}초", {core::FormatPattern(BurnTime, "00")}});
     } else {
       ship::SetShown(UI_BurnTime, false);
     }

@@ -117,41 +117,36 @@ int32_t PrerequisiteLevel(const PlayerMove& ship, const AddonRow& row) {
 bool Unlocked(const PlayerMove& ship, const AddonRow& row) {
   return PrerequisiteLevel(ship, row) >= row.unlockLevel;
 }
-std::string LockedText(const AddonRow& row) {
+eng::LocalText LockedText(const AddonRow& row) {
   const std::string_view opener =
       row.prerequisite == kBasic ? kBasicName : kRows[static_cast<size_t>(row.prerequisite)].name;
-  return std::string(opener) + " 레벨 " + core::Digits(row.unlockLevel) + " 이상";
+  return {"{0} 레벨 {1} 이상", {opener, core::Digits(row.unlockLevel)}};
 }
-std::string CostText(double price, int32_t stones) {
-  std::string text = "비용 : " + core::FormatPattern(price, "#,##0") + "원";
-  if (stones > 0) text += "\n파워스톤 " + core::Digits(stones) + "개";
-  return text;
+eng::LocalText CostText(double price, int32_t stones) {
+  if (stones > 0) return {"비용 : {0}원\n파워스톤 {1}개", {core::FormatPattern(price, "#,##0"), core::Digits(stones)}};
+  return {"비용 : {0}원", {core::FormatPattern(price, "#,##0")}};
 }
-std::string AttackRateText(double attack, float coolMax) {
-  return "- 공격력 " + core::FormatPattern(attack, "0") + "\n- 연사력 " + core::FormatPattern(1 / coolMax, "0.00");
+eng::LocalText AttackRateText(double attack, float coolMax) {
+  return {"- 공격력 {0}\n- 연사력 {1}", {core::FormatPattern(attack, "0"), core::FormatPattern(1 / coolMax, "0.00")}};
 }
 
-std::string AboutText(const PlayerMove& s, const AddonRow& row) {
+eng::LocalText AboutText(const PlayerMove& s, const AddonRow& row) {
+  using core::FormatPattern;
   switch (row.about) {
     case About::AttackRate:
       return AttackRateText(s.Power * (s.*row.first.field), s.*row.second.field);
     case About::Laser:
-      return "- 공격력 " + core::FormatPattern(s.Power * s.PowerD, "0.00");
+      return {"- 공격력 {0}", {FormatPattern(s.Power * s.PowerD, "0.00")}};
     case About::Field:
-      return "- 둔화율 " + core::FormatPattern(s.PowerH * 100, "0.00") + "%\n- 범위 " +
-             core::FormatPattern(s.RangeH, "0.00");
+      return {"- 둔화율 {0}%\n- 범위 {1}", {FormatPattern(s.PowerH * 100, "0.00"), FormatPattern(s.RangeH, "0.00")}};
     case About::Freeze:
-      return "- 지속력 " + core::FormatPattern(s.PowerL, "0.00") + "초\n- 확률 " +
-             core::FormatPattern(s.PersentL, "0") + "%";
+      return {"- 지속력 {0}초\n- 확률 {1}%", {FormatPattern(s.PowerL, "0.00"), FormatPattern(s.PersentL, "0")}};
     case About::Critical:
-      return "- 추가피해 " + core::FormatPattern(s.PowerM * 100, "0") + "%\n- 확률 " +
-             core::FormatPattern(s.PersentM, "0") + "%";
+      return {"- 추가피해 {0}%\n- 확률 {1}%", {FormatPattern(s.PowerM * 100, "0"), FormatPattern(s.PersentM, "0")}};
     case About::BigBang:
-      return "- 공격력 " + core::FormatPattern(s.Power * s.PowerO, "0") + "\n- 쿨타임 " +
-             core::FormatPattern(s.CoolMaxO, "0.0") + "초";
+      return {"- 공격력 {0}\n- 쿨타임 {1}초", {FormatPattern(s.Power * s.PowerO, "0"), FormatPattern(s.CoolMaxO, "0.0")}};
     case About::Barrier:
-      return "- 지속력 " + core::FormatPattern(s.PowerP, "0.0") + "초\n- 쿨타임 " +
-             core::FormatPattern(s.CoolMaxP, "0.0") + "초";
+      return {"- 지속력 {0}초\n- 쿨타임 {1}초", {FormatPattern(s.PowerP, "0.0"), FormatPattern(s.CoolMaxP, "0.0")}};
   }
   return {};
 }
@@ -186,7 +181,7 @@ void PlayerMove::AddonShopSet() {
   const float basic = static_cast<float>(BasicLevel);
   Power = static_cast<double>(5.0f * basic + 1.0f);
   CoolMax = core::Clampf(0.5f - 0.005f * basic, 0.1f, 0.5f);
-  ship::SetText(Txt_Level, "- 레벨 : " + core::Digits(BasicLevel));
+  ship::SetText(Txt_Level, {"- 레벨 : {0}", {core::Digits(BasicLevel)}});
   ship::SetText(Txt_LevelCost, CostText(kBasicPrice.At(BasicLevel), 0));
   ship::SetText(Txt_About, AttackRateText(Power, CoolMax));
 
@@ -200,7 +195,7 @@ void PlayerMove::AddonShopSet() {
     if (row.second.field != nullptr) this->*row.second.field = row.second.At(l);
     if (row.about == About::Field) PowerH = 0.8f * core::Powf(0.9f, l) + 0.15f;
 
-    ship::SetText(Txt_LevelAddon[i], "- 레벨 : " + core::Digits(level));
+    ship::SetText(Txt_LevelAddon[i], {"- 레벨 : {0}", {core::Digits(level)}});
     if (level >= row.maxLevel) {
       ship::SetText(Txt_LevelCostAddon[i], "강화 완료");
     } else if (!Unlocked(*this, row)) {

@@ -54,14 +54,15 @@ void PlayerMove::SuperSet() {
     const float value = core::Clampf(row.valueStep * static_cast<float>(level), 0, row.valueCap);
     this->*row.value = value;
 
-    if (i < Super_Levels.size()) ship::SetText(Super_Levels[i], "- 레벨 : " + core::Digits(level));
+    if (i < Super_Levels.size()) ship::SetText(Super_Levels[i], {"- 레벨 : {0}", {core::Digits(level)}});
     if (i < Super_Moneys.size())
-      ship::SetText(Super_Moneys[i], "비용 : " + core::FormatPattern(MoneyPrice(row, level, kLabelCap), "#,##0") +
-                                         "원\n파워스톤 " + core::FormatPattern(StonePrice(row, level), "#,##0") +
-                                         "개");
+      ship::SetText(Super_Moneys[i], {"비용 : {0}원\n파워스톤 {1}개",
+                                      {core::FormatPattern(MoneyPrice(row, level, kLabelCap), "#,##0"),
+                                       core::FormatPattern(StonePrice(row, level), "#,##0")}});
     if (i < Super_Abouts.size())
-      ship::SetText(Super_Abouts[i], row.warp ? "- 최대 " + core::FormatPattern(value, "#,##0.00") + "광년"
-                                              : "- 관통력 " + core::FormatPattern(value * 1000, "#,##0"));
+      ship::SetText(Super_Abouts[i], row.warp
+                                         ? eng::LocalText{"- 최대 {0}광년", {core::FormatPattern(value, "#,##0.00")}}
+                                         : eng::LocalText{"- 관통력 {0}", {core::FormatPattern(value * 1000, "#,##0")}});
   }
   if (SuperLevels.size() >= kSuperRows.size()) ship::SetShown(Skill_Warp, SuperLevels[kSuperRows.size() - 1] >= 1);
 }

@@ -14,8 +14,9 @@ inline void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
-inline void SetText(const eng::Ref<eng::UiLabel>& label, std::string text) {
-  if (label) label->text = std::move(text);
+// Shows the game's words (in the player's language) on a label.
+inline void SetText(const eng::Ref<eng::UiLabel>& label, eng::LocalText text) {
+  if (label) label->Say(std::move(text));
 }
 
 }  // namespace ship

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/desktop/Settings.hpp"
+#include "platform/Languages.hpp"
 #include "platform/sdl/Letterbox.hpp"
 
 namespace app::desktop {
@@ -38,9 +39,10 @@ eng::sdl::FrameRates FrameRatesFor(const scene::DesktopSettings& settings) {
 
 DesktopSession::DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio,
                                scene::DesktopSettings stored, std::optional<std::filesystem::path> file,
-                               std::ostream& log)
+                               std::ostream& log, std::optional<std::string> language)
     : window_(window), audio_(audio), stored_(stored), shown_(stored), file_(std::move(file)), log_(log) {
   shown_.fullscreen = window_.Fullscreen();
+  if (language) shown_.language = *language;
 }
 
 // The overlay may outlive the session (the game is torn down after it): it stops calling back.
@@ -52,8 +54,13 @@ void DesktopSession::Attach(eng::Scene& scene) {
   audio_.SetMasterVolume(static_cast<float>(shown_.volume) / 100.0f);
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
   if (!panel_) return;
+  // Asked only where the system names another language; an unset or "C" locale says nothing.
+  const std::string system = eng::SystemLanguage();
+  const bool ask = shown_.language.empty() && !system.empty() && system != "ko";
+  if (shown_.language.empty()) shown_.language = eng::kLanguages[0];
   panel_->Show(shown_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
+  if (ask) panel_->AskLanguage();
 }
 
 // By value: `next` is the overlay's own copy, which showing the window's state may change.
@@ -68,8 +75,10 @@ void DesktopSession::Apply(scene::DesktopSettings next) {
   window_.SetFrameRates(FrameRatesFor(next));
   // The command line's choice is not stored until the player makes one.
   const bool storedFullscreen = fullscreenChanged ? window_.Fullscreen() : stored_.fullscreen;
+  const std::string storedLanguage = next.language != shown_.language ? next.language : stored_.language;
   stored_ = next;
   stored_.fullscreen = storedFullscreen;
+  stored_.language = storedLanguage;
   shown_ = next;
   shown_.fullscreen = window_.Fullscreen();
   // A window manager that refused fullscreen: the overlay says what the window is.

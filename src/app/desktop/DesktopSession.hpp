@@ -29,13 +29,16 @@ eng::sdl::FrameRates FrameRatesFor(const scene::DesktopSettings& settings);
 // stored only when the player changes it.
 class DesktopSession {
  public:
+  // `language`: the command line's, for this session (stored only when the player picks one).
   DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& audio, scene::DesktopSettings stored,
-                 std::optional<std::filesystem::path> file, std::ostream& log);
+                 std::optional<std::filesystem::path> file, std::ostream& log,
+                 std::optional<std::string> language = std::nullopt);
   ~DesktopSession();
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
 
-  // Hands the settings to the scene's overlay and applies the sound volume.
+  // Hands the settings to the scene's overlay (which shows the game in their language) and applies the
+  // sound volume. A first start on a system not set to Korean asks which language to use.
   void Attach(eng::Scene& scene);
   // Every frame, once the window's events are in: follows F11 and the focus.
   void FollowWindow();

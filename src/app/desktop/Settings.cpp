@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/DurableFile.hpp"
+#include "platform/Languages.hpp"
 
 namespace app::desktop {
 
@@ -61,6 +62,7 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "unfocused_frame_rate = " << s.unfocusedFrameRate
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
+  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (한국어) or en (English)\n";
   return out.str();
 }
 
@@ -95,6 +97,11 @@ DesktopSettings ParseSettings(std::string_view text) {
     if (!name || std::find(scene::kRenderers.begin(), scene::kRenderers.end(), name->get()) == scene::kRenderers.end())
       Damaged(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
     s.renderer = name->get();
+  }
+  if (const toml::node* node = table.get("language")) {
+    const auto* name = node->as_string();
+    if (!name || !eng::IsLanguage(name->get())) Damaged(*node, "language", "\"ko\" or \"en\"");
+    s.language = name->get();
   }
   return s;
 }

@@ -370,6 +370,8 @@ void SdlRenderer::DrawOverlay(const Scene& scene) {
   const GameServices* services = scene.services().gameServices;
   const ServicesOverlay* overlay = services ? services->Overlay() : nullptr;
   if (!overlay) return;
+  // The services write the game's words (titles, states); names and scores read the same in any language.
+  const Texts& words = scene.services().texts;
   const float s = viewport_.scale;
   auto at = [&](float rx, float ry, float rw, float rh) {
     return PixelRect{static_cast<float>(viewport_.x) + rx * s, static_cast<float>(viewport_.y) + ry * s, rw * s, rh * s};
@@ -389,17 +391,17 @@ void SdlRenderer::DrawOverlay(const Scene& scene) {
   box(at(32, 102, 476, 756), 20, 0xf50c1430u);
   const int titleSize = static_cast<int>(std::lround(30 * s)), rowSize = static_cast<int>(std::lround(22 * s));
   const PixelRect title = at(50, 120, 440, 60);
-  DrawText(overlay->title, title.x, title.y, title.w, title.h, titleSize, true, TextAlign::Center, 0xffffe070u);
+  DrawText(words.Say(overlay->title), title.x, title.y, title.w, title.h, titleSize, true, TextAlign::Center, 0xffffe070u);
   box(at(60, 186, 420, 2), 0, 0xff4a6aa0u);
   constexpr int kRowsShown = 13;
   for (size_t i = 0; i < overlay->rows.size() && i < kRowsShown; ++i) {
     const PixelRect row = at(60, 200 + 44 * static_cast<float>(i), 420, 44);
     const uint32_t color = i % 2 ? 0xffd8e0f0u : 0xffffffffu;
-    DrawText(overlay->rows[i].first, row.x, row.y, row.w, row.h, rowSize, false, TextAlign::Left, color);
-    DrawText(overlay->rows[i].second, row.x, row.y, row.w, row.h, rowSize, true, TextAlign::Right, 0xff9ad8ffu);
+    DrawText(words.Say(overlay->rows[i].first), row.x, row.y, row.w, row.h, rowSize, false, TextAlign::Left, color);
+    DrawText(words.Say(overlay->rows[i].second), row.x, row.y, row.w, row.h, rowSize, true, TextAlign::Right, 0xff9ad8ffu);
   }
   const PixelRect hint = at(50, 800, 440, 40);
-  DrawText("화면을 누르면 닫힙니다", hint.x, hint.y, hint.w, hint.h, static_cast<int>(std::lround(18 * s)), false,
+  DrawText(words.Say("화면을 누르면 닫힙니다"), hint.x, hint.y, hint.w, hint.h, static_cast<int>(std::lround(18 * s)), false,
            TextAlign::Center, 0xff8a9ab8u);
 }
 

@@ -10,7 +10,8 @@ list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/platform/web/.*")
 file(GLOB ORBALUNE_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 
 set(ORBALUNE_WEB_FLAGS -fexceptions)
-add_library(orbalune_lib STATIC ${ORBALUNE_LIB_SOURCES})
+include(cmake/Catalogues.cmake)
+add_library(orbalune_lib STATIC ${ORBALUNE_LIB_SOURCES} ${ORBALUNE_CATALOGUES_SOURCE})
 target_include_directories(orbalune_lib PUBLIC src)
 target_include_directories(orbalune_lib SYSTEM PUBLIC "${ORBALUNE_WEB_DEPS}/include"
   "${ORBALUNE_WEB_DEPS}/prefix/include" "${ORBALUNE_WEB_DEPS}/prefix/include/SDL2")

@@ -1,0 +1,305 @@
+#!/usr/bin/python3
+"""The browser site in headless Chromium (Debian's chromium and chromedriver, driven by Selenium).
+
+  browser_test.py --site build/web/site --binary build/default/orbalune --out build/web/test
+
+Serves the site on a free loopback port and plays it as a player would: the title and the comic, a
+move away from Earth, the summary and a screenshot; a reload finds the run; a second tab refuses; a
+touch tap starts; the page loads again offline from its service worker; an hour hidden is an hour of
+play; a broken or missing file on the server shows a readable error. Prints the load and frame
+measurements. Exits 77 (skipped) when there is no site or no browser.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+ARGS = None
+
+
+def serve(directory):
+    """A quiet server of `directory` on a free port; returns (server, base URL)."""
+    sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
+    import importlib.util
+    spec = importlib.util.spec_from_file_location(
+        "web_serve", os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "web-serve.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+
+    class Quiet(module.Handler):
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+    server.quiet = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+def browser():
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for a in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=540,960",
+              "--autoplay-policy=no-user-gesture-required", "--enable-unsafe-swiftshader",
+              "--disable-background-timer-throttling=false"):
+        options.add_argument(a)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def wait_for(driver, script, timeout=30, what="the page"):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = driver.execute_script(script)
+        if value:
+            return value
+        time.sleep(0.1)
+    state = driver.execute_script("return window.orbalune && [orbalune.status, orbalune.error]")
+    raise AssertionError(f"{what} did not get there in {timeout} s (state {state})")
+
+
+def wait_running(driver, timeout=30):
+    wait_for(driver, "return window.orbalune && (orbalune.ready || orbalune.status === 'error')", timeout)
+    state = driver.execute_script("return [orbalune.status, orbalune.error]")
+    assert state[0] == "running", f"the game is not running: {state}"
+
+
+def summary(driver):
+    return driver.execute_script("return orbalune.summary()")
+
+
+def run(driver, line):
+    return driver.execute_script("return orbalune.run(arguments[0])", line)
+
+
+class BrowserTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server, cls.url = serve(ARGS.site)
+        cls.driver = browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+
+    def test_1_play_reload_and_second_tab(self):
+        d = self.driver
+        d.get(self.url)
+        wait_running(d)
+        self.assertEqual(d.title, "Orbalune")
+        s = summary(d)
+        self.assertIn("MainImage", s["panels"], "the title screen shows first")
+        self.assertEqual(run(d, "press GMMove.MainStart"), "")
+        time.sleep(0.5)
+        self.assertIn("Cartoon", " ".join(summary(d)["panels"]), "the comic follows the title")
+        self.assertEqual(run(d, "press GMMove.CartoonStart"), "")
+        time.sleep(0.5)
+        self.assertNotIn("MainImage", summary(d)["panels"])
+        self.assertEqual(run(d, "press GMMove.MoveUp"), "")
+        time.sleep(4)
+        s = summary(d)
+        self.assertGreater(s["LightYear"], 0, "the ship moved away from Earth")
+        self.assertGreater(s["frames"], 60)
+        shot = os.path.join(ARGS.out, "browser-live.png")
+        d.save_screenshot(shot)
+        self.assertGreater(os.path.getsize(shot), 20000, "a drawn picture, not a blank canvas")
+        self.assertIn("Nobody", run(d, "press Nobody.Nothing"), "a line that cannot work says why")
+
+        # The run survives a reload: the store reaches IndexedDB every second (and when the page goes).
+        before = summary(d)
+        time.sleep(2.5)
+        d.refresh()
+        wait_running(d)
+        after = summary(d)
+        self.assertGreaterEqual(after["LightYear"], before["LightYear"] - 0.5, "the reload found the run")
+        self.assertGreater(after["LightYear"], 0)
+        self.assertGreaterEqual(after["BestLightYear"], before["BestLightYear"])
+
+        # A second tab of the same site refuses to run a second copy, and can take over.
+        first = d.current_window_handle
+        d.switch_to.new_window("tab")
+        d.get(self.url)
+        wait_for(d, "return window.orbalune && orbalune.status === 'elsewhere'", 20, "the second tab")
+        self.assertIn("다른 탭", d.find_element("id", "message").text)
+        d.find_element("xpath", "//div[@id='message']/button").click()
+        wait_running(d)
+        d.switch_to.window(first)
+        wait_for(d, "return orbalune.status === 'elsewhere'", 20, "the first tab giving way")
+        d.switch_to.window(d.window_handles[1])
+        taken = summary(d)
+        self.assertGreater(taken["LightYear"], 0, "the tab that took over plays the same run")
+        d.close()
+        d.switch_to.window(first)
+
+    def test_2_touch_tap_starts(self):
+        d = self.driver
+        d.get(self.url)
+        wait_running(d)
+        # The title shows at every start.
+        self.assertIn("MainImage", summary(d)["panels"])
+        size = d.execute_script("return [innerWidth, innerHeight]")
+        x, y = size[0] / 2, size[1] / 2
+        d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        time.sleep(0.1)
+        d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        wait_for(d, "return !orbalune.summary().panels.includes('MainImage')", 10, "the tap on the title")
+
+    def test_3_hidden_hour(self):
+        d = self.driver
+        d.get(self.url)
+        wait_running(d)
+        run(d, "press GMMove.MainStart")
+        time.sleep(0.3)
+        run(d, "press GMMove.CartoonStart")
+        time.sleep(0.5)
+        # The tab goes to the background: the page is hidden and the frames stop.
+        d.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": False})
+        d.minimize_window()
+        wait_for(d, "return document.hidden", 10, "the hidden tab")
+        start = summary(d)["gameSeconds"]
+        wakes = d.execute_script("return orbalune.hiddenWakes")
+        begin = time.time()
+        # An hour as the browser's rare wakes see it: the page's clock moves 295 s between wakes.
+        for _ in range(12):
+            d.execute_script("orbalune.advanceClock(295)")
+            target = wakes + 1
+            wait_for(d, f"return orbalune.hiddenWakes >= {target}", 10, "a wake of the hidden tab")
+            wakes = d.execute_script("return orbalune.hiddenWakes")
+        wall = time.time() - begin
+        played = summary(d)["gameSeconds"] - start
+        self.assertGreater(played, 12 * 295 - 1)
+        self.assertLess(played, 12 * 295 + wall + 2)
+        # A machine that slept for two hours plays at most five minutes at its wake.
+        before = summary(d)["gameSeconds"]
+        d.execute_script("orbalune.advanceClock(7200)")
+        wait_for(d, f"return orbalune.hiddenWakes > {wakes}", 10, "the wake after the sleep")
+        self.assertLessEqual(summary(d)["gameSeconds"] - before, 300 + 2)
+        d.set_window_size(540, 960)
+        wait_for(d, "return !document.hidden", 10, "the tab seen again")
+        print(f"\nhidden: 12 wakes played {played:.1f} s of game time ({12 * 295} s of page clock, "
+              f"{wall:.1f} s of wall time)", file=sys.stderr)
+
+    def test_4_offline_from_the_service_worker(self):
+        d = self.driver
+        d.get(self.url)
+        wait_running(d)
+        wait_for(d, "return navigator.serviceWorker.controller !== null || (location.reload(), false)", 30,
+                 "the service worker taking the page")
+        wait_running(d)
+        time.sleep(1)
+        # No network: the server is gone, the browser is offline.
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                          {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            d.refresh()
+            wait_running(d)
+            self.assertTrue(d.execute_script("return navigator.serviceWorker.controller !== null"))
+        finally:
+            d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                              {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+    def test_5_broken_server_files(self):
+        d = self.driver
+        for name, damage, expect in (("missing-scene", "rm scene.toml", "scene.toml"),
+                                     ("bad-scene", "bad scene.toml", "scene.toml"),
+                                     ("missing-wasm", "rm game.wasm", "game.wasm")):
+            with tempfile.TemporaryDirectory() as copy:
+                site = os.path.join(copy, "site")
+                shutil.copytree(ARGS.site, site)
+                verb, file = damage.split()
+                if verb == "rm":
+                    os.remove(os.path.join(site, file))
+                else:
+                    with open(os.path.join(site, file), "a", encoding="utf-8") as damaged:
+                        damaged.write("\nthis line = is not [ toml\n")
+                server, url = serve(site)
+                try:
+                    d.get(url)
+                    wait_for(d, "return window.orbalune && orbalune.status === 'error'", 30, name)
+                    shown = d.find_element("id", "message").text
+                    self.assertIn("시작할 수 없습니다", shown, name)
+                    self.assertIn(expect, shown, name)
+                    d.save_screenshot(os.path.join(ARGS.out, f"browser-{name}.png"))
+                finally:
+                    server.shutdown()
+                    server.server_close()
+
+    def test_6_measure(self):
+        d = self.driver
+        # The first frame after navigation, five loads.
+        loads = []
+        for _ in range(5):
+            d.get(self.url)
+            wait_running(d)
+            loads.append(d.execute_script("return orbalune.firstFrameMs"))
+        # The heaviest scene: a desktop data directory's late-game store, moved into the page.
+        frames = None
+        if ARGS.binary and os.path.exists(ARGS.binary):
+            with tempfile.TemporaryDirectory() as data:
+                sets = [("AddonLev%d" % i, "int", "500" if i == 12 else "50" if i == 15 else "5000") for i in range(16)]
+                sets += [("SuperLevels%d" % i, "int", "20000") for i in range(4)] + [("SuperLevels4", "int", "384")]
+                sets += [("BasicLevel", "int", "5000"), ("LightYear", "float", "1900"), ("BestLightYear", "float", "1900"),
+                         ("SMoney", "text", "500000000000"), ("PowerStone", "int", "2000000000"), ("NewPlayer", "int", "1")]
+                for key, kind, value in sets:
+                    subprocess.run([ARGS.binary, "prefs", "set", key, kind, value, "--data-dir", data], check=True,
+                                   stdout=subprocess.DEVNULL)
+                with open(os.path.join(data, "prefs.store"), "rb") as f:
+                    store = f.read()
+            d.execute_script("orbalune.loadDataDir({'prefs.store': Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0))})",
+                             base64.b64encode(store).decode())
+            time.sleep(1)
+            wait_running(d)
+            self.assertEqual(summary(d)["LightYear"], 1900)
+            run(d, "press GMMove.MainStart")
+            time.sleep(0.3)
+            run(d, "press GMMove.CartoonStart")
+            time.sleep(8)  # the add-ons fill the screen
+            frames = d.execute_script("return orbalune.frameTimes()")
+            d.save_screenshot(os.path.join(ARGS.out, "browser-heaviest.png"))
+            self.assertLessEqual(frames["median"], 16, f"a frame of the heaviest scene: {frames}")
+        first = statistics.median(loads)
+        print(f"\nfirst frame after navigation: median {first:.0f} ms of {[round(x) for x in loads]}; "
+              f"heaviest scene frames: {frames}", file=sys.stderr)
+        self.assertLess(first, 2000)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--binary")
+    parser.add_argument("--out", required=True)
+    ARGS, rest = parser.parse_known_args()
+    if not os.path.isfile(os.path.join(ARGS.site, "index.html")):
+        print(f"skipped: no site in {ARGS.site} (./run.sh web-build)")
+        return 77
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("skipped: no selenium (scripts/setup-web.sh installs python3-selenium)")
+        return 77
+    if not (os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver")):
+        print("skipped: no chromium / chromedriver (scripts/setup-web.sh installs them)")
+        return 77
+    os.makedirs(ARGS.out, exist_ok=True)
+    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
