@@ -21,10 +21,10 @@ bool IsFile(const std::filesystem::path& p) {
   return std::filesystem::is_regular_file(p, ec);
 }
 
+#if ORBALUNE_HAVE_FONTCONFIG
+
 // Rounded, friendly shapes first; the plainer families after; then any font for Korean the system has.
 constexpr std::array<const char*, 3> kFamilies{"NanumSquareRound", "NanumGothic", "NanumBarunGothic"};
-
-#if ORBALUNE_HAVE_FONTCONFIG
 
 struct PatternFree {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
