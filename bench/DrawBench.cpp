@@ -7,8 +7,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,18 @@
 #include "platform/sdl/Screenshot.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 
+// Heap allocations of this process so far (counted in FixedStepBench.cpp).
+uint64_t BenchAllocations();
+
 namespace {
+
+// The process's peak resident memory so far (VmHWM), in MB.
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
 
 struct Spinner {
   eng::GameObject* object;
@@ -255,6 +271,7 @@ void Report(benchmark::State& state, const HeavyScene& heavy, const eng::sdl::Sd
   state.counters["labels"] = renderer.stats().labels;
   state.counters["images"] = renderer.stats().images;
   state.counters["texture_MB"] = static_cast<double>(renderer.stats().textureBytes) / (1 << 20);
+  state.counters["peak_rss_MB"] = PeakResidentMb();
   state.counters["baseline_ms"] = baseline;
 }
 
@@ -271,12 +288,25 @@ void BM_HeaviestFrameSoftware(benchmark::State& state) {
   }
   const double baseline = BaselineMilliseconds();
   int misses = 0;
+  uint64_t drawAllocations = 0;
+  std::vector<double> frameMs;
+  frameMs.reserve(1 << 16);
   for (auto _ : state) {
     heavy.Step();
+    const uint64_t before = BenchAllocations();
+    const Uint64 start = SDL_GetPerformanceCounter();
     renderer.Draw(heavy.scene);
     SDL_RenderFlush(target.renderer);
+    const Uint64 end = SDL_GetPerformanceCounter();
+    drawAllocations += BenchAllocations() - before;
+    if (frameMs.size() < frameMs.capacity())
+      frameMs.push_back(static_cast<double>(end - start) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
     misses += renderer.stats().textureMisses;
   }
+  std::sort(frameMs.begin(), frameMs.end());
+  if (!frameMs.empty()) state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(drawAllocations), benchmark::Counter::kAvgIterations);
   Report(state, heavy, renderer, baseline);
   state.counters["misses_per_frame"] = benchmark::Counter(misses, benchmark::Counter::kAvgIterations);
   state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,

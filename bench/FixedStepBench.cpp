@@ -27,6 +27,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+uint64_t BenchAllocations() { return gAllocations.load(std::memory_order_relaxed); }
 
 namespace {
 

@@ -69,7 +69,7 @@ run_case() {
     --size 540x960 --seconds "$seconds" --summary "$dir/summary.json" >"$dir/out" 2>"$dir/err" &
   local pid=$!
   local window=
-  for _ in $(seq 100); do
+  for _ in $(seq 400); do
     window=$(xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -n1 || true)
     [ -n "$window" ] && break
     sleep 0.05

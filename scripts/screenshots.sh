@@ -2,7 +2,7 @@
 # Renders the game's main screens to PNG files, each from a fresh data directory prepared with
 # `orbalune prefs set` and reached with a play script (scripts/screenshots/*.txt), headless and offscreen.
 #
-#   scripts/screenshots.sh [OUT_DIR] [WxH]      (default: build/screenshots, 540x960)
+#   scripts/screenshots.sh [OUT_DIR] [WxH] [LANGUAGE]   (default: build/screenshots, 540x960, ko)
 #
 # ORBALUNE names the binary (default: build/default/orbalune, built by ./run.sh or cmake).
 set -euo pipefail
@@ -10,6 +10,7 @@ cd "$(dirname "$0")/.."
 
 out=${1:-build/screenshots}
 size=${2:-540x960}
+language=${3:-ko}
 game=${ORBALUNE:-build/default/orbalune}
 scripts=scripts/screenshots
 [ -x "$game" ] || { echo "screenshots: no game at $game: build it first (./run.sh test, or cmake)" >&2; exit 1; }
@@ -33,7 +34,7 @@ fresh() {
 shot() {
   local name=$1 seconds=$2
   shift 2
-  "$game" --headless --seconds "$seconds" --data-dir "$work/$name" --size "$size" \
+  "$game" --headless --seconds "$seconds" --data-dir "$work/$name" --size "$size" --language "$language" \
     --screenshot "$out/$name.png" "$@" >/dev/null
   echo "$out/$name.png"
 }

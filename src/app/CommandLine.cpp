@@ -16,6 +16,7 @@ namespace app {
 namespace {
 
 constexpr double kMaxSeconds = 366.0 * 24 * 3600;  // a year of device clock is plenty for any run
+constexpr double kMinSeconds = 1.0 / 60;  // one frame
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
@@ -48,8 +49,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
       ->check(Check([](const std::string& text) {
         double value = 0;
         auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
-        bool ok = ec == std::errc() && end == text.data() + text.size() && value > 0 && value <= kMaxSeconds;
-        return ok ? std::string() : "expected a number of seconds above 0 (at most a year)";
+        // At least one frame: a shorter run would end before the game has started.
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= kMinSeconds &&
+                  value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds from 1/60 (one frame) to a year";
       }));
   app.add_option_function<std::string>(
          "--speed",
@@ -60,9 +63,12 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--seed", play.seed, "Seed of the random numbers: the same seed and input give the same run")
       ->type_name("N")
       ->check(Check([](const std::string& text) {
-        return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos
+        uint64_t value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        return digits && ec == std::errc() && end == text.data() + text.size()
                    ? std::string()
-                   : "expected a whole number, 0 or more";
+                   : "expected a whole number from 0 to 18446744073709551615";
       }));
   AddDataDir(app, options);
   app.add_option("--scene", play.sceneFile, "Scene data file (default: the game's data/scene.toml)")
@@ -121,7 +127,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
                  "Window: auto (the graphics card, unless its driver draws in software), accelerated or software")
       ->type_name("WHICH")
       ->check(Quiet(CLI::IsMember({"auto", "accelerated", "software"})));
-  app.add_option("--language", play.language, "The language of the game's texts: ko (한국어, the default) or en")
+  app.add_option("--language", play.language, "The language of the game's texts: ko (Korean, the default) or en (English)")
       ->type_name("ko|en")
       ->check(Quiet(CLI::IsMember({"ko", "en"})));
 }

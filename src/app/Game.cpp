@@ -1,6 +1,10 @@
 #include "app/Game.hpp"
 
+#include <cstdio>
+#include <stdexcept>
+
 #include "app/DataDirectory.hpp"
+#include "app/StoredValues.hpp"
 #include "platform/Languages.hpp"
 #include "run/GMMove.hpp"
 #include "scene/ServiceIds.hpp"
@@ -23,7 +27,7 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
 }  // namespace
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
-    : prefs_(PrefsFile(config.dataDir)), gameServices_(ServicesOptions(data, config)) {
+    : prefs_(PrefsFile(config.dataDir), eng::PrefStore::Options{CheckStoredValue, false}), gameServices_(ServicesOptions(data, config)) {
   prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
   services_.gameServices = &gameServices_;
@@ -41,10 +45,20 @@ Game::~Game() {
   scene_.reset();
 }
 
-void Game::SaveAndFlush() {
+bool Game::SaveAndFlush() {
   if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
   if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
-  prefs_.FlushNow();
+  try {
+    prefs_.FlushNow();
+    lastSaveFailed_ = false;
+  } catch (const std::runtime_error& e) {
+    if (!lastSaveFailed_) {
+      std::fprintf(stderr, "orbalune: the end of the session was not saved: %s; %s keeps the last state that was saved\n",
+                   e.what(), prefs_.File().string().c_str());
+    }
+    lastSaveFailed_ = true;
+  }
+  return !lastSaveFailed_;
 }
 
 }  // namespace app

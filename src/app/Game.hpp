@@ -43,8 +43,12 @@ class Game {
   const scene::BuiltScene& built() const { return built_; }
 
   // Ends the session without losing its last moments: the run's and the ship's state are saved (the
-  // game itself saves once a second) and the store reaches the disk.
-  void SaveAndFlush();
+  // game itself saves once a second) and the store reaches the disk. When the disk refuses, one line
+  // on stderr says so and that the data directory keeps the last state that was saved; false then
+  // (the session ends with exit status 1).
+  bool SaveAndFlush();
+  // A SaveAndFlush failed, and no later one succeeded.
+  bool LastSaveFailed() const { return lastSaveFailed_; }
 
  private:
   eng::PrefStore prefs_;
@@ -52,6 +56,7 @@ class Game {
   eng::Services services_;
   std::unique_ptr<eng::Scene> scene_;
   scene::BuiltScene built_;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace app

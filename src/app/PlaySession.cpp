@@ -12,6 +12,8 @@
 #include "app/Session.hpp"
 #include "app/WindowDevice.hpp"
 #include "app/autoplay/AutoplayObservers.hpp"
+#include "platform/DirectoryLock.hpp"
+#include "platform/DurableFile.hpp"
 #include "platform/ServicesMode.hpp"
 
 namespace app {
@@ -79,11 +81,19 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   Prepared prepared;
   if (!Prepare(options, prepared, err)) return kExitUsage;
   try {
-    EnsureDataDirectory(dataDir);
+    if (const std::string note = EnsureDataDirectory(dataDir); !note.empty()) err << note << "\n";
   } catch (const std::exception& e) {
     err << "orbalune: " << e.what() << "\n";
     return 1;
   }
+  // One game per data directory: a second one would write over the first one's progress.
+  auto lock = eng::DirectoryLock::Take(dataDir, options.headless ? "a headless run" : "a game in a window");
+  if (const auto* why = std::get_if<std::string>(&lock)) {
+    err << "orbalune: " << *why << "; only one game at a time can use a data directory (close the other one, "
+        << "or pass --data-dir with another directory)\n";
+    return 1;
+  }
+  eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
   std::unique_ptr<Device> device = OpenDevice(options, err);
   if (!device) return 1;
   std::unique_ptr<Session> session;

@@ -7,7 +7,9 @@
 #include "app/CommandLine.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/Json.hpp"
+#include "app/StoredValues.hpp"
 #include "core/CharConv.hpp"
+#include "platform/DirectoryLock.hpp"
 
 namespace app {
 
@@ -61,7 +63,8 @@ int PrefsShow(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
     return 0;
   }
   try {
-    eng::PrefStore store(PrefsFile(dataDir));
+    // Only looks: a damaged file is reported, not renamed aside.
+    eng::PrefStore store(PrefsFile(dataDir), eng::PrefStore::Options{{}, true});
     out << PrefsToJson(store);
     return 0;
   } catch (const std::exception& e) {
@@ -81,9 +84,24 @@ int PrefsSet(const std::filesystem::path& dataDir, const std::string& key, const
     err << "orbalune: prefs set: the key is empty\n";
     return kExitUsage;
   }
+  // The same ranges as the game's loader: a refused value changes nothing, a clamped one says so.
+  std::string note;
+  std::optional<eng::PrefStore::Value> checked = CheckStoredValue(key, std::get<eng::PrefStore::Value>(parsed), note);
+  if (!checked) {
+    err << "orbalune: prefs set: " << note << "; the store is unchanged\n";
+    return kExitUsage;
+  }
+  if (!note.empty()) err << "orbalune: prefs set: " << note << "\n";
+  parsed = std::move(*checked);
   try {
-    EnsureDataDirectory(dataDir);
-    eng::PrefStore store(PrefsFile(dataDir));
+    if (const std::string dirNote = EnsureDataDirectory(dataDir); !dirNote.empty()) err << dirNote << "\n";
+    // A running game would write its own state over the change within a second.
+    auto lock = eng::DirectoryLock::Take(dataDir, "prefs set");
+    if (const auto* why = std::get_if<std::string>(&lock)) {
+      err << "orbalune: prefs set: " << *why << "; close the game first (the store is unchanged)\n";
+      return 1;
+    }
+    eng::PrefStore store(PrefsFile(dataDir), eng::PrefStore::Options{CheckStoredValue, false});
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;

@@ -72,14 +72,14 @@ bool Session::Step() {
 int Session::Finish() {
   if (exitCode_) return *exitCode_;
   device_->Stop();
-  game_->SaveAndFlush();
+  const bool saved = game_->SaveAndFlush();  // false: said on stderr; the exit status says it too
   facts_.frames = frames_;
   facts_.simulatedSeconds = device_->Seconds();
   facts_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   facts_.quit = game_->services().os->quitRequested;
   facts_.stateHash = StateHash(game_->scene(), config_.dataDir);
 
-  int code = 0;
+  int code = saved ? 0 : 1;
   const eng::Scene& scene = game_->scene();
   if (config_.screenshot) {
     std::string why;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/StateHash.hpp"
+#include "platform/DirectoryLock.hpp"
 #include "scene/SceneData.hpp"
 
 namespace app {
@@ -46,6 +47,7 @@ Recording RecordingStart(uint64_t seed, const std::string& services, const std::
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(dataDir, error))
     if (entry.is_regular_file() && entry.file_size() <= kLargestStartFile &&
+        entry.path().filename() != eng::DirectoryLock::kFileName &&  // who holds it is not game state
         !std::filesystem::equivalent(entry.path(), recordFile, error))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());

@@ -14,6 +14,7 @@ WindowDevice::WindowDevice(std::unique_ptr<eng::sdl::DrawResources> resources, s
 WindowDevice::~WindowDevice() = default;
 
 std::unique_ptr<WindowDevice> WindowDevice::Open(const PlayOptions& options, std::ostream& err) {
+  eng::sdl::StartRendererProbe();  // before the painters' threads start
   std::string why;
   std::unique_ptr<eng::sdl::DrawResources> resources = eng::sdl::DrawResources::Create({}, why);
   if (!resources) {

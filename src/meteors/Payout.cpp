@@ -13,8 +13,8 @@
 namespace meteors {
 namespace {
 
-eng::LocalText Amount(std::string sign, float amount) {
-  return {"{0}원", {sign + core::FormatPattern(amount, "#,##0")}};
+eng::LocalText Amount(const char* words, float amount) {
+  return {words, {core::FormatPattern(amount, "#,##0")}};
 }
 
 }  // namespace
@@ -37,12 +37,12 @@ void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::
 }
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextYellow, Amount("", amount), where);
+  ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
   core::AddMoney(player.Money, core::RoundHalfEven(amount));
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextRed, Amount("-", amount), where);
+  ShowText(gm, core::kTextRed, Amount("-{0}원", amount), where);
   core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
 }
 

@@ -79,12 +79,17 @@ void LocalGameServices::Authenticate(std::function<void(bool)> done) {
   });
 }
 
+// A disk that refuses is said once, not at every report; the records stay in memory and the next
+// report that changes them tries again.
 bool LocalGameServices::SaveRecords() {
   try {
     store_.WriteRecords(records_);
+    if (recordsFailing_) std::fprintf(stderr, "orbalune: the game-services records are stored again\n");
+    recordsFailing_ = false;
     return true;
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr, "orbalune: game-services records not stored: %s\n", e.what());
+    if (!recordsFailing_) std::fprintf(stderr, "orbalune: game-services records not stored: %s\n", e.what());
+    recordsFailing_ = true;
     return false;
   }
 }

@@ -103,6 +103,7 @@ class LocalGameServices final : public GameServices {
   bool activated_ = false;
   bool authenticated_ = false;
   bool debugLog_ = false;
+  bool recordsFailing_ = false;
   std::optional<ServicesOverlay> overlay_;
   std::deque<Pending> pending_;
   double clock_ = 0;

@@ -11,9 +11,46 @@
 namespace eng {
 namespace {
 
-constexpr std::string_view kSavedGameMagic = "orbalune saved game 1\n";
-constexpr std::string_view kRecordsMagic = "orbalune game-services records 1\n";
+// Version 2 of both files ends in "checksum <FNV-1a 64 of every byte before that line>\n", as the
+// preference store does; version 1 (no checksum) is still read.
+constexpr std::string_view kSavedGameMagic = "orbalune saved game 2\n";
+constexpr std::string_view kSavedGameMagicV1 = "orbalune saved game 1\n";
+constexpr std::string_view kRecordsMagic = "orbalune game-services records 2\n";
+constexpr std::string_view kRecordsMagicV1 = "orbalune game-services records 1\n";
+constexpr std::string_view kChecksumKey = "checksum ";
 constexpr size_t kMaxNameLength = 64;
+
+uint64_t Fnv1a64(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  for (char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+std::string ChecksumLine(std::string_view body) {
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a64(body)));
+  return std::string(kChecksumKey) + hex + "\n";
+}
+
+std::string Sealed(std::string body) {
+  body += ChecksumLine(body);
+  return body;
+}
+
+// The body of a version-2 text before its checksum line, or the reason it is refused. The checksum
+// line is the last one; a file cut anywhere or changed in any byte fails it.
+std::variant<std::string_view, std::string> Unsealed(std::string_view text) {
+  if (text.empty() || text.back() != '\n') return std::string("the file is cut short (no checksum line)");
+  const size_t lineStart = text.rfind('\n', text.size() - 2);
+  const size_t at = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+  const std::string_view body = text.substr(0, at);
+  if (text.substr(at) != ChecksumLine(body))
+    return std::string("the checksum does not match (the file was cut short or changed)");
+  return body;
+}
 
 std::filesystem::path BackupOf(const std::filesystem::path& file) {
   return WithSuffix(file, ".bak");
@@ -76,10 +113,10 @@ bool IsValidId(std::string_view id) {
 // is there or sound. Problems go to stderr.
 template <class T, class Parse, class Encode>
 std::optional<T> LoadWithBackup(const std::filesystem::path& file, std::string_view what, Parse parse,
-                                Encode encode) {
-  LoadedFile<T> main = LoadParsedFile<T>(file, parse);
+                                Encode encode, size_t maxBytes) {
+  LoadedFile<T> main = LoadParsedFile<T>(file, parse, false, maxBytes);
   if (main.value) return std::move(main.value);
-  LoadedFile<T> backup = LoadParsedFile<T>(BackupOf(file), parse);
+  LoadedFile<T> backup = LoadParsedFile<T>(BackupOf(file), parse, false, maxBytes);
   if (main.missing && backup.missing) return std::nullopt;
 
   std::string line =
@@ -117,7 +154,8 @@ std::filesystem::path LocalServicesStore::SavedGameFile(std::string_view name) c
 }
 
 std::optional<StoredSavedGame> LocalServicesStore::ReadSavedGame(std::string_view name) const {
-  return LoadWithBackup<StoredSavedGame>(SavedGameFile(name), "saved game", DecodeSavedGame, EncodeSavedGame);
+  return LoadWithBackup<StoredSavedGame>(SavedGameFile(name), "saved game", DecodeSavedGame, EncodeSavedGame,
+                                         kMaxSavedGameFileBytes);
 }
 
 void LocalServicesStore::WriteSavedGame(std::string_view name, const StoredSavedGame& game) const {
@@ -126,7 +164,8 @@ void LocalServicesStore::WriteSavedGame(std::string_view name, const StoredSaved
 }
 
 ServiceRecords LocalServicesStore::ReadRecords() const {
-  return LoadWithBackup<ServiceRecords>(RecordsFile(), "game-services records", DecodeRecords, EncodeRecords)
+  return LoadWithBackup<ServiceRecords>(RecordsFile(), "game-services records", DecodeRecords, EncodeRecords,
+                                        kMaxRecordsFileBytes)
       .value_or(ServiceRecords{});
 }
 
@@ -140,12 +179,21 @@ std::string LocalServicesStore::EncodeSavedGame(const StoredSavedGame& game) {
   out += "description " + std::to_string(game.description.size()) + "\n" + game.description + "\n";
   out += "data " + std::to_string(game.data.size()) + "\n";
   out.append(game.data.begin(), game.data.end());
-  return out;
+  out += "\n";
+  return Sealed(std::move(out));
 }
 
 std::variant<StoredSavedGame, std::string> LocalServicesStore::DecodeSavedGame(std::string_view text) {
+  const bool sealed = text.substr(0, kSavedGameMagic.size()) == kSavedGameMagic;
+  if (!sealed && text.substr(0, kSavedGameMagicV1.size()) != kSavedGameMagicV1)
+    return std::string("not a saved-game file of this version");
+  if (sealed) {
+    auto body = Unsealed(text);
+    if (auto* why = std::get_if<std::string>(&body)) return std::move(*why);
+    text = std::get<std::string_view>(body);
+  }
   LineReader in(text);
-  if (!in.Expect(kSavedGameMagic)) return std::string("not a saved-game file of this version");
+  in.Expect(sealed ? kSavedGameMagic : kSavedGameMagicV1);
   StoredSavedGame game;
   const auto played = KeyedNumber<int64_t>(in, "played-ms");
   if (!played || *played < 0) return std::string("bad played-ms line");
@@ -157,6 +205,7 @@ std::variant<StoredSavedGame, std::string> LocalServicesStore::DecodeSavedGame(s
   const auto dataLength = KeyedNumber<size_t>(in, "data");
   const auto data = dataLength ? in.Take(*dataLength) : std::nullopt;
   if (!data) return std::string("the data is cut short");
+  if (sealed && !in.Expect("\n")) return std::string("the data does not end where its length says");
   if (!in.AtEnd()) return std::string("bytes after the data");
   game.data.assign(data->begin(), data->end());
   return game;
@@ -171,12 +220,20 @@ std::string LocalServicesStore::EncodeRecords(const ServiceRecords& records) {
     std::snprintf(percent, sizeof percent, "%.17g", value);
     out += "achievement " + id + " " + percent + "\n";
   }
-  return out;
+  return Sealed(std::move(out));
 }
 
 std::variant<ServiceRecords, std::string> LocalServicesStore::DecodeRecords(std::string_view text) {
+  const bool sealed = text.substr(0, kRecordsMagic.size()) == kRecordsMagic;
+  if (!sealed && text.substr(0, kRecordsMagicV1.size()) != kRecordsMagicV1)
+    return std::string("not a records file of this version");
+  if (sealed) {
+    auto body = Unsealed(text);
+    if (auto* why = std::get_if<std::string>(&body)) return std::move(*why);
+    text = std::get<std::string_view>(body);
+  }
   LineReader in(text);
-  if (!in.Expect(kRecordsMagic)) return std::string("not a records file of this version");
+  in.Expect(sealed ? kRecordsMagic : kRecordsMagicV1);
   ServiceRecords records;
   for (int lineNumber = 2; !in.AtEnd(); ++lineNumber) {
     const auto line = in.Line();

@@ -35,6 +35,11 @@ class LocalServicesStore {
  public:
   explicit LocalServicesStore(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
+  // A saved game of this game is about 1 KB, the records a few lines: a larger file is taken as
+  // damaged without being read.
+  static constexpr size_t kMaxSavedGameFileBytes = 256 * 1024;
+  static constexpr size_t kMaxRecordsFileBytes = 1024 * 1024;
+
   const std::filesystem::path& DataDir() const { return dataDir_; }
   // Saved-game names become file names: 1 to 64 letters, digits, '-' and '_'.
   static bool IsValidSavedGameName(std::string_view name);

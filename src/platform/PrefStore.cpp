@@ -16,16 +16,20 @@ std::filesystem::path BackupOf(const std::filesystem::path& file) {
   return WithSuffix(file, ".bak");
 }
 
-LoadedFile<ValueMap> LoadFile(const std::filesystem::path& file) {
-  return LoadParsedFile<ValueMap>(file, [](std::string_view bytes) { return PrefStore::Parse(bytes); });
+// A store of the game holds a few hundred bytes; anything near this is not one.
+constexpr size_t kMaxStoreBytes = 16u << 20;
+
+LoadedFile<ValueMap> LoadFile(const std::filesystem::path& file, bool lookOnly) {
+  return LoadParsedFile<ValueMap>(
+      file, [](std::string_view bytes) { return PrefStore::Parse(bytes); }, lookOnly, kMaxStoreBytes);
 }
 
 // The store's values at start-up: the file's, else the backup's, else none. Says on stderr whatever
 // went wrong; `restored` is set when the backup's values were taken, so that they are written back.
-ValueMap LoadStore(const std::filesystem::path& file, bool& restored) {
-  LoadedFile<ValueMap> main = LoadFile(file);
+ValueMap LoadStore(const std::filesystem::path& file, bool lookOnly, bool& restored) {
+  LoadedFile<ValueMap> main = LoadFile(file, lookOnly);
   if (main.value) return std::move(*main.value);
-  LoadedFile<ValueMap> backup = LoadFile(BackupOf(file));
+  LoadedFile<ValueMap> backup = LoadFile(BackupOf(file), lookOnly);
   if (main.missing && backup.missing) return {};
 
   std::string line =
@@ -66,10 +70,46 @@ const T* Find(const ValueMap& values, std::string_view key) {
   return found == values.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
+// Runs the check over every value; what it changed, as "; "-joined notes.
+std::string CheckValues(ValueMap& values, const PrefStore::ValueCheck& check) {
+  std::string notes;
+  for (auto it = values.begin(); it != values.end();) {
+    std::string note;
+    std::optional<PrefStore::Value> kept = check(it->first, it->second, note);
+    if (!note.empty()) notes += (notes.empty() ? "" : "; ") + note;
+    if (!kept) {
+      it = values.erase(it);
+      continue;
+    }
+    it->second = std::move(*kept);
+    ++it;
+  }
+  return notes;
+}
+
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) {
-  values_ = LoadStore(file_, dirty_);
+PrefStore::PrefStore(std::filesystem::path file) : PrefStore(std::move(file), Options{}) {}
+
+PrefStore::PrefStore(std::filesystem::path file, Options options)
+    : file_(std::move(file)), lookOnly_(options.lookOnly) {
+  values_ = LoadStore(file_, lookOnly_, dirty_);
+  if (!options.check) return;
+  const std::string notes = CheckValues(values_, options.check);
+  if (notes.empty()) return;
+  std::string line = "orbalune: preference store " + file_.string() + ": " + notes;
+  if (!lookOnly_) {
+    dirty_ = true;  // the checked values replace the file at the first flush
+    std::error_code error;
+    if (std::filesystem::exists(file_, error)) {
+      try {
+        line += "; kept the file as it was as " + MoveAside(file_, "refused").string();
+      } catch (const std::runtime_error& e) {
+        line += std::string("; ") + e.what();
+      }
+    }
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // A value stored with another type reads as the fallback.
@@ -124,7 +164,8 @@ void PrefStore::Flush() {
 }
 
 void PrefStore::FlushNow() {
-  if (!dirty_) return;
+  if (!dirty_ || lookOnly_) return;
+  // A failed write waits the interval too, so that a full disk is not hammered at every frame.
   lastWrite_ = std::chrono::steady_clock::now();
   if (!file_.empty()) ReplaceFileDurably(file_, Serialize(values_), BackupOf(file_));
   dirty_ = false;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,12 +21,25 @@ namespace eng {
 // type) does not stop the game: it is kept aside under another name, a line on stderr says so, and the
 // backup's values come back (the defaults when the backup is damaged too).
 // A store built without a path keeps its values in memory only (tests).
+//
+// Values are checked as they are loaded when a check is given: it may keep a value, change it (clamp)
+// or refuse it (the key is dropped, so its default applies). Whatever it changed is said on one line
+// of stderr, the file as it was is kept aside as "<file>.refused-<n>", and the store is written back.
+// A store opened to look only (`prefs show`) reports the same but renames and writes nothing.
 class PrefStore {
  public:
   using Value = std::variant<int32_t, float, std::string>;
+  // The value to keep for the key (maybe changed), or none to refuse it; `note` says what was wrong
+  // whenever the value is not kept as it is.
+  using ValueCheck = std::function<std::optional<Value>(std::string_view key, const Value& value, std::string& note)>;
+  struct Options {
+    ValueCheck check;
+    bool lookOnly = false;
+  };
 
   PrefStore() = default;
   explicit PrefStore(std::filesystem::path file);
+  PrefStore(std::filesystem::path file, Options options);
 
   int32_t GetInt(std::string_view key, int32_t fallback) const;
   float GetFloat(std::string_view key, float fallback) const;
@@ -39,7 +53,8 @@ class PrefStore {
   void DeleteKey(std::string_view key);
 
   bool Dirty() const { return dirty_; }
-  // Writes the file if anything changed; throws std::runtime_error when the disk refuses.
+  // Writes the file if anything changed; throws WriteError (DurableFile.hpp) when the disk refuses, and
+  // the values stay dirty for the next try. A store opened to look only never writes.
   void Flush();
   // Headless runs simulate hours in seconds: a flush then writes at most once per `interval` of
   // wall-clock time (still whole files by rename), and FlushNow writes whatever is pending. Zero (the
@@ -59,6 +74,7 @@ class PrefStore {
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;
+  bool lookOnly_ = false;
   std::chrono::milliseconds minimumInterval_{0};
   std::optional<std::chrono::steady_clock::time_point> lastWrite_;
 };

@@ -30,7 +30,8 @@ class TriggerWorld;
 //   6. destroys requested during the frame take effect (handles read as empty from here on); trigger
 //      pairs with a destroyed object first deliver their exit to the other side;
 //   7. the preference store is flushed when anything changed (a failing disk is reported once on
-//      stderr and retried every frame, so nothing is lost while the game runs);
+//      stderr and retried every frame, so nothing is lost while the game runs; SavingProblem says why
+//      for the window's notice, until a write succeeds again);
 //   8. the frame's input events are cleared.
 // Drawing is the backend's, after Frame.
 class Scene {
@@ -92,6 +93,10 @@ class Scene {
   double GameTime() const { return fixedSteps_ * static_cast<double>(kFixedStep); }
   uint64_t FixedStepCount() const { return fixedSteps_; }
   uint64_t FrameCount() const { return frames_; }
+
+  // While the preference store cannot be written: the errno of the last refusal (ENOSPC, EROFS ...);
+  // 0 while saving works.
+  int SavingProblem() const;
 
   // A negative or not-a-number realSeconds counts as 0. Not reentrant: a hook calling Frame or
   // FixedStep gets std::logic_error.

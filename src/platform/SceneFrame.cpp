@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
 
 #include "platform/Scene.hpp"
+#include "platform/DurableFile.hpp"
 #include "platform/SceneImpl.hpp"
 
 namespace eng {
@@ -185,17 +187,27 @@ void Scene::Impl::FlushPrefs() {
   if (prefs == nullptr || !prefs->Dirty()) return;
   try {
     prefs->Flush();
-    if (prefsFailing) std::fprintf(stderr, "orbalune: the preferences are saved again\n");
-    prefsFailing = false;
-  } catch (const std::exception& error) {
-    // The values stay in memory and dirty, so the next frame tries again; say so once, not every frame.
-    if (!prefsFailing)
-      std::fprintf(stderr,
-                   "orbalune: could not save the preferences (%s); check the free space and permissions of the "
-                   "data directory; retrying every frame\n",
+    // A flush may wait for its interval: saving works again only once the values reached the disk.
+    if (prefsFailing != 0 && !prefs->Dirty()) {
+      std::fprintf(stderr, "orbalune: saving works again; the progress is on disk\n");
+      prefsFailing = 0;
+    }
+  } catch (const WriteError& error) {
+    // The values stay in memory and dirty, so a later frame tries again; say so once, not every frame.
+    if (prefsFailing == 0)
+      std::fprintf(stderr, "orbalune: progress is not being saved: %s; the game goes on and keeps trying\n",
                    error.what());
-    prefsFailing = true;
+    prefsFailing = error.code() != 0 ? error.code() : EIO;
+  } catch (const std::runtime_error& error) {
+    if (prefsFailing == 0)
+      std::fprintf(stderr, "orbalune: progress is not being saved: %s; the game goes on and keeps trying\n",
+                   error.what());
+    prefsFailing = EIO;
   }
+}
+
+int Scene::SavingProblem() const {
+  return impl_->prefsFailing;
 }
 
 }  // namespace eng

@@ -46,7 +46,7 @@ struct Scene::Impl {
   uint64_t nextSerial = 1;
   bool awoken = false;   // Awake has run once: activations run OnCreate from now on
   bool running = false;  // inside Frame or FixedStep
-  bool prefsFailing = false;
+  int prefsFailing = 0;  // errno of the store's last failed write, 0 while it writes
   double accumulator = 0;
 
   std::unordered_map<std::string, OrderedIndex<GameObject>, StringHash, std::equal_to<>> tags;

@@ -31,7 +31,8 @@ std::optional<RequestStatus> StatusNamed(std::string_view name) {
 std::optional<double> Seconds(std::string_view text) {
   double value = 0;
   const auto [end, error] = core::FromChars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0 ||
+      value > kMaxServicesLatency)
     return std::nullopt;
   return value;
 }
@@ -60,7 +61,7 @@ bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
   if (name == "latency") {
     mode.latencySeconds = Seconds(value);
     if (!mode.latencySeconds)
-      problem = "latency needs a number of seconds ≥ 0, not '" + std::string(value) + "'";
+      problem = "latency needs a number of seconds from 0 to 3600, not '" + std::string(value) + "'";
     return mode.latencySeconds.has_value();
   }
   const std::pair<std::string_view, std::optional<RequestStatus> ServicesMode::*> failures[] = {

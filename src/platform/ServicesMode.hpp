@@ -19,6 +19,8 @@ struct ServicesMode {
 };
 
 inline constexpr double kSlowServicesLatency = 3.0;
+// Longer than anyone waits for an answer; beyond it a request would never complete in any run.
+inline constexpr double kMaxServicesLatency = 3600.0;
 
 // "normal", or items joined by ',': "signed-out", "slow" (3 s), "latency=SECONDS",
 // "fail-open[=STATUS]", "fail-commit[=STATUS]", "fail-read[=STATUS]", where STATUS is one of

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/PrintableText.hpp"
+#include "scene/TomlGuard.hpp"
 #include "scene/TomlReader.hpp"
 
 namespace scene {
@@ -151,6 +152,8 @@ void CheckEffects(TableReader& root, const SceneData& data) {
 }  // namespace
 
 SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
+  if (const std::optional<TomlTooDeep> bounds = CheckTomlBounds(text))
+    throw SceneDataError(sourceName + ":" + std::to_string(bounds->line) + ": TOML limits: " + bounds->what);
   toml::table document;
   try {
     document = toml::parse(text, sourceName);

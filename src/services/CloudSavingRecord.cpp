@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <variant>
 
 #include "run/GMMove.hpp"
@@ -62,10 +63,16 @@ std::vector<uint8_t> CloudSaving::SaveToByte() {
 
 void CloudSaving::LoadFromByte(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
-  SaveEntryDecoded decoded = DecodeSaveEntry(bytes);
+  std::vector<std::string> adjusted;
+  SaveEntryDecoded decoded = DecodeSaveEntry(bytes, &adjusted);
   if (const auto* refused = std::get_if<SaveEntryRefused>(&decoded)) {
-    std::fprintf(stderr, "orbalune: the cloud save was not loaded: %s\n", refused->reason.c_str());
+    std::fprintf(stderr, "orbalune: the cloud save was not loaded, nothing changed: %s\n", refused->reason.c_str());
     return;
+  }
+  if (!adjusted.empty()) {
+    std::string line;
+    for (const std::string& note : adjusted) line += (line.empty() ? "" : "; ") + note;
+    std::fprintf(stderr, "orbalune: the cloud save was loaded with values cut to their ranges: %s\n", line.c_str());
   }
   GMMove& gm = Target(GM, "GM");
   PlayerMove& ship = Target(Player, "Player");

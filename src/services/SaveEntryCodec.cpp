@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "core/SavedValues.hpp"
 #include "services/NrbfCursor.hpp"
 #include "services/NrbfWriter.hpp"
 
@@ -463,7 +464,8 @@ class Parser {
                                      " elements is longer than the " + std::to_string(in_.Remaining()) +
                                      " bytes that remain");
     }
-    const std::string what = "the elements of array " + std::to_string(id);
+    const std::string what =
+        "the elements of array " + std::to_string(id) + " (member '" + std::string(reference.member) + "')";
     if (reference.knownMembers.empty()) {
       in_.Skip(static_cast<size_t>(length) * elementSize, what);
       return;
@@ -510,12 +512,52 @@ class Parser {
   SaveEntry entry_;
 };
 
+// The values of a parsed record against the game's ranges; the reason of a refusal, if any.
+std::optional<std::string> CheckValues(SaveEntry& entry, std::vector<std::string>* adjusted) {
+  std::optional<std::string> refusal;
+  auto check = [&](const std::string& key, auto& value) {
+    if (refusal) return;
+    const core::ValueVerdict verdict = core::CheckSavedValue(key, static_cast<double>(value));
+    if (verdict.kind == core::ValueVerdict::Kind::kRefused) {
+      refusal = "the value " + verdict.reason;
+    } else if (verdict.kind == core::ValueVerdict::Kind::kClamped) {
+      value = static_cast<std::remove_cvref_t<decltype(value)>>(verdict.value);
+      if (adjusted) adjusted->push_back(verdict.reason);
+    }
+  };
+  VisitSaveEntryMembers(entry, [&](std::string_view name, auto& field) {
+    if constexpr (kIsArray<decltype(field)>) {
+      if (!field) return;
+      if (field->size() > core::kMaxSavedArrayLength) {
+        if (!refusal) {
+          refusal = "array " + std::string(name) + " has " + std::to_string(field->size()) +
+                    " entries; a saved game holds at most " + std::to_string(core::kMaxSavedArrayLength);
+        }
+        return;
+      }
+      for (size_t i = 0; i < field->size(); ++i) check(std::string(name) + std::to_string(i), (*field)[i]);
+    } else {
+      check(std::string(name), field);
+    }
+  });
+  return refusal;
+}
+
 }  // namespace
 
-SaveEntryDecoded DecodeSaveEntry(std::span<const uint8_t> bytes) {
+SaveEntryDecoded DecodeSaveEntry(std::span<const uint8_t> bytes, std::vector<std::string>* adjusted) {
+  if (bytes.size() > kMaxSaveRecordBytes) {
+    return SaveEntryRefused{"the record holds " + std::to_string(bytes.size()) + " bytes, more than the " +
+                            std::to_string(kMaxSaveRecordBytes) + " a saved game may hold"};
+  }
+  SaveEntry entry;
   try {
-    return Parser(bytes).Parse();
+    entry = Parser(bytes).Parse();
   } catch (const nrbf::Refusal& refusal) {
     return SaveEntryRefused{refusal.what()};
   }
+  std::vector<std::string> notes;
+  if (std::optional<std::string> refusal = CheckValues(entry, &notes)) return SaveEntryRefused{*refusal};
+  if (adjusted) adjusted->insert(adjusted->end(), notes.begin(), notes.end());
+  return entry;
 }

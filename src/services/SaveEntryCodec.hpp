@@ -20,6 +20,10 @@ inline constexpr std::string_view kSaveEntryLibraryName =
 // written into (256 bytes, doubling).
 std::vector<uint8_t> EncodeSaveEntry(const SaveEntry& entry);
 
+// The game writes about 1 KB; a stream above this is refused before anything of it is read, and the
+// readers of saved-game files refuse a larger file before reading it whole.
+inline constexpr size_t kMaxSaveRecordBytes = 64 * 1024;
+
 struct SaveEntryRefused {
   std::string reason;
 };
@@ -33,4 +37,8 @@ using SaveEntryDecoded = std::variant<SaveEntry, SaveEntryRefused>;
 // fixed-size primitive, a primitive array or a string; any other member type is refused. Object ids
 // are unique and every reference resolves. Lengths are checked against the bytes that remain, the
 // stream is read in one flat pass, and bytes after the message end are ignored.
-SaveEntryDecoded DecodeSaveEntry(std::span<const uint8_t> bytes);
+// The values are then checked against the game's ranges (core/SavedValues.hpp): a value that is
+// refused refuses the record, naming the member and the value; a clamped one is clamped and, when
+// `adjusted` is given, said there ("BurnTime = 500 is above its cap 120, taken as 120"). An array of
+// more than kMaxSavedArrayLength entries is refused too.
+SaveEntryDecoded DecodeSaveEntry(std::span<const uint8_t> bytes, std::vector<std::string>* adjusted = nullptr);

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/DirectoryLock.hpp"
 #include "platform/DurableFile.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Os.hpp"
@@ -77,7 +78,9 @@ std::variant<Command, std::string> ParseCommand(const std::vector<std::string>& 
 
 // The record bytes of a file: its content, or the data of a saved-game file.
 std::variant<std::vector<uint8_t>, std::string> RecordBytesOfFile(const std::filesystem::path& file) {
-  const eng::FileContents contents = eng::ReadWholeFile(file);
+  const eng::FileContents contents = eng::ReadWholeFile(file, eng::LocalServicesStore::kMaxSavedGameFileBytes);
+  if (contents.status == eng::FileContents::Status::kTooLarge)
+    return file.string() + " is not a saved game: " + contents.error;
   if (contents.status != eng::FileContents::Status::kRead)
     return file.string() + " cannot be read: " + contents.error;
   const auto container = eng::LocalServicesStore::DecodeSavedGame(contents.bytes);
@@ -141,17 +144,37 @@ int Export(const Command& command, std::ostream& out, std::ostream& err) {
 }
 
 int Import(const Command& command, std::ostream& out, std::ostream& err) {
+  // A running game keeps the saved game in its data directory and could overwrite the import at once.
+  try {
+    eng::CreatePrivateDirectories(command.dataDir);
+  } catch (const eng::WriteError& e) {
+    err << "orbalune: save import: " << e.what() << "\n";
+    return kFailed;
+  }
+  auto lock = eng::DirectoryLock::Take(command.dataDir, "save import");
+  if (const auto* why = std::get_if<std::string>(&lock)) {
+    err << "orbalune: save import: " << *why << "; close the game first (the saved game is unchanged)\n";
+    return kFailed;
+  }
   auto read = RecordBytesOfFile(*command.file);
   if (const auto* problem = std::get_if<std::string>(&read)) {
     err << "orbalune: " << *problem << "\n";
     return kFailed;
   }
   std::vector<uint8_t> bytes = std::get<std::vector<uint8_t>>(std::move(read));
-  const SaveEntryDecoded decoded = DecodeSaveEntry(bytes);
+  std::vector<std::string> adjusted;
+  const SaveEntryDecoded decoded = DecodeSaveEntry(bytes, &adjusted);
   if (const auto* refused = std::get_if<SaveEntryRefused>(&decoded)) {
     err << "orbalune: " << command.file->string()
         << " was refused, the saved game is unchanged: " << refused->reason << "\n";
     return kFailed;
+  }
+  if (!adjusted.empty()) {
+    // What is stored is what the game could have written: the record with its values in range.
+    std::string line;
+    for (const std::string& note : adjusted) line += (line.empty() ? "" : "; ") + note;
+    err << "orbalune: " << command.file->string() << ": values cut to their ranges: " << line << "\n";
+    bytes = EncodeSaveEntry(std::get<SaveEntry>(decoded));
   }
   const eng::LocalServicesStore store(command.dataDir);
   const auto now = std::chrono::system_clock::now();

@@ -74,7 +74,9 @@ TEST_P(CommandLineMisuse, ExitsTwoWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineMisuse,
-    testing::Values(Misuse{{"--bogus"}, "--bogus"}, Misuse{{"--headless", "--seconds", "0"}, "above 0"},
+    testing::Values(Misuse{{"--bogus"}, "--bogus"}, Misuse{{"--headless", "--seconds", "0"}, "from 1/60"},
+                    Misuse{{"--headless", "--seconds", "1e-300"}, "from 1/60 (one frame)"},
+                    Misuse{{"--headless", "--seed", "18446744073709551616"}, "to 18446744073709551615"},
                     Misuse{{"--headless", "--seconds", "soon"}, "--seconds"},
                     Misuse{{"--headless", "--speed", "fast"}, "--speed"},
                     Misuse{{"--speed", "real"}, "--speed only applies to --headless"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/DurableFile.hpp"
@@ -186,6 +187,28 @@ TEST(LocalGameServices, AWriteTheDiskRefusesCompletesAsAnInternalError) {
   EXPECT_EQ(Commit(*services, Open(*services).game, {1}), RequestStatus::InternalError);
 }
 
+// Records that cannot be stored are said once while the disk refuses, and once when they are again.
+TEST(LocalGameServices, RecordsTheDiskRefusesAreSaidOnceAndAgainWhenStored) {
+  TempDataDir dir;
+  std::filesystem::create_directories(dir.path());
+  std::ofstream(dir.path() / "blocked") << "a file where the directory should be";
+  auto services = SignedIn(dir.path() / "blocked");
+  testing::internal::CaptureStderr();
+  std::vector<bool> results;
+  for (int64_t score : {10, 20, 30}) {
+    services->ReportScore(score, "board.kills", [&](bool ok) { results.push_back(ok); });
+    Settle(*services);
+  }
+  std::filesystem::remove(dir.path() / "blocked");
+  services->ReportScore(40, "board.kills", [&](bool ok) { results.push_back(ok); });
+  Settle(*services);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(results, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+  EXPECT_NE(said.find("records not stored"), std::string::npos) << said;
+  EXPECT_NE(said.find("stored again"), std::string::npos) << said;
+}
+
 TEST(LocalGameServices, ADamagedSavedGameIsKeptAsideAndItsBackupUsed) {
   TempDataDir dir;
   auto services = SignedIn(dir.path());
@@ -197,6 +220,45 @@ TEST(LocalGameServices, ADamagedSavedGameIsKeptAsideAndItsBackupUsed) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "Orbalune.savedgame.damaged-1"));
   const auto restored = eng::ReadWholeFile(file);
   EXPECT_EQ(restored.bytes, eng::ReadWholeFile(dir.path() / "Orbalune.savedgame.bak").bytes);
+}
+
+// Both files carry a checksum: one changed byte anywhere (the saved money, a score) makes the file
+// damaged, kept aside and reported, and the backup comes back. Files of the older unsealed version
+// still read.
+TEST(LocalGameServices, AFlippedByteFailsTheChecksumAndTheBackupComesBack) {
+  TempDataDir dir;
+  {
+    auto services = SignedIn(dir.path());
+    ASSERT_EQ(Commit(*services, Open(*services).game, {1, 1}), RequestStatus::Success);
+    ASSERT_EQ(Commit(*services, Open(*services).game, {7, 7}), RequestStatus::Success);
+    services->ReportScore(10, "board.kills", [](bool) {});
+    Settle(*services);
+    services->ReportScore(20, "board.kills", [](bool) {});
+    Settle(*services);
+  }
+  const auto game = dir.path() / "Orbalune.savedgame";
+  const auto records = dir.path() / "game-services.txt";
+  for (const auto& [file, from] : {std::pair{game, std::string("\x07\x07")}, std::pair{records, std::string("20")}}) {
+    std::string bytes = eng::ReadWholeFile(file).bytes;
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] ^= 0x01;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  testing::internal::CaptureStderr();
+  auto services = SignedIn(dir.path());
+  EXPECT_EQ(Read(*services, Open(*services).game).second, (std::vector<uint8_t>{1, 1}));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(services->Records().bestScores.at("board.kills"), 10);
+  EXPECT_NE(said.find("the checksum does not match"), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Orbalune.savedgame.damaged-1"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "game-services.txt.damaged-1"));
+
+  std::ofstream(game, std::ios::binary | std::ios::trunc) << "orbalune saved game 1\nplayed-ms 5\ndescription 0\n\ndata 2\nok";
+  std::ofstream(records, std::ios::trunc) << "orbalune game-services records 1\nscore board.kills 33\n";
+  auto older = SignedIn(dir.path());
+  EXPECT_EQ(Read(*older, Open(*older).game).second, (std::vector<uint8_t>{'o', 'k'}));
+  EXPECT_EQ(older->Records().bestScores.at("board.kills"), 33);
 }
 
 TEST(LocalGameServices, KeepsTheBestScoresAndTheAchievementsAcrossRestarts) {
@@ -282,7 +344,7 @@ TEST(ServicesMode, ParsesItemsAndRefusesOthersWithTheUsage) {
     EXPECT_EQ(std::get<ModeOf>(parsed), mode) << text;
   }
   for (const char* text :
-       {"", "fast", "fail-open=", "fail-open=sometimes", "slow,", "latency=-1", "signed-out=yes"}) {
+       {"", "fast", "fail-open=", "fail-open=sometimes", "slow,", "latency=-1", "latency=1e308", "latency=3600.5", "signed-out=yes"}) {
     const auto parsed = eng::ParseServicesMode(text);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << text;
     EXPECT_NE(std::get<std::string>(parsed).find("comma-separated list"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "platform/PrefStore.hpp"
+#include "platform/DurableFile.hpp"
 
 #include "app/TempDir.hpp"
 
@@ -10,6 +11,12 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 
 namespace {
 
@@ -240,17 +247,25 @@ TEST_F(PrefStoreFiles, AStoreFileCutShortGivesBackTheBackupWhole) {
   }
 }
 
-TEST_F(PrefStoreFiles, AStrayTemporaryFileIsIgnoredAndReplaced) {
+// Writers use temporary names of their own, so a stray one from a crash is never taken for the store;
+// the holder of the directory's lock clears them away.
+TEST_F(PrefStoreFiles, AStrayTemporaryFileIsIgnoredAndClearedAway) {
   Flushed(kOld);
   WriteBytes(Side(".tmp"), "half a file from a crash");
+  WriteBytes(Side(".tmp-4242-7"), "half a file of another writer");
   ::chmod(Side(".tmp").c_str(), 0644);
   eng::PrefStore store(file_);
   ExpectSameValues(store.Values(), kOld);
   store.SetInt("Money", 11);
   store.Flush();
-  EXPECT_FALSE(fs::exists(Side(".tmp")));
   EXPECT_EQ(Permissions(file_), 0600u);
   EXPECT_EQ(eng::PrefStore(file_).GetInt("Money", 0), 11);
+  EXPECT_EQ(ReadBytes(Side(".tmp-4242-7")), "half a file of another writer");
+  eng::RemoveStrayTemporaries(file_.parent_path());
+  EXPECT_FALSE(fs::exists(Side(".tmp")));
+  EXPECT_FALSE(fs::exists(Side(".tmp-4242-7")));
+  EXPECT_TRUE(fs::exists(file_));
+  EXPECT_TRUE(fs::exists(Side(".bak")));
 }
 
 TEST_F(PrefStoreFiles, ADamagedStoreIsKeptAsideAndTheBackupComesBack) {
@@ -348,6 +363,43 @@ TEST_F(PrefStoreFiles, AMinimumFlushIntervalCoalescesWritesUntilFlushNow) {
   store.FlushNow();
   EXPECT_FALSE(store.Dirty());
   EXPECT_EQ(eng::PrefStore(file_).GetInt("Stone", 0), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's flush says a failing disk once, keeps the values and tries again, and says that saving
+// works again only once a write has reached the disk (a flush that waits for its interval has not).
+TEST_F(PrefStoreFiles, TheFrameSaysOnceThatSavingFailsAndOnlyAfterAWriteThatItWorksAgain) {
+  WriteBytes(dir_ / "blocked", "a file where the store's directory should be");
+  eng::PrefStore store(dir_ / "blocked" / "prefs.store");
+  store.SetMinimumFlushInterval(std::chrono::milliseconds(150));
+  eng::Services services;
+  services.prefs = &store;
+  eng::Scene scene(services);
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 30; ++frame) {
+    store.SetInt("Stone", frame);
+    scene.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(scene.SavingProblem(), ENOTDIR);
+  fs::remove(dir_ / "blocked");
+  scene.Frame(1.0 / 60);  // within the interval: nothing written yet
+  const std::string failing = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(failing.begin(), failing.end(), '\n'), 1) << failing;
+  EXPECT_NE(failing.find("progress is not being saved"), std::string::npos) << failing;
+  EXPECT_EQ(failing.find("works again"), std::string::npos) << failing;
+  EXPECT_NE(scene.SavingProblem(), 0);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  testing::internal::CaptureStderr();
+  scene.Frame(1.0 / 60);
+  scene.Frame(1.0 / 60);
+  const std::string again = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(again, "orbalune: saving works again; the progress is on disk\n");
+  EXPECT_EQ(scene.SavingProblem(), 0);
+  EXPECT_EQ(eng::PrefStore(dir_ / "blocked" / "prefs.store").GetInt("Stone", -1), 29);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Every text the game writes fits its label at 540 × 960, measured with the Korean font the window
-// draws with, and has a glyph for each of its characters. The game writes its own texts here: each case
-// brings the shipped scene to the state that makes the longest ones (the largest sums, the locked rows, the
-// quest texts, the rock summary) and then measures every label of the scene, shown or not.
+// draws with, and has a glyph for each of its characters, in each language. The game writes its own texts
+// here: each case brings the shipped scene to the state that makes the longest ones (the largest sums, the
+// locked rows, the quest texts, the rock summary) and then measures every label of the scene, shown or not.
+// In English no Hangul is left (but the name "한국어" on the language question), and in no language a
+// numbered place ("{0}") is left unfilled.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "platform/GameObject.hpp"
+#include "platform/Languages.hpp"
+#include "platform/Texts.hpp"
 #include "platform/Ui.hpp"
 #include "platform/sdl/SdlFixture.hpp"
 #include "rocks/StoneMove.hpp"
@@ -62,13 +66,33 @@ std::string Overflow(const eng::GameObject& object, const eng::UiLabel& label) {
          std::to_string(static_cast<int>(rect.h));
 }
 
-// Every label of the scene, shown or not, whose text does not fit.
+bool HasHangul(std::string_view text) {
+  // Hangul syllables U+AC00 … U+D7A3 are the UTF-8 sequences EA B0 80 … ED 9E A3.
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]), next = static_cast<unsigned char>(text[i + 1]);
+    if ((lead == 0xea && next >= 0xb0) || lead == 0xeb || lead == 0xec || (lead == 0xed && next < 0x9f)) return true;
+  }
+  return false;
+}
+
+// What is wrong with a label's words in the scene's language; empty when nothing.
+std::string Untranslated(const eng::Scene& scene, const eng::GameObject& object, const eng::UiLabel& label) {
+  if (label.text.find('{') != std::string::npos && label.text.find('}') != std::string::npos)
+    return object.name() + ": \"" + label.text + "\" has an unfilled place";
+  // Plain text (a folder, a name) is the player's own, in any script.
+  if (scene.services().texts.language() == "en" && label.local && HasHangul(label.text) && label.text != "한국어")
+    return object.name() + ": \"" + label.text + "\" is not in English";
+  return {};
+}
+
+// Every label of the scene, shown or not, whose text does not fit or is not in the scene's language.
 std::vector<std::string> Overflows(const eng::Scene& scene) {
   std::vector<std::string> problems;
   for (const eng::GameObject* object : scene.ObjectsInCreationOrder()) {
     const auto* label = object->isTemplate() ? nullptr : object->GetComponent<eng::UiLabel>();
     if (!label || label->text.empty()) continue;
     if (std::string why = Overflow(*object, *label); !why.empty()) problems.push_back(why);
+    if (std::string why = Untranslated(scene, *object, *label); !why.empty()) problems.push_back(why);
   }
   return problems;
 }
@@ -123,8 +147,8 @@ const Case kCases[] = {
        // The data directory of someone with a long name, deep in a long path.
        auto& settings = *game.scene->FindObjectOfType<scene::SettingsPanel>();
        settings.Open();
-       settings.Txt_DataDir->text =
-           scene::ShortPath("/mnt/외장하드/사용자/김철수의 게임 저장소/아주 긴 폴더 이름/orbalune/data");
+       settings.Txt_DataDir->SetPlain(
+           scene::ShortPath("/mnt/외장하드/사용자/김철수의 게임 저장소/아주 긴 폴더 이름/orbalune/data"));
        measure();
        game.scene->FindObjectOfType<SoundMove>()->SoundOnOff();  // "소리 Off"
        measure();
@@ -180,22 +204,26 @@ const Case kCases[] = {
      }},
 };
 
-class TextFit : public ::testing::TestWithParam<Case> {};
+class TextFit : public ::testing::TestWithParam<std::tuple<Case, std::string_view>> {};
 
 TEST_P(TextFit, EveryLabelHoldsItsText) {
-  const Case& c = GetParam();
+  const auto& [c, language] = GetParam();
   BuiltGame game;
+  // As the settings switch it: the built scene's labels change at once.
+  eng::UseLanguage(game.platform.texts, language);
+  eng::RefreshTexts(*game.scene);
   c.store(game.prefs);
   game.Run(0.1);
   EXPECT_ALL_FIT(game);
   if (c.play) c.play(game, [&game] { EXPECT_ALL_FIT(game); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::ValuesIn(kCases), [](const auto& param) {
-  std::string name;
-  for (const char* p = param.param.name; *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, TextFit, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::ValuesIn(eng::kLanguages)),
+                         [](const auto& param) {
+                           std::string name;
+                           for (const char* p = std::get<0>(param.param).name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name + "_" + std::string(std::get<1>(param.param));
+                         });
 
 }  // namespace

@@ -69,8 +69,8 @@ TEST(SaveEntryCodec, RoundTripsEveryMemberExactly) {
   SaveEntry entry = golden::State();
   entry.Money = 0.1 + 0.2;  // not representable as a float: must stay a double
   entry.LightYear = std::nextafter(1.0f, 2.0f);
-  entry.KillStones = std::numeric_limits<int32_t>::min();
-  entry.Stone = std::numeric_limits<int32_t>::max();
+  entry.Version = std::numeric_limits<int32_t>::min();
+  entry.Stone = 2'000'000'000;  // its cap
   const SaveEntry back = Decoded(EncodeSaveEntry(entry));
   EXPECT_EQ(back, entry);
   EXPECT_EQ(back.Money, 0.1 + 0.2);

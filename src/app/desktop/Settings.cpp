@@ -9,12 +9,16 @@
 
 #include "platform/DurableFile.hpp"
 #include "platform/Languages.hpp"
+#include "scene/TomlGuard.hpp"
 
 namespace app::desktop {
 
 namespace {
 
 using scene::DesktopSettings;
+
+// The file holds a few short lines.
+constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
 [[noreturn]] void Damaged(const toml::node& node, std::string_view key, std::string_view expected) {
   throw SettingsError("line " + std::to_string(node.source().begin.line) + ": " + std::string(key) +
@@ -44,7 +48,8 @@ std::optional<std::filesystem::path> SettingsFile() {
   // A relative XDG_CONFIG_HOME is invalid by the base-directory rules and is ignored.
   if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "orbalune" / "settings.toml";
   const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') return std::nullopt;
+  // A relative HOME would put the settings under whatever directory the game was started in.
+  if (home == nullptr || home[0] != '/') return std::nullopt;
   return std::filesystem::path(home) / ".config" / "orbalune" / "settings.toml";
 }
 
@@ -62,11 +67,13 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "unfocused_frame_rate = " << s.unfocusedFrameRate
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
-  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (한국어) or en (English)\n";
+  if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
   return out.str();
 }
 
 DesktopSettings ParseSettings(std::string_view text) {
+  if (const auto bounds = scene::CheckTomlBounds(text, kMaxSettingsBytes))
+    throw SettingsError("line " + std::to_string(bounds->line) + ": " + bounds->what);
   toml::table table;
   try {
     table = toml::parse(text);
@@ -107,7 +114,7 @@ DesktopSettings ParseSettings(std::string_view text) {
 }
 
 DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& log) {
-  const eng::FileContents contents = eng::ReadWholeFile(file);
+  const eng::FileContents contents = eng::ReadWholeFile(file, kMaxSettingsBytes);
   if (contents.status == eng::FileContents::Status::kMissing) return {};
   if (contents.status == eng::FileContents::Status::kUnreadable) {
     log << "orbalune: cannot read the settings " << file.string() << " (" << contents.error
@@ -115,6 +122,7 @@ DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& lo
     return {};
   }
   try {
+    if (contents.status == eng::FileContents::Status::kTooLarge) throw SettingsError(contents.error);
     return ParseSettings(contents.bytes);
   } catch (const SettingsError& error) {
     std::string kept;

@@ -100,8 +100,12 @@ ArtCatalog::ArtCatalog(art::TextPainter text) {
   art::AddInterfaceArt(table_);
   art::AddStoryArt(table_, text);
   paintings_ = std::make_unique<Painting[]>(table_.size());
-  // One core is left to the game itself; on a single core the frames paint what they ask for.
-  const unsigned workers = std::min(UsableCores(), 16u) - 1;
+  // One core is left to the game itself; on a single core the frames paint what they ask for. A
+  // painter's working pictures (floats, 16 bytes a pixel) stay in its own heap arena once freed, so
+  // more than two would raise the game's resident memory by tens of megabytes for a faster start
+  // that no first frame waits for.
+  constexpr unsigned kMaxPainters = 2;
+  const unsigned workers = std::min(UsableCores() - 1, kMaxPainters);
   for (unsigned i = 0; i < workers; ++i)
     workers_.emplace_back([this] {
       LowerThisThreadsPriority();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <typeinfo>
 
@@ -93,8 +94,11 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   viewport_ = FitCanvas(w, h);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The bars beside a letterboxed canvas are black; a canvas that fills the output has none to clear.
+  if (viewport_.x > 0 || viewport_.y > 0 || viewport_.width < w || viewport_.height < h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_Rect clip{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
   SDL_RenderSetClipRect(renderer_, &clip);
   const core::Color& bg = options.background;
@@ -106,6 +110,7 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   if (cover < 0) DrawWorld(scene);
   DrawInterface(scene, options, cover);
   DrawOverlay(scene);
+  DrawSavingNotice(scene);
   SDL_RenderSetClipRect(renderer_, nullptr);
   stats_.textureMisses = sprites_.misses() + texts_.misses() - missesBefore;
   stats_.textureBytes = sprites_.Bytes() + texts_.Bytes();
@@ -121,8 +126,11 @@ void SdlRenderer::DrawWorld(const Scene& scene) {
       items_.push_back({object, sprite->order, object->serial(), false});
     if (const auto* text = Find<WorldText>(*object)) items_.push_back({object, text->order, object->serial(), true});
   }
-  std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
-    return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+  // Serials are unique (a text and a sprite of one object: the sprite first), so the order is total
+  // and a plain sort, which needs no buffer of its own, gives what a stable one would.
+  std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    return a.serial != b.serial ? a.serial < b.serial : !a.text && b.text;
   });
   const Camera& camera = scene.services().camera;
   for (const WorldItem& item : items_) {
@@ -226,7 +234,8 @@ void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options, 
   const UiTextField* focused = FocusedField(scene);
   int visit = -1;
   // Dimming of buttons that cannot be pressed reaches their children (icon, label).
-  std::vector<std::pair<const GameObject*, bool>> dims;
+  std::vector<std::pair<const GameObject*, bool>>& dims = dims_;
+  dims.clear();
   WalkInterface(scene, [&](GameObject& object, const UiCanvas& canvas) {
     while (!dims.empty()) {
       bool ancestor = false;
@@ -284,6 +293,8 @@ void SdlRenderer::DrawImage(const UiImage& image, const PixelRect& rect, const P
       return;
     }
   }
+  if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical)
+    key.flags = SpriteKey::kWhole;
   if (image.fillMethod == FillMethod::Radial360) {
     key.flags = SpriteKey::kRadial;
     key.fill = static_cast<uint8_t>(std::lround(fill * 255));
@@ -405,20 +416,67 @@ void SdlRenderer::DrawOverlay(const Scene& scene) {
            TextAlign::Center, 0xff8a9ab8u);
 }
 
+namespace {
+
+// Why the store cannot be written, in the player's words.
+const char* SavingProblemText(int code) {
+  switch (code) {
+    case ENOSPC:
+      return "디스크 공간이 부족합니다";
+    case EDQUOT:
+      return "디스크 할당량을 다 썼습니다";
+    case EROFS:
+      return "저장 폴더가 읽기 전용입니다";
+    case EACCES:
+    case EPERM:
+      return "저장 폴더에 쓸 권한이 없습니다";
+    default:
+      return "디스크에 쓸 수 없습니다";
+  }
+}
+
+}  // namespace
+
+// A small strip under the status labels while the progress does not reach the disk: what is wrong and that the
+// game keeps trying. It goes away with the first write that succeeds.
+void SdlRenderer::DrawSavingNotice(const Scene& scene) {
+  const int problem = scene.SavingProblem();
+  if (problem == 0) return;
+  const float s = viewport_.scale;
+  const PixelRect strip{static_cast<float>(viewport_.x) + 60 * s, static_cast<float>(viewport_.y) + 166 * s, 420 * s,
+                        50 * s};
+  SpriteKey key;
+  key.art = kPlainRect;
+  key.width = static_cast<uint16_t>(std::max(1L, std::lround(strip.w)));
+  key.height = static_cast<uint16_t>(std::max(1L, std::lround(strip.h)));
+  key.radius = static_cast<uint16_t>(std::lround(10 * s));
+  key.tint = 0xf0701420u;
+  Copy(sprites_.Get(key), strip.x + strip.w * 0.5f, strip.y + strip.h * 0.5f);
+  const std::string text =
+      scene.services().texts.Say({"진행 상황이 저장되지 않습니다\n{0} · 계속 다시 시도합니다", {SavingProblemText(problem)}});
+  DrawText(text, strip.x, strip.y, strip.w, strip.h, static_cast<int>(std::lround(17 * s)), true, TextAlign::Center,
+           0xffffffffu);
+}
+
 void SdlRenderer::Copy(const CachedTexture& texture, float centerX, float centerY, float angle) {
   if (!texture.texture) return;
+  const CachedTexture::Rect& part = texture.stored;
   if (angle == 0) {
     // Whole pixels: the software renderer copies 1:1 only on an integer grid.
-    const SDL_Rect dst{static_cast<int>(std::lround(centerX - static_cast<float>(texture.width) * 0.5f)),
-                       static_cast<int>(std::lround(centerY - static_cast<float>(texture.height) * 0.5f)), texture.width,
-                       texture.height};
+    const SDL_Rect dst{static_cast<int>(std::lround(centerX - static_cast<float>(texture.width) * 0.5f)) + part.x,
+                       static_cast<int>(std::lround(centerY - static_cast<float>(texture.height) * 0.5f)) + part.y,
+                       part.w, part.h};
     SDL_RenderCopy(renderer_, texture.texture, nullptr, &dst);
     return;
   }
-  const SDL_FRect dst{centerX - static_cast<float>(texture.width) * 0.5f, centerY - static_cast<float>(texture.height) * 0.5f,
-                      static_cast<float>(texture.width), static_cast<float>(texture.height)};
+  const SDL_FRect dst{centerX - static_cast<float>(texture.width) * 0.5f + static_cast<float>(part.x),
+                      centerY - static_cast<float>(texture.height) * 0.5f + static_cast<float>(part.y),
+                      static_cast<float>(part.w), static_cast<float>(part.h)};
+  // Turned about the picture's centre, wherever the stored part lies in it.
+  const SDL_FPoint pivot{static_cast<float>(texture.width) * 0.5f - static_cast<float>(part.x),
+                         static_cast<float>(texture.height) * 0.5f - static_cast<float>(part.y)};
   // SDL turns clockwise on screen; our angles turn anticlockwise.
-  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &dst, -angle, nullptr, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &dst, -angle, &pivot, SDL_FLIP_NONE);
 }
 
 }  // namespace eng::sdl

@@ -61,6 +61,7 @@ class SdlRenderer {
   void DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed);
   void DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused, bool caretOn);
   void DrawOverlay(const Scene& scene);
+  void DrawSavingNotice(const Scene& scene);
   // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
   // text (over the world) gets a dark rim, other text a soft drop shadow.
   enum class TextLook : uint8_t { Plain, Shadowed, Outlined };
@@ -81,6 +82,7 @@ class SdlRenderer {
   int spriteMissesAtStart_ = 0;
   std::vector<int> artOfSprite_;  // SpriteId → catalog index, -1 unknown, -3 not looked up yet
   std::vector<WorldItem> items_;
+  std::vector<std::pair<const GameObject*, bool>> dims_;  // DrawInterface's, kept to spare the heap
 };
 
 uint32_t ToArgb(const core::Color& color, float alphaFactor = 1);

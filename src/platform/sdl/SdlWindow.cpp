@@ -1,10 +1,16 @@
 #include "platform/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
+#include <filesystem>
 
 #include "platform/sdl/UiWalk.hpp"
 #include "core/CharConv.hpp"
@@ -40,15 +46,16 @@ bool DrawsInSoftware(std::string renderer) {
   return false;
 }
 
+constexpr unsigned int kGlRenderer = 0x1F01;
+using GlGetString = const unsigned char*(SDLCALL*)(unsigned int);
+
 // The GL renderer string of the context an SDL GL renderer made current; empty for other renderers.
 std::string GlRendererName(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
       std::string_view(info.name).substr(0, 6) != "opengl")
     return {};
-  using GetString = const unsigned char*(SDLCALL*)(unsigned int);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
   return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
@@ -64,7 +71,75 @@ std::pair<int, int> FitToDisplay(SDL_Window* window, int width, int height) {
   return {fit.width, fit.height};
 }
 
+// The GL driver's renderer string is asked of a throwaway process: loading a GL driver maps tens of
+// megabytes (a software rasteriser brings its whole compiler) that would stay resident here for the
+// whole session even when the window then draws without GL.
+struct GlProbe {
+  pid_t child = -1;
+  int fd = -1;
+};
+GlProbe gProbe;
+
+// The answer of the probe started by StartRendererProbe: the renderer string (empty when no GL
+// context could be made), or nullopt when there was no probe or it did not answer in time.
+std::optional<std::string> CollectRendererProbe() {
+  if (gProbe.child < 0) return std::nullopt;
+  std::string answer;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd in{gProbe.fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&in, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[256];
+    const ssize_t got = ::read(gProbe.fd, buffer, sizeof buffer);
+    if (got <= 0) break;
+    answer.append(buffer, static_cast<size_t>(got));
+    if (answer.find('\n') != std::string::npos) break;
+  }
+  ::close(gProbe.fd);
+  const bool whole = answer.find('\n') != std::string::npos;
+  if (!whole) ::kill(gProbe.child, SIGKILL);
+  ::waitpid(gProbe.child, nullptr, 0);
+  gProbe = {};
+  if (!whole) return std::nullopt;
+  answer.erase(answer.find('\n'));
+  return answer;
+}
+
 }  // namespace
+
+void StartRendererProbe() {
+  std::error_code ignored;
+  const auto tasks = std::filesystem::directory_iterator("/proc/self/task", ignored);
+  // Forking is only safe while this is the one thread, and before the display is open.
+  if (gProbe.child >= 0 || ignored || std::distance(tasks, std::filesystem::directory_iterator()) != 1 ||
+      SDL_WasInit(SDL_INIT_VIDEO))
+    return;
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    std::string name;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+      auto getString = context ? reinterpret_cast<GlGetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+      const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+      if (text) name = reinterpret_cast<const char*>(text);
+    }
+    name += "\n";
+    [[maybe_unused]] const ssize_t written = ::write(fds[1], name.data(), name.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  gProbe = {child, fds[0]};
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawResources& resources, std::string& error) {
   // An idle game keeps running in the background and keeps the screen on.
@@ -74,6 +149,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawRes
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   std::unique_ptr<SdlWindow> w(new SdlWindow());
+  w->glAside_ = CollectRendererProbe();
+  if (options.renderer != RendererChoice::Auto) w->glAside_.reset();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError() +
             " (is there a desktop session? use --headless to play without a window)";
@@ -103,7 +180,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, DrawRes
 
 bool SdlWindow::OpenRenderer(const WindowOptions& options, std::string& error) {
   std::string why;
-  if (options.renderer != RendererChoice::Software) {
+  if (options.renderer == RendererChoice::Auto && glAside_ && DrawsInSoftware(*glAside_)) {
+    why = "the graphics driver " + *glAside_ + " draws in software";
+  } else if (options.renderer != RendererChoice::Software) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_) {
       const std::string gl = GlRendererName(renderer_);

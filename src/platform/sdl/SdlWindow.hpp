@@ -29,6 +29,11 @@ struct WindowOptions {
   FrameRates rates;
 };
 
+// Asks, in a throwaway process, which GL driver this display has, for a window opened with the
+// renderer on auto. Call it first thing, while the process has one thread: the answer is ready by the
+// time the window opens (without a probe, the window loads the GL driver itself to ask).
+void StartRendererProbe();
+
 // Parses "WxH" (e.g. "1080x1920"), each side 100..16384; nullopt and a message otherwise.
 std::optional<std::pair<int, int>> ParseSize(std::string_view text, std::string& error);
 
@@ -85,6 +90,7 @@ class SdlWindow {
   FrameRates rates_;
   FramePacer pacer_;
   std::string rendererNote_;
+  std::optional<std::string> glAside_;  // the GL renderer a throwaway process found, when it could ask
 };
 
 }  // namespace eng::sdl

@@ -104,7 +104,8 @@ const CachedTexture& SpriteTextures::Get(const SpriteKey& key) {
   if (const CachedTexture* hit = cache_.Find(key)) return *hit;
   ++misses_;
   const Pixels pixels = BakeSprite(art_, key);
-  return cache_.Insert(key, CachedTexture{MakeTexture(renderer_, pixels), pixels.width, pixels.height});
+  // Linear fills cut the whole picture by its full size: those stay whole.
+  return cache_.Insert(key, MakeTexture(renderer_, pixels, (key.flags & SpriteKey::kWhole) == 0));
 }
 
 }  // namespace eng::sdl

@@ -14,10 +14,11 @@ struct SpriteKey {
   uint16_t turn = 0;       // step of the turn (0: upright)
   uint16_t radius = 0;     // plain rectangles: corner radius in pixels
   uint32_t tint = 0;       // 0xAARRGGBB
-  uint8_t flags = 0;       // kFlipX | kFlipY | kRadial
+  uint8_t flags = 0;       // kFlipX | kFlipY | kRadial | kWhole
   uint8_t fill = 0;        // radial fill, 0..255
   bool operator==(const SpriteKey&) const = default;
   static constexpr uint8_t kFlipX = 1, kFlipY = 2, kRadial = 4;
+  static constexpr uint8_t kWhole = 8;  // the texture keeps the clear pixels around the picture
 };
 struct SpriteKeyHash {
   size_t operator()(const SpriteKey& k) const;

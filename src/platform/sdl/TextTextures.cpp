@@ -70,7 +70,13 @@ const TextTextures::Coverage* TextTextures::Rasterise(const Key& key) {
 
 const CachedTexture* TextTextures::Get(std::string_view line, int pixelSize, bool bold, uint32_t argb, bool outlined) {
   if (line.empty() || (argb >> 24) == 0) return nullptr;
-  Key key{std::string(line), std::max(1, pixelSize), bold, outlined, argb};
+  // One key reused for every look-up: its text keeps its buffer, so a hit costs no allocation.
+  Key& key = lookup_;
+  key.text.assign(line);
+  key.size = std::max(1, pixelSize);
+  key.bold = bold;
+  key.outlined = outlined;
+  key.argb = argb;
   if (const CachedTexture* hit = textures_.Find(key)) return hit;
   ++misses_;
   const Coverage* c = Rasterise(key);
@@ -90,7 +96,7 @@ const CachedTexture* TextTextures::Get(std::string_view line, int pixelSize, boo
     const uint32_t outA = static_cast<uint32_t>(a * alpha * 255.0f + 0.5f);
     if (outA) pixels.argb[i] = (outA << 24) | (mix(r) << 16) | (mix(g) << 8) | mix(b);
   }
-  return &textures_.Insert(key, CachedTexture{MakeTexture(renderer_, pixels), pixels.width, pixels.height});
+  return &textures_.Insert(key, MakeTexture(renderer_, pixels, true));
 }
 
 }  // namespace eng::sdl

@@ -55,6 +55,7 @@ class TextTextures {
   std::list<std::pair<Key, Coverage>> lines_;
   std::unordered_map<Key, std::list<std::pair<Key, Coverage>>::iterator, KeyHash> lineIndex_;
   int misses_ = 0;
+  Key lookup_;
 };
 
 }  // namespace eng::sdl

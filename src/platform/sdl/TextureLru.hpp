@@ -11,13 +11,19 @@ struct SDL_Texture;
 
 namespace eng::sdl {
 
+// A picture's texture. `width` × `height` is the picture as drawn; the texture holds only the part of
+// it inside `stored` (clear pixels around it left out: each one would cost a blend for nothing).
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  } stored;
 };
 
-// A texture made from pixels: blended, or copied as is when every pixel is opaque (faster).
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, const Pixels& pixels);
+// A texture made from pixels: blended, or copied as is when every pixel is opaque (faster). Trimmed
+// to the pixels that are not fully clear when asked (no texture at all when every one is).
+CachedTexture MakeTexture(SDL_Renderer* renderer, const Pixels& pixels, bool trim = false);
 void DestroyTexture(SDL_Texture* texture);
 
 // Textures by key, least recently used dropped first once the bytes they hold pass the budget.
@@ -56,7 +62,9 @@ class TextureLru {
 
  private:
   using Order = std::list<std::pair<Key, CachedTexture>>;
-  static size_t BytesOf(const CachedTexture& t) { return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4; }
+  static size_t BytesOf(const CachedTexture& t) {
+    return static_cast<size_t>(t.stored.w) * static_cast<size_t>(t.stored.h) * 4;
+  }
   void Drop(typename Order::iterator it) {
     bytes_ -= BytesOf(it->second);
     DestroyTexture(it->second.texture);

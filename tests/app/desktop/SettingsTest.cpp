@@ -33,6 +33,8 @@ TEST(SettingsFile, LivesInTheConfigDirectory) {
   EXPECT_EQ(app::desktop::SettingsFile(), "/home/pilot/.config/orbalune/settings.toml");
   Env none("XDG_CONFIG_HOME", nullptr);
   EXPECT_EQ(app::desktop::SettingsFile(), "/home/pilot/.config/orbalune/settings.toml");
+  Env relativeHome("HOME", "pilot");
+  EXPECT_EQ(app::desktop::SettingsFile(), std::nullopt);
   Env noHome("HOME", nullptr);
   EXPECT_EQ(app::desktop::SettingsFile(), std::nullopt);
 }
