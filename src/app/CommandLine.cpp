@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/Away.hpp"
 #include "app/GameData.hpp"
 #include "platform/ServicesMode.hpp"
 #include "core/CharConv.hpp"
@@ -111,6 +112,24 @@ void AddPlayOptions(CLI::App& app, Options& options) {
         return ok ? std::string() : "expected a number of seconds, at least 1";
       }));
   app.add_option_function<std::string>(
+         "--away", [&play](const std::string& text) { play.away = ParseDuration(text); },
+         "Start as if DURATION had passed since the last save (8h, 90m, 1h30m, 2d, or seconds): the time is "
+         "played as time away")
+      ->type_name("DURATION")
+      ->check(Check([](const std::string& text) {
+        return ParseDuration(text) ? std::string() : "expected a duration such as 8h, 90m, 1h30m, 45s or 2d";
+      }));
+  app.add_option("--catch-up-budget", play.catchUpBudget,
+                 "Wall-clock seconds of exact catch-up of time away at most, the rest estimated (0: no limit; "
+                 "headless default 0, the window 20)")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds, 0 or more";
+      }));
+  app.add_option_function<std::string>(
          "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
          "Window or screenshot size in pixels (default 540x960)")
       ->type_name("WxH")
@@ -137,11 +156,13 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.replay) {
     // The recording holds the seed, the services mode and every input.
     for (const char* option : {"--script", "--autostart", "--seed", "--services", "--record", "--seconds", "--speed",
-                               "--screenshot", "--check-every", "--autoplay", "--log"})
+                               "--screenshot", "--check-every", "--autoplay", "--log", "--away",
+                               "--catch-up-budget"})
       if (app.count(option) > 0) return std::string("--replay takes no ") + option + ": the recording fixes the session";
     return {};
   }
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
+  if (play.away && play.record) return "--away and --record: a recording holds input, not time away; choose one";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.renderer && play.headless) return "--renderer only applies to the window";

@@ -42,6 +42,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> record;  // every input of the session, to replay it
   std::optional<std::filesystem::path> replay;  // plays a recording back headless
   std::optional<double> checkEvery;             // long-run checks every S seconds of the device clock
+  std::optional<double> away;                   // --away: as if this long had passed since the last save
+  std::optional<double> catchUpBudget;          // wall seconds of exact catch-up at most; 0: no limit
+  bool offlineProgress = true;                  // the window: the setting "offline progress"
 };
 
 inline constexpr double kDefaultHeadlessSeconds = 60;

@@ -20,6 +20,11 @@ namespace app {
 
 namespace {
 
+// The window plays time away for about this long at most, in slices that leave each frame time to be
+// drawn at its limit.
+constexpr double kWindowCatchUpBudget = 20;
+constexpr double kWindowCatchUpSlice = 0.008;
+
 // Everything that can be checked before the game starts.
 struct Prepared {
   scene::SceneData data;
@@ -70,6 +75,16 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   config.record = options.record;
   config.summary = options.summary;
   config.screenshot = options.screenshot;
+  // Time away: the window credits it (its settings may turn it off); headless runs only when asked, so
+  // every test, recording and balance run keeps its meaning.
+  // A recording holds the session's input, not a catch-up: a recorded session credits none.
+  config.away.enabled =
+      !options.record && (options.away.has_value() || (!options.headless && options.offlineProgress));
+  config.away.forcedSeconds = options.away;
+  config.away.wallClock = !options.headless;
+  const double budget = options.catchUpBudget.value_or(options.headless ? 0 : kWindowCatchUpBudget);
+  if (budget > 0) config.away.budgetSeconds = budget;
+  config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
   config.language = options.language.value_or("ko");
   return config;
 }
