@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "app/Away.hpp"
 #include "app/GameData.hpp"
@@ -86,9 +87,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--report", play.report, "Headless: write the balance report (timeline.json, timeline.svg) to DIR")
       ->type_name("DIR");
   app.add_option("--services", play.services,
-                 "Local game services: normal (default), or items joined by ',': signed-out, slow, "
+                 "Game services: a server's URL (http://HOST:PORT, after 'account signin'), or the local ones: "
+                 "normal (default), or items joined by ',': signed-out, slow, "
                  "latency=S, fail-open|fail-commit|fail-read[=timeout|internal|auth|bad-input]")
-      ->type_name("MODE")
+      ->type_name("MODE|URL")
       ->check(Check([](const std::string& text) {
         auto mode = eng::ParseServicesMode(text);
         auto* why = std::get_if<std::string>(&mode);
@@ -224,6 +226,28 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& options) {
       ->required()
       ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
+
+  CLI::App* account = app->add_subcommand("account", "Sign in to a game-services server (orbalune-services)");
+  account->require_subcommand(1);
+  const struct {
+    const char* name;
+    const char* help;
+    const char* argument;  // none: takes no argument
+  } accountActions[] = {
+      {"create", "Make an account (the password is read from standard input) and sign in", "name"},
+      {"signin", "Sign in (the password is read from standard input); later --services URL plays signed in", "name"},
+      {"signout", "Sign out: the server revokes the stored token and it is forgotten", nullptr},
+      {"link", "Show a one-time code that signs a second device in to this account", nullptr},
+      {"join", "Sign in with a code shown by 'account link' on a device already signed in", "code"},
+  };
+  for (const auto& action : accountActions) {
+    CLI::App* sub = account->add_subcommand(action.name, action.help);
+    if (action.argument) sub->add_option(action.argument, options.accountArgument, "")->required();
+    sub->add_option("--server", options.accountServer, "The server, for example http://127.0.0.1:8090")
+        ->type_name("URL")
+        ->required();
+    AddDataDir(*sub, options);
+  }
   return app;
 }
 
@@ -247,6 +271,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
   if (parsed("save", "show")) options.command = Command::SaveShow;
   if (parsed("save", "export")) options.command = Command::SaveExport;
   if (parsed("save", "import")) options.command = Command::SaveImport;
+  for (CLI::App* sub : app.get_subcommand("account")->get_subcommands({})) {
+    if (!sub->parsed()) continue;
+    options.command = Command::Account;
+    options.accountAction = sub->get_name();
+  }
   if (options.command == Command::Play) {
     if (std::string problem = CheckPlayOptions(app, options.play); !problem.empty()) {
       err << "orbalune: " << problem << "\nRun with --help for more information.\n";

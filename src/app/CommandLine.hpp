@@ -12,7 +12,7 @@ class App;
 
 namespace app {
 
-enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport };
+enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport, Account };
 enum class Speed { Max, Real };
 
 struct PixelSize {
@@ -57,6 +57,8 @@ struct Options {
   std::string prefKey, prefType, prefValue;
   // save show [FILE] / export FILE / import FILE
   std::optional<std::filesystem::path> saveFile;
+  // account create|signin NAME, signout, link, join CODE, all with --server URL
+  std::string accountAction, accountArgument, accountServer;
 };
 
 // The parsed options, or the exit code when the program should stop now: 0 after --help or --version,

@@ -111,6 +111,10 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
   std::unique_ptr<Device> device = OpenDevice(options, err);
   if (!device) return 1;
+  // The window's "cloud" setting, unless the command line chose the services.
+  if (options.services == "normal") {
+    if (std::optional<std::string> server = device->SettingsServer()) prepared.servicesMode.server = server;
+  }
   std::unique_ptr<Session> session;
   try {
     session = std::make_unique<Session>(std::move(device), prepared.data, ConfigOf(options, dataDir, prepared), out,

@@ -16,6 +16,7 @@ namespace {
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
   GameConfig game{config.dataDir, config.seed, config.servicesMode, &os, &device.Audio()};
   game.minimumFlushInterval = device.MinimumFlushInterval();
+  game.waitForServices = device.WaitsForServices();
   game.language = config.language;
   return game;
 }
