@@ -105,6 +105,19 @@ UiButton* ButtonAt(Scene& scene, float x, float y);
 // first inactive one (so a caller can tell it is hidden: its Click refuses); null when none.
 UiButton* FindButtonByAction(Scene& scene, std::string_view action);
 
+// An overlay of the interface's own, over the game (the settings, a question): while it is shown the
+// back key is its own and never reaches the game. Each frame starts by handing a back key press to the
+// topmost shown one (the last in creation order that is active in the hierarchy), which runs `action`
+// ("Type.Method") on `target`; an empty action only keeps the key from the game.
+class UiBackHandler : public ComponentOf<UiBackHandler> {
+ public:
+  static constexpr std::string_view kTypeName = "UiBackHandler";
+  std::string action;
+  Ref<GameObject> target;
+};
+// Hands this frame's back key to the topmost shown UiBackHandler; false when none took it.
+bool DeliverBackToOverlay(Scene& scene);
+
 // The one editable text field: what a player types goes to the focused field. When `decimalOnly` is
 // set it admits only a leading minus, digits and one point, as typed keys would. After every change
 // its `onChange` action ("Type.Method"), if set, runs on `target` (unset: the field's own object).
