@@ -40,10 +40,12 @@ inline constexpr int32_t kMaxPoolSize = 100'000;
 template <class T>
 struct Key {
   // The kinds of member a key can fill. Arrays must hold at least `count` entries; colours are
-  // [r, g, b] or [r, g, b, a] with channels 0..1; a Vec2 is [x, y].
+  // [r, g, b] or [r, g, b, a] with channels 0..1; a Vec2 is [x, y]. A float that lives inside an
+  // array of T (one slot's field) is reached through a function that returns it.
+  using FloatIn = float& (*)(T&);
   using Member = std::variant<float T::*, double T::*, int32_t T::*, bool T::*, std::string T::*,
                               std::vector<float> T::*, std::vector<double> T::*,
-                              std::vector<std::string> T::*, std::vector<Color> T::*, Vec2 T::*>;
+                              std::vector<std::string> T::*, std::vector<Color> T::*, Vec2 T::*, FloatIn>;
 
   std::string_view name;
   Member member;

@@ -47,16 +47,17 @@ void GMMove::ShowAchievements() {
   eng::GameServices& services = *scene().services().gameServices;
   if (const PlayerMove* ship = Ship(Player)) {
     const GameServiceIds& ids = CurrentGameServiceIds();
-    const auto owned = [&](int letter) {
-      return ship->AddonLev.size() > static_cast<size_t>(letter) && ship->AddonLev[letter] > 0;
+    const auto owned = [&](ship::AddonLetter letter) {
+      const auto i = static_cast<size_t>(letter.index);
+      return ship->AddonLev.size() > i && ship->AddonLev[i] > 0;
     };
     const struct {
       bool earned;
       const std::string& id;
     } achievements[] = {
-        {ship->BasicLevel > 0, ids.firstBasicUpgrade}, {owned(0), ids.addonA},
-        {owned(1), GPGSMain::achievement_gps___},      {owned(2), ids.addonC},
-        {owned(3), GPGSMain::achievement___},
+        {ship->BasicLevel > 0, ids.firstBasicUpgrade}, {owned(ship::addon::A), ids.addonA},
+        {owned(ship::addon::B), GPGSMain::achievement_gps___}, {owned(ship::addon::C), ids.addonC},
+        {owned(ship::addon::D), GPGSMain::achievement___},
     };
     for (const auto& achievement : achievements)
       if (achievement.earned) services.ReportProgress(achievement.id, 100.0, Ignore);

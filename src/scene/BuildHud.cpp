@@ -120,9 +120,9 @@ eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name,
 
 void BottomLeft(Context& c, eng::GameObject& hud) {
   c.ship->BigBang_Img = &Skill(c, hud, 12, "But_BigBang", "ui_bigbang", "PlayerMove.BigBangAct", *c.player,
-                               "빅뱅", &c.ship->AddonO);
+                               "빅뱅", &c.ship->Addon(ship::addon::O).Object);
   c.ship->Barrier_Img = &Skill(c, hud, 90, "But_Barrier", "ui_barrier", "PlayerMove.BarrierAct", *c.player,
-                               "배리어", &c.ship->AddonP);
+                               "배리어", &c.ship->Addon(ship::addon::P).Object);
   eng::UiImage& gauge =
       Skill(c, hud, 168, "But_WarpEarth", "ui_warp_earth", "GMMove.WarpEarth", *c.gm, "지구 귀환", nullptr);
   c.run->EarthWarp = &gauge;

@@ -1,6 +1,8 @@
 // The menu (the shop panel): money and power stones, five tabs (upgrades in three pages, rock
 // breaking, booster, help, super upgrades) and the close button.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "rocks/StoneMove.hpp"
 #include "run/GMMove.hpp"
@@ -19,14 +21,14 @@ constexpr UiBox kContent{10, 170, 500, 760};  // the tabs' area inside the menu 
 constexpr float kRowHeight = 110, kRowStep = 116;
 constexpr int kRowsPerPage = 6;
 
-// The seventeen upgrade rows: the basic weapon, then add-ons A to P.
-constexpr std::array<const char*, 17> kUpgradeNames = {
+// The seventeen upgrade rows by shop row: the basic weapon, then add-ons A to P.
+constexpr std::array<const char*, ship::kShopRows> kUpgradeNames = {
     "기본 무기",     "보조 무기",  "GPS 추적 미사일", "기폭 미사일", "플라즈마 레이저", "후방 무기",
     "소형 인공위성", "EMP 충격파", "자기장 방출기",   "측방 무기",   "미니 로봇",       "파워 샷건",
     "냉동탄",        "치명타",     "미니 로봇 2호",   "빅뱅 강화",   "배리어 강화",
 };
 
-constexpr std::array<const char*, 5> kSuperNames = {
+constexpr std::array<const char*, ship::kSuperCount> kSuperNames = {
     "관통력 A (기본·보조·후방·측방)",
     "관통력 B (미사일·위성·로봇)",
     "관통력 C (기폭·EMP·샷건·빅뱅)",
@@ -46,37 +48,38 @@ eng::UiLabel& Heading(Context& c, eng::GameObject& tab, std::string name, std::s
                     {theme::kHeading, TextAlign::Center, theme::kText, true});
 }
 
-// One upgrade row: name, level and stats on the left, the cost in the middle, single and ×100 on the right.
-void UpgradeRow(Context& c, eng::GameObject& page, int row, int index) {
+// One upgrade row (shop row 0 is the basic weapon, then the add-ons): name, level and stats on the
+// left, the cost in the middle, single and ×100 on the right.
+void UpgradeRow(Context& c, eng::GameObject& page, int row, int shopRow) {
   PlayerMove& p = *c.ship;
-  const bool basic = index == 0;
-  const std::string letter = basic ? "" : std::string(1, static_cast<char>('A' + index - 1));
-  const std::string action = basic ? "PlayerMove.BasicUp" : "PlayerMove.Add" + letter + "Up";
-  eng::GameObject& card = c.ui.Node(page, "Row_" + (basic ? std::string("Basic") : letter),
-                                    {0, static_cast<float>(row) * kRowStep, kContent.w, kRowHeight});
+  const std::optional<ship::AddonLetter> addon = ship::AddonOnShopRow(shopRow);
+  const std::string letter = addon ? addon->Name() : "";
+  const std::string action = "PlayerMove." + (addon ? addon->UpAction() : std::string("BasicUp"));
+  const std::string part = addon ? letter : std::string("Basic");
+  eng::GameObject& card =
+      c.ui.Node(page, "Row_" + part, {0, static_cast<float>(row) * kRowStep, kContent.w, kRowHeight});
   c.ui.Fill(card, theme::kCard, 12);
-  c.ui.Label(card, "Lbl_Name_" + (basic ? std::string("Basic") : letter), {12, 6, 214, 26},
-             kUpgradeNames[static_cast<size_t>(index)], {17, TextAlign::Left, theme::kText, true});
+  c.ui.Label(card, "Lbl_Name_" + part, {12, 6, 214, 26}, kUpgradeNames[static_cast<size_t>(shopRow)],
+             {17, TextAlign::Left, theme::kText, true});
   eng::UiLabel& level = c.ui.Label(card, "Txt_Level" + letter, {12, 32, 214, 22}, "",
                                    {theme::kSmall, TextAlign::Left, theme::kTextDim});
   eng::UiLabel& about =
       c.ui.Label(card, "Txt_About" + letter, {12, 54, 214, 50}, "", {theme::kSmall, TextAlign::Left});
   eng::UiLabel& cost = c.ui.Label(card, "Txt_LevelCost" + letter, {222, 8, 176, 94}, "",
                                   {theme::kTiny, TextAlign::Center, theme::kTextGold});
-  std::string button = basic ? "Basic" : letter;
-  c.ui.Button(card, "But_Up_" + button, {404, 8, 88, 44}, action, *c.player, "강화", theme::kButton,
+  c.ui.Button(card, "But_Up_" + part, {404, 8, 88, 44}, action, *c.player, "강화", theme::kButton,
               theme::kSmall);
-  c.ui.Button(card, "But_Up100_" + button, {404, 58, 88, 44}, action + "100", *c.player, "×100",
+  c.ui.Button(card, "But_Up100_" + part, {404, 58, 88, 44}, action + "100", *c.player, "×100",
               theme::kButton, theme::kSmall);
-  if (basic) {
+  if (addon) {
+    AddonSlot& slot = p.Addon(*addon);
+    slot.Txt_Level = &level;
+    slot.Txt_About = &about;
+    slot.Txt_LevelCost = &cost;
+  } else {
     p.Txt_Level = &level;
     p.Txt_About = &about;
     p.Txt_LevelCost = &cost;
-  } else {
-    size_t i = static_cast<size_t>(index - 1);
-    p.Txt_LevelAddon[i] = &level;
-    p.Txt_AboutAddon[i] = &about;
-    p.Txt_LevelCostAddon[i] = &cost;
   }
 }
 
@@ -191,9 +194,10 @@ void Supers(Context& c, eng::GameObject& panel) {
   c.ui.Label(tab, "Lbl_SuperText", {0, 36, kContent.w, 24},
              "자금과 파워스톤으로 관통력과 워프 거리를 올립니다",
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
-  for (size_t i = 0; i < kSuperNames.size(); ++i) {
+  for (const ship::SuperLetter super : ship::kSuperLetters) {
+    const auto i = static_cast<size_t>(super.index);
     const std::string index = "[" + std::to_string(i) + "]";
-    const std::string letter(1, static_cast<char>('A' + i));
+    const std::string letter = super.Name();
     eng::GameObject& card =
         c.ui.Node(tab, "Row_Super" + letter, {0, 68 + static_cast<float>(i) * 136, kContent.w, 128});
     c.ui.Fill(card, theme::kCard, 12);
@@ -205,7 +209,7 @@ void Supers(Context& c, eng::GameObject& panel) {
         &c.ui.Label(card, "Super_Abouts" + index, {12, 66, 210, 24}, "", {theme::kSmall, TextAlign::Left}));
     p.Super_Moneys.emplace_back(&c.ui.Label(card, "Super_Moneys" + index, {222, 36, 176, 80}, "",
                                             {theme::kTiny, TextAlign::Center, theme::kTextGold}));
-    c.ui.Button(card, "But_Sup" + letter, {404, 44, 88, 56}, "PlayerMove.Sup" + letter + "Up", *c.player,
+    c.ui.Button(card, "But_Sup" + letter, {404, 44, 88, 56}, "PlayerMove." + super.UpAction(), *c.player,
                 "강화", theme::kButton, theme::kSmall);
   }
 }

@@ -93,24 +93,25 @@ void Robot(Context& c, eng::GameObject& player, std::string_view letter, core::V
 }
 
 void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
+  namespace addon = ::ship::addon;
   PlayerMove& p = *c.ship;
   const TriggerShapes& shapes = c.data.triggers;
   // Guns on the hull turn with the aim.
   eng::GameObject& a = Addon(c, ship, "AddonA", "addon_a", kShipSize, {0, 0.2f, 0});
-  p.AddonA = &a;
+  p.Addon(addon::A).Object = &a;
   p.AddShotA = &Part(c, a, "AddShotA", {-1.0f, 1.4f, 0});
   p.AddShotB = &Part(c, a, "AddShotB", {1.0f, 1.4f, 0});
   eng::GameObject& b = Addon(c, ship, "AddonB", "addon_b", kShipSize, {0, 0, 0});
-  p.AddonB = &b;
+  p.Addon(addon::B).Object = &b;
   p.GPSShotA = &Part(c, b, "GPSShotA", {-1.4f, 0.3f, 0});
   p.GPSShotB = &Part(c, b, "GPSShotB", {1.4f, 0.3f, 0});
   eng::GameObject& cc = Addon(c, ship, "AddonC", "addon_c", kShipSize, {0, -0.3f, 0});
-  p.AddonC = &cc;
+  p.Addon(addon::C).Object = &cc;
   p.BomShotA = &Part(c, cc, "BomShotA", {-0.8f, -0.8f, 0});
   p.BomShotB = &Part(c, cc, "BomShotB", {0.8f, -0.8f, 0});
 
   eng::GameObject& d = Addon(c, ship, "AddonD", "addon_d", 1.4f, {0, 1.3f, 0});
-  p.AddonD = &d;
+  p.Addon(addon::D).Object = &d;
   eng::GameObject& laser = Part(c, d, "Laser", {0, 0, 0});
   laser.AddComponent<LaserMove>(*c.data.laser).GM = c.run;
   Area(laser, shapes.laser_half_extents, shapes.laser_offset);
@@ -120,20 +121,20 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   p.Laser = &laser;
 
   eng::GameObject& e = Addon(c, ship, "AddonE", "addon_e", 1.4f, {0, -1.3f, 0});
-  p.AddonE = &e;
+  p.Addon(addon::E).Object = &e;
   p.BackShotA = &Part(c, e, "BackShotA", {0, -0.7f, 0});
 
   // The satellite orbits: its holder sits on the unturned Player and is rotated to AngleF.
   eng::GameObject& f = Part(c, player, "AddonF", {0, 0, 0});
   f.SetActive(false);
   Picture(Part(c, f, "Satellite", {0, 3.6f, 0}), "addon_f", 1.3f, kAddonOrder);
-  p.AddonF = &f;
+  p.Addon(addon::F).Object = &f;
   p.MoblieShotA = &Part(c, f, "MoblieShotA", {0, 4.3f, 0});
 
-  p.AddonG = &Addon(c, player, "AddonG", "addon_g", 4.6f, {0, 0, 0});
+  p.Addon(addon::G).Object = &Addon(c, player, "AddonG", "addon_g", 4.6f, {0, 0, 0});
   p.BulletG = c.empTemplate;
 
-  p.AddonH = &Addon(c, player, "AddonH", "addon_h", 1.3f, {0, -2.4f, 0});
+  p.Addon(addon::H).Object = &Addon(c, player, "AddonH", "addon_h", 1.3f, {0, -2.4f, 0});
   eng::GameObject& magnet = Part(c, player, "Magnet", {0, 0, 0});
   Picture(magnet, "magnet_field", MagnetMove::kRangeAtScaleOne, kFieldOrder).tint = {1, 1, 1, 0.55f};
   magnet.AddComponent<MagnetMove>();
@@ -144,12 +145,12 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   p.Magnet = &magnet;
 
   eng::GameObject& i = Addon(c, ship, "AddonI", "addon_i", kShipSize, {0, 0, 0});
-  p.AddonI = &i;
+  p.Addon(addon::I).Object = &i;
   p.SideShotA = &Part(c, i, "SideShotA", {-1.7f, 0, 0});
   p.SideShotB = &Part(c, i, "SideShotB", {1.7f, 0, 0});
 
-  Robot(c, player, "J", {-3, -3, 0}, p.AddonJ);
-  Robot(c, player, "N", {3, -3, 0}, p.AddonN);
+  Robot(c, player, "J", {-3, -3, 0}, p.Addon(addon::J).Object);
+  Robot(c, player, "N", {3, -3, 0}, p.Addon(addon::N).Object);
 
   eng::GameObject& k = Addon(c, ship, "AddonK", "addon_k", 1.5f, {0, 1.0f, 0});
   auto& gun = k.AddComponent<ShootGunMove>();
@@ -165,7 +166,7 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   shot.scale = Curve({{0, 0.6f}, {0.3f, 1.1f}});
   blastAnimator.states["ShootGun"] = shot;
   gun.ShootGun = &blastAnimator;
-  p.AddonK = &k;
+  p.Addon(addon::K).Object = &k;
 }
 
 void Skills(Context& c, eng::GameObject& player) {

@@ -120,9 +120,13 @@ void Read(TableReader& table, T& target, std::type_identity_t<core::Keys<T>> key
     if (!key.was.empty()) table.Renamed(key.was, key.name);
     std::visit(
         [&](auto member) {
-          using V = std::remove_reference_t<decltype(target.*member)>;
-          target.*member = detail::ReadValue<V>(table, key.name, key);
-          detail::DigestValue(table, target.*member);
+          auto& field = [&]() -> auto& {
+            if constexpr (std::is_pointer_v<decltype(member)>) return member(target);
+            else return target.*member;
+          }();
+          using V = std::remove_reference_t<decltype(field)>;
+          field = detail::ReadValue<V>(table, key.name, key);
+          detail::DigestValue(table, field);
         },
         key.member);
   }

@@ -2,6 +2,8 @@
 #include "ship/PlayerMove.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 
 #include "core/Angles.hpp"
@@ -20,8 +22,8 @@ constexpr float kSaveInterval = 1;
 constexpr float kBasicSpeed = 50;
 constexpr float kCriticalSize = 2;
 constexpr float kFreezeExtraSize = 0.25f;
-constexpr int kAddonL = 11;  // freezing shots
-constexpr int kAddonM = 12;  // critical hits
+constexpr size_t kFreezing = ship::addon::L.index;
+constexpr size_t kCritical = ship::addon::M.index;
 
 std::string IndexedKey(std::string_view name, size_t index) {
   return std::string(name) + core::Digits(static_cast<long long>(index));
@@ -83,19 +85,19 @@ void PlayerMove::BasicShot() {
   eng::Random& random = scene().services().random;
   double pow = Power;
   float size = 1;
-  if (AddonLev.size() > kAddonM && AddonLev[kAddonM] >= 1 && random.RangeFloat(0, 100) <= PersentM) {
-    pow = pow * PowerM;
+  if (AddonLev.size() > kCritical && AddonLev[kCritical] >= 1 && random.RangeFloat(0, 100) <= PersentM) {
+    pow = pow * Addons[kCritical].Power;
     size = kCriticalSize;
   }
   const bool freezing =
-      AddonLev.size() > kAddonL && AddonLev[kAddonL] >= 1 && random.RangeFloat(0, 100) <= PersentL;
+      AddonLev.size() > kFreezing && AddonLev[kFreezing] >= 1 && random.RangeFloat(0, 100) <= PersentL;
 
   BulletPooling* pool = GM ? GM->gameObject().GetComponent<BulletPooling>() : nullptr;
   if (pool == nullptr) return;
   const core::Vec3 muzzle = ShootArea ? ShootArea->transform().Position() : gameObject().transform().Position();
   const float face = Ship ? Ship->transform().localRotation : LookAngle;
   if (freezing) {
-    pool->MakeBullet(4, size + kFreezeExtraSize, pow, kBasicSpeed, LookAngle, PowerL, 0, 1, 2, muzzle, face,
+    pool->MakeBullet(4, size + kFreezeExtraSize, pow, kBasicSpeed, LookAngle, Addons[kFreezing].Power, 0, 1, 2, muzzle, face,
                      SuperPowerA, "basic");
   } else {
     pool->MakeBullet(0, size, pow, kBasicSpeed, LookAngle, 0, 0, 0, 0, muzzle, face, SuperPowerA, "basic");
@@ -156,7 +158,25 @@ void PlayerMove::ShopClose() {
   SuperSet();
 }
 
+std::array<AddonSlot, PlayerMove::kAddons> PlayerMove::StartingAddons() {
+  std::array<AddonSlot, kAddons> slots{};
+  slots[ship::addon::G.index].CoolMax = 3.5f;
+  slots[ship::addon::K.index].CoolMax = 2;
+  slots[ship::addon::O.index].CoolMax = 300;
+  slots[ship::addon::P.index].CoolMax = 300;
+  return slots;
+}
+
 bool PlayerMove::Invoke(std::string_view method) {
+  // The shop's purchases by letter ("AddKUp", "AddKUp100", "SupEUp"), then the named actions.
+  if (const std::optional<ship::BuyAction> buy = ship::ParseBuyAction(method)) {
+    if (buy->row == ship::BuyAction::Row::Addon) {
+      BuyAddon(ship::AddonLetter{buy->index}, buy->attempts);
+    } else {
+      BuySuper(ship::SuperLetter{buy->index});
+    }
+    return true;
+  }
   return eng::Dispatch(this, method,
                        {
                            {"Load", &PlayerMove::Load},
@@ -167,44 +187,7 @@ bool PlayerMove::Invoke(std::string_view method) {
                            {"AddonShopSet", &PlayerMove::AddonShopSet},
                            {"BasicUp", &PlayerMove::BasicUp},
                            {"BasicUp100", &PlayerMove::BasicUp100},
-                           {"AddAUp", &PlayerMove::AddAUp},
-                           {"AddAUp100", &PlayerMove::AddAUp100},
-                           {"AddBUp", &PlayerMove::AddBUp},
-                           {"AddBUp100", &PlayerMove::AddBUp100},
-                           {"AddCUp", &PlayerMove::AddCUp},
-                           {"AddCUp100", &PlayerMove::AddCUp100},
-                           {"AddDUp", &PlayerMove::AddDUp},
-                           {"AddDUp100", &PlayerMove::AddDUp100},
-                           {"AddEUp", &PlayerMove::AddEUp},
-                           {"AddEUp100", &PlayerMove::AddEUp100},
-                           {"AddFUp", &PlayerMove::AddFUp},
-                           {"AddFUp100", &PlayerMove::AddFUp100},
-                           {"AddGUp", &PlayerMove::AddGUp},
-                           {"AddGUp100", &PlayerMove::AddGUp100},
-                           {"AddHUp", &PlayerMove::AddHUp},
-                           {"AddHUp100", &PlayerMove::AddHUp100},
-                           {"AddIUp", &PlayerMove::AddIUp},
-                           {"AddIUp100", &PlayerMove::AddIUp100},
-                           {"AddJUp", &PlayerMove::AddJUp},
-                           {"AddJUp100", &PlayerMove::AddJUp100},
-                           {"AddKUp", &PlayerMove::AddKUp},
-                           {"AddKUp100", &PlayerMove::AddKUp100},
-                           {"AddLUp", &PlayerMove::AddLUp},
-                           {"AddLUp100", &PlayerMove::AddLUp100},
-                           {"AddMUp", &PlayerMove::AddMUp},
-                           {"AddMUp100", &PlayerMove::AddMUp100},
-                           {"AddNUp", &PlayerMove::AddNUp},
-                           {"AddNUp100", &PlayerMove::AddNUp100},
-                           {"AddOUp", &PlayerMove::AddOUp},
-                           {"AddOUp100", &PlayerMove::AddOUp100},
-                           {"AddPUp", &PlayerMove::AddPUp},
-                           {"AddPUp100", &PlayerMove::AddPUp100},
                            {"SuperSet", &PlayerMove::SuperSet},
-                           {"SupAUp", &PlayerMove::SupAUp},
-                           {"SupBUp", &PlayerMove::SupBUp},
-                           {"SupCUp", &PlayerMove::SupCUp},
-                           {"SupDUp", &PlayerMove::SupDUp},
-                           {"SupEUp", &PlayerMove::SupEUp},
                            {"BigBangSet", &PlayerMove::BigBangSet},
                            {"BarrierSet", &PlayerMove::BarrierSet},
                            {"BigBangAct", &PlayerMove::BigBangAct},

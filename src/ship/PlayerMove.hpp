@@ -11,8 +11,20 @@
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Ui.hpp"
+#include "ship/AddonLetter.hpp"
 
 class GMMove;
+
+// One add-on's state on the ship, in PlayerMove.Addons by its letter's index: its object, the stats the
+// shop refresh derives from its level, its fire timer and its row's labels in the shop.
+struct AddonSlot {
+  eng::Ref<eng::GameObject> Object;  // "Addon" + letter, shown while owned; L and M have none
+  float Power = 0;     // Power + letter: damage factor (H: slowing share, L: freeze seconds, M: extra hit)
+  float CoolMax = 0.5f;  // CoolMax + letter: seconds between volleys (O, P: the skills' cooldowns)
+  float CoolCur = 0;     // CoolCur + letter: seconds to the next volley, for the add-ons that time their own
+  // Txt_Level + letter, Txt_LevelCost + letter, Txt_About + letter.
+  eng::Ref<eng::UiLabel> Txt_Level, Txt_LevelCost, Txt_About;
+};
 
 // The ship on the "Player" object: economy, aim and fire, add-ons, shop, super upgrades, skills, warp,
 // and the local save of the ship. Bodies by concern: PlayerMove.cpp (start-up, step, aim, basic shot,
@@ -21,8 +33,8 @@ class GMMove;
 class PlayerMove : public eng::BehaviourOf<PlayerMove> {
  public:
   static constexpr std::string_view kTypeName = "PlayerMove";
-  static constexpr int kAddons = 16;  // A … P
-  static constexpr int kSupers = 5;   // A … E
+  static constexpr int kAddons = ship::kAddonCount;  // A … P
+  static constexpr int kSupers = ship::kSuperCount;  // A … E
 
   // References set by the scene.
   eng::Ref<GMMove> GM;
@@ -30,21 +42,18 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   eng::Ref<eng::GameObject> UI_Shop, UI_BurnTime;
   eng::Ref<eng::UiLabel> Txt_BurnTime, Txt_Money, Txt_InMoney, Txt_KillStone;
   eng::Ref<eng::AudioSource> BasicSound;
-  // Add-on objects and muzzles.
-  eng::Ref<eng::GameObject> AddonA, AddShotA, AddShotB;
-  eng::Ref<eng::GameObject> AddonB, GPSShotA, GPSShotB;
-  eng::Ref<eng::GameObject> AddonC, BomShotA, BomShotB;
-  eng::Ref<eng::GameObject> AddonD, Laser;
-  eng::Ref<eng::GameObject> AddonE, BackShotA;
-  eng::Ref<eng::GameObject> AddonF, MoblieShotA;
-  eng::Ref<eng::GameObject> AddonG, BulletG;  // BulletG: the shock-wave template
-  eng::Ref<eng::GameObject> AddonH, Magnet;
-  eng::Ref<eng::GameObject> AddonI, SideShotA, SideShotB;
-  eng::Ref<eng::GameObject> AddonJ, AddonK, AddonN, AddonO, AddonP;
-  // Shop labels: the basic weapon's, then one per add-on letter, index 0 = A … 15 = P
-  // (the scene's objects are named Txt_LevelA … Txt_LevelP, Txt_LevelCostA …, Txt_AboutA …).
+  // The add-ons' muzzles and the objects their weapons need (the add-ons' own objects are in Addons).
+  eng::Ref<eng::GameObject> AddShotA, AddShotB;
+  eng::Ref<eng::GameObject> GPSShotA, GPSShotB;
+  eng::Ref<eng::GameObject> BomShotA, BomShotB;
+  eng::Ref<eng::GameObject> Laser;
+  eng::Ref<eng::GameObject> BackShotA;
+  eng::Ref<eng::GameObject> MoblieShotA;
+  eng::Ref<eng::GameObject> BulletG;  // the shock-wave template
+  eng::Ref<eng::GameObject> Magnet;
+  eng::Ref<eng::GameObject> SideShotA, SideShotB;
+  // The basic weapon's shop labels (the add-ons' are in their slots).
   eng::Ref<eng::UiLabel> Txt_Level, Txt_LevelCost, Txt_About;
-  std::array<eng::Ref<eng::UiLabel>, kAddons> Txt_LevelAddon, Txt_LevelCostAddon, Txt_AboutAddon;
   // Super-upgrade labels, index 0 = A … 4 = E.
   std::vector<eng::Ref<eng::UiLabel>> Super_Levels, Super_Moneys, Super_Abouts;
   // Skills and warp.
@@ -70,21 +79,24 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   // Derived values (AddonShopSet, SuperSet).
   double Power = 1;
   float CoolMax = 0.5f;
-  float PowerA = 0, PowerB = 0, PowerC = 0, PowerD = 0, PowerE = 0, PowerF = 0, PowerG = 0, PowerH = 0;
-  float PowerI = 0, PowerJ = 0, PowerK = 0, PowerL = 0, PowerM = 0, PowerN = 0, PowerO = 0, PowerP = 0;
-  float CoolMaxA = 0.5f, CoolMaxB = 0.5f, CoolMaxC = 0.5f, CoolMaxE = 0.5f, CoolMaxF = 0.5f, CoolMaxG = 3.5f;
-  float CoolMaxI = 0.5f, CoolMaxJ = 0.5f, CoolMaxK = 2, CoolMaxN = 0.5f, CoolMaxO = 300, CoolMaxP = 300;
+  // Each add-on's state, index 0 = A … 15 = P (ship/AddonLetter.hpp).
+  std::array<AddonSlot, kAddons> Addons = StartingAddons();
   float RangeH = 6.5f, PersentL = 0, PersentM = 0;
   float SuperPowerA = 0, SuperPowerB = 0, SuperPowerC = 0, SuperPowerD = 0, SuperPowerE = 0;
 
   // Run-time state.
   float LookAngle = 360;
   float CoolCur = 0;
-  float CoolCurA = 0, CoolCurB = 0, CoolCurC = 0, CoolCurE = 0, CoolCurF = 0, CoolCurG = 0, CoolCurI = 0;
   float AngleF = 0;
   float SaveTime = 0;
   float BigBang_CoolMax = 300, BigBang_Power = 1, Barrier_CoolMax = 300;
   float Barrier_Power = 0;
+
+  // An add-on's fire timer, as the scene data's keys CoolCurA … reach it.
+  template <int Index>
+  static float& FireTimer(PlayerMove& ship) {
+    return ship.Addons[Index].CoolCur;
+  }
 
   // The scene's values ([ship]): start values of the save timer and the fire timers, and the skills'
   // values until their boosters O and P are bought. CoolMax is the shop refresh's (AddonShopSet).
@@ -95,19 +107,22 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
       {"Barrier_CoolMax", &PlayerMove::Barrier_CoolMax, core::Check::Positive},
       {"Barrier_Power", &PlayerMove::Barrier_Power, core::Check::NonNegative},
       {"CoolCur", &PlayerMove::CoolCur},
-      {"CoolCurA", &PlayerMove::CoolCurA},
-      {"CoolCurB", &PlayerMove::CoolCurB},
-      {"CoolCurC", &PlayerMove::CoolCurC},
-      {"CoolCurE", &PlayerMove::CoolCurE},
-      {"CoolCurF", &PlayerMove::CoolCurF},
-      {"CoolCurG", &PlayerMove::CoolCurG},
-      {"CoolCurI", &PlayerMove::CoolCurI},
+      {"CoolCurA", &PlayerMove::FireTimer<ship::addon::A.index>},
+      {"CoolCurB", &PlayerMove::FireTimer<ship::addon::B.index>},
+      {"CoolCurC", &PlayerMove::FireTimer<ship::addon::C.index>},
+      {"CoolCurE", &PlayerMove::FireTimer<ship::addon::E.index>},
+      {"CoolCurF", &PlayerMove::FireTimer<ship::addon::F.index>},
+      {"CoolCurG", &PlayerMove::FireTimer<ship::addon::G.index>},
+      {"CoolCurI", &PlayerMove::FireTimer<ship::addon::I.index>},
       {"AngleF", &PlayerMove::AngleF},
   };
 
   void OnStart() override;
   void OnFixedStep() override;
   bool Invoke(std::string_view method) override;
+
+  AddonSlot& Addon(ship::AddonLetter letter) { return Addons[static_cast<size_t>(letter.index)]; }
+  const AddonSlot& Addon(ship::AddonLetter letter) const { return Addons[static_cast<size_t>(letter.index)]; }
 
   void Load();
   void Save();
@@ -119,45 +134,12 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   void AddonShopSet();
   void BasicUp();
   void BasicUp100();
-  void AddAUp() { BuyAddon(0, 1); }
-  void AddBUp() { BuyAddon(1, 1); }
-  void AddCUp() { BuyAddon(2, 1); }
-  void AddDUp() { BuyAddon(3, 1); }
-  void AddEUp() { BuyAddon(4, 1); }
-  void AddFUp() { BuyAddon(5, 1); }
-  void AddGUp() { BuyAddon(6, 1); }
-  void AddHUp() { BuyAddon(7, 1); }
-  void AddIUp() { BuyAddon(8, 1); }
-  void AddJUp() { BuyAddon(9, 1); }
-  void AddKUp() { BuyAddon(10, 1); }
-  void AddLUp() { BuyAddon(11, 1); }
-  void AddMUp() { BuyAddon(12, 1); }
-  void AddNUp() { BuyAddon(13, 1); }
-  void AddOUp() { BuyAddon(14, 1); }
-  void AddPUp() { BuyAddon(15, 1); }
-  void AddAUp100() { BuyAddon(0, 100); }
-  void AddBUp100() { BuyAddon(1, 100); }
-  void AddCUp100() { BuyAddon(2, 100); }
-  void AddDUp100() { BuyAddon(3, 100); }
-  void AddEUp100() { BuyAddon(4, 100); }
-  void AddFUp100() { BuyAddon(5, 100); }
-  void AddGUp100() { BuyAddon(6, 100); }
-  void AddHUp100() { BuyAddon(7, 100); }
-  void AddIUp100() { BuyAddon(8, 100); }
-  void AddJUp100() { BuyAddon(9, 100); }
-  void AddKUp100() { BuyAddon(10, 100); }
-  void AddLUp100() { BuyAddon(11, 100); }
-  void AddMUp100() { BuyAddon(12, 100); }
-  void AddNUp100() { BuyAddon(13, 100); }
-  void AddOUp100() { BuyAddon(14, 100); }
-  void AddPUp100() { BuyAddon(15, 100); }
+  // The shop's rows by letter, bound as "Add" + letter + "Up" (one level) and "…Up100" (up to a
+  // hundred levels, then one refresh), and the super rows as "Sup" + letter + "Up".
+  void BuyAddon(ship::AddonLetter letter, int attempts);
+  void BuySuper(ship::SuperLetter letter);
 
   void SuperSet();
-  void SupAUp() { BuySuper(0); }
-  void SupBUp() { BuySuper(1); }
-  void SupCUp() { BuySuper(2); }
-  void SupDUp() { BuySuper(3); }
-  void SupEUp() { BuySuper(4); }
 
   void BigBangSet();
   void BarrierSet();
@@ -172,7 +154,7 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
  private:
   void SetTargetArea();
   void BasicShot();
-  // Up to `attempts` single purchases of an add-on row in a row, then one refresh.
-  void BuyAddon(int index, int attempts);
-  void BuySuper(int index);
+
+  // The add-ons' starting state: the cooldowns the shop refresh replaces once it runs.
+  static std::array<AddonSlot, kAddons> StartingAddons();
 };

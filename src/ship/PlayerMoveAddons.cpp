@@ -19,10 +19,7 @@
 
 namespace {
 
-// Add-on letters as indexes of AddonLev.
-namespace letter {
-enum Index : int { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P };
-}
+namespace letter = ship::addon;
 
 constexpr float kOrbitDegreesPerSecond = 30;
 
@@ -61,13 +58,14 @@ T* ComponentOn(const eng::Ref<eng::GameObject>& object) {
   return object ? object->GetComponent<T>() : nullptr;
 }
 
-// The robots and the shotgun time their own shots; they take the ship's current stats every step.
+// The robots and the shotgun (the add-on's own object) time their own shots; they take the ship's
+// current stats every step.
 template <class Weapon>
-void Arm(const eng::Ref<eng::GameObject>& object, double power, float super, float coolMax) {
-  if (auto* weapon = ComponentOn<Weapon>(object)) {
-    weapon->Power = power;
+void Arm(const AddonSlot& addon, double basicPower, float super) {
+  if (auto* weapon = ComponentOn<Weapon>(addon.Object)) {
+    weapon->Power = basicPower * addon.Power;
     weapon->Super = super;
-    weapon->CoolMax = coolMax;
+    weapon->CoolMax = addon.CoolMax;
   }
 }
 
@@ -81,82 +79,88 @@ void PlayerMove::AddonSet() {
   const StepContext ctx{gmObject->GetComponent<BulletPooling>(), Ship ? Ship->transform().localRotation : 0,
                         scene().DeltaTime()};
   // Shows or hides an add-on's object by its level; true when the add-on is owned.
-  auto owned = [&](letter::Index addon, const eng::Ref<eng::GameObject>& object) {
-    const bool isOwned = AddonLev[addon] >= 1;
-    ship::SetShown(object, isOwned);
+  auto owned = [&](ship::AddonLetter addon) {
+    const bool isOwned = AddonLev[static_cast<size_t>(addon.index)] >= 1;
+    ship::SetShown(Addon(addon).Object, isOwned);
     return isOwned;
   };
+  // An add-on's fire timer ran out this step (and was reloaded from its CoolMax).
+  auto due = [&](ship::AddonLetter addon) {
+    AddonSlot& slot = Addon(addon);
+    return core::CountDown(slot.CoolCur, slot.CoolMax, ctx.dt);
+  };
+  auto power = [&](ship::AddonLetter addon) { return Addon(addon).Power; };
   // A, E and I share one critical roll per volley; B, C and F never roll.
   auto volley = [&](float factor, float criticalSize) {
     Volley v{Power * factor, 1};
-    if (AddonLev[letter::M] >= 1 && scene().services().random.RangeFloat(0, 100) <= PersentM) {
-      v.pow = v.pow * PowerM;
+    if (AddonLev[letter::M.index] >= 1 && scene().services().random.RangeFloat(0, 100) <= PersentM) {
+      v.pow = v.pow * power(letter::M);
       v.size = criticalSize;
     }
     return v;
   };
 
-  if (owned(letter::A, AddonA) && core::CountDown(CoolCurA, CoolMaxA, ctx.dt)) {
-    const Volley v = volley(PowerA, 2);
+  if (owned(letter::A) && due(letter::A)) {
+    const Volley v = volley(power(letter::A), 2);
     const Shot shot{0, v.size, v.pow, 50, LookAngle, 0, SuperPowerA, "A"};
     Fire(ctx, AddShotA, shot);
     Fire(ctx, AddShotB, shot);
   }
-  if (owned(letter::B, AddonB) && core::CountDown(CoolCurB, CoolMaxB, ctx.dt)) {
-    const Shot shot{1, 1, Power * PowerB, 40, LookAngle, 1, SuperPowerB, "B"};
+  if (owned(letter::B) && due(letter::B)) {
+    const Shot shot{1, 1, Power * power(letter::B), 40, LookAngle, 1, SuperPowerB, "B"};
     Fire(ctx, GPSShotA, shot);
     Fire(ctx, GPSShotB, shot);
   }
-  if (owned(letter::C, AddonC) && core::CountDown(CoolCurC, CoolMaxC, ctx.dt)) {
-    const Shot shot{2, 1, Power * PowerC, 55, LookAngle, 2, SuperPowerC, "C"};
+  if (owned(letter::C) && due(letter::C)) {
+    const Shot shot{2, 1, Power * power(letter::C), 55, LookAngle, 2, SuperPowerC, "C"};
     Fire(ctx, BomShotA, shot);
     Fire(ctx, BomShotB, shot);
   }
-  if (owned(letter::D, AddonD)) {
+  if (owned(letter::D)) {
     if (auto* laser = ComponentOn<LaserMove>(Laser)) {
-      laser->Power = Power * PowerD;
+      laser->Power = Power * power(letter::D);
       laser->Super = SuperPowerD;
     }
   }
-  if (owned(letter::E, AddonE) && core::CountDown(CoolCurE, CoolMaxE, ctx.dt)) {
-    const Volley v = volley(PowerE, 2.5f);
+  if (owned(letter::E) && due(letter::E)) {
+    const Volley v = volley(power(letter::E), 2.5f);
     Fire(ctx, BackShotA, {0, v.size, v.pow, 50, LookAngle + 180, 0, SuperPowerA, "E"});
   }
-  if (owned(letter::F, AddonF)) {
+  if (owned(letter::F)) {
     AngleF = std::fmod(AngleF + kOrbitDegreesPerSecond * ctx.dt, 360.0f);
-    if (AddonF) AddonF->transform().SetRotation(AngleF);
-    if (core::CountDown(CoolCurF, CoolMaxF, ctx.dt))
-      Fire(ctx, MoblieShotA, {3, 1.5f, Power * PowerF, 60, AngleF, 0, SuperPowerB, "F"});
+    if (const eng::Ref<eng::GameObject>& holder = Addon(letter::F).Object) holder->transform().SetRotation(AngleF);
+    if (due(letter::F))
+      Fire(ctx, MoblieShotA, {3, 1.5f, Power * power(letter::F), 60, AngleF, 0, SuperPowerB, "F"});
   }
-  if (owned(letter::G, AddonG) && core::CountDown(CoolCurG, CoolMaxG, ctx.dt) && BulletG) {
+  if (owned(letter::G) && due(letter::G) && BulletG) {
     const float rotation = Ship ? Ship->transform().Rotation() : 0;
     eng::GameObject& wave = scene().Instantiate(*BulletG, gameObject().transform().Position(), rotation);
     if (auto* boom = wave.GetComponent<BoomMove>()) {
-      boom->Power = Power * PowerG;
+      boom->Power = Power * power(letter::G);
       boom->Super = SuperPowerC;
       boom->Group = "G";
     }
     scene().services().Count("shockwaves");
   }
-  const bool fieldOwned = owned(letter::H, AddonH);
+  const bool fieldOwned = owned(letter::H);
   ship::SetShown(Magnet, fieldOwned);
   if (fieldOwned) {
     if (auto* field = ComponentOn<MagnetMove>(Magnet)) {
-      field->Power = PowerH;
+      field->Power = power(letter::H);
       field->Range = RangeH;
     }
   }
-  if (owned(letter::I, AddonI) && core::CountDown(CoolCurI, CoolMaxI, ctx.dt)) {
-    const Volley v = volley(PowerI, 2);
+  if (owned(letter::I) && due(letter::I)) {
+    const Volley v = volley(power(letter::I), 2);
     Fire(ctx, SideShotA, {0, v.size, v.pow, 50, LookAngle + 90, 0, SuperPowerA, "I"});
     Fire(ctx, SideShotB, {0, v.size, v.pow, 50, LookAngle - 90, 0, SuperPowerA, "I"});
   }
-  if (owned(letter::J, AddonJ)) Arm<RoboMove>(AddonJ, Power * PowerJ, SuperPowerB, CoolMaxJ);
-  if (owned(letter::K, AddonK)) Arm<ShootGunMove>(AddonK, Power * PowerK, SuperPowerC, CoolMaxK);
-  if (owned(letter::N, AddonN)) Arm<RoboMove>(AddonN, Power * PowerN, SuperPowerB, CoolMaxN);
-  if (owned(letter::O, AddonO)) {
-    BigBang_Power = PowerO;
-    BigBang_CoolMax = CoolMaxO;
+  if (owned(letter::J)) Arm<RoboMove>(Addon(letter::J), Power, SuperPowerB);
+  if (owned(letter::K)) Arm<ShootGunMove>(Addon(letter::K), Power, SuperPowerC);
+  if (owned(letter::N)) Arm<RoboMove>(Addon(letter::N), Power, SuperPowerB);
+  if (owned(letter::O)) {
+    BigBang_Power = power(letter::O);
+    BigBang_CoolMax = Addon(letter::O).CoolMax;
   }
-  if (owned(letter::P, AddonP)) Barrier_CoolMax = CoolMaxP;
+  if (owned(letter::P)) Barrier_CoolMax = Addon(letter::P).CoolMax;
 }

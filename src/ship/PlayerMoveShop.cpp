@@ -44,9 +44,12 @@ struct Price {
   }
 };
 
+// Where a derived stat goes: a field of the row's own slot, or one of the few named stats.
+enum class Into { None, Power, CoolMax, RangeH, PersentL, PersentM };
+
 // A derived stat: clamp(start + step × level, lo, hi), in single precision with the level as a float.
 struct Stat {
-  float PlayerMove::*field = nullptr;  // null: the row has no such stat
+  Into into = Into::None;  // None: the row has no such stat
   float start = 0;
   float step = 0;
   float lo = -kInf;
@@ -54,11 +57,23 @@ struct Stat {
   float At(float level) const { return core::Clampf(start + step * level, lo, hi); }
 };
 
+float* StatField(PlayerMove& ship, AddonSlot& slot, Into into) {
+  switch (into) {
+    case Into::None: return nullptr;
+    case Into::Power: return &slot.Power;
+    case Into::CoolMax: return &slot.CoolMax;
+    case Into::RangeH: return &ship.RangeH;
+    case Into::PersentL: return &ship.PersentL;
+    case Into::PersentM: return &ship.PersentM;
+  }
+  return nullptr;
+}
+
 enum class About { AttackRate, Laser, Field, Freeze, Critical, BigBang, Barrier };
 
 struct AddonRow {
   std::string_view name;    // how the locked labels of the rows it opens name it; empty for M … P
-  int prerequisite;         // the add-on index whose level opens this row, or kBasic
+  int prerequisite;         // the add-on (letter index) whose level opens this row, or kBasic
   int32_t unlockLevel;
   int32_t maxLevel;
   Price price;
@@ -68,44 +83,44 @@ struct AddonRow {
 };
 
 constexpr int kBasic = -1;
+namespace addon = ship::addon;
 constexpr std::string_view kBasicName = "기본 무기";
-using PM = PlayerMove;
 
 // clang-format off
 const std::array<AddonRow, PlayerMove::kAddons> kRows{{
   {"보조 무기",        kBasic, 10, 5000, Price{kB125, 70.0, kPriceCap},  0,
-   {&PM::PowerA, 1, 0.1f},   {&PM::CoolMaxA, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+   {Into::Power, 1, 0.1f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
   {"GPS 추적 미사일",   kBasic, 30, 5000, Price{kB125, 90.0, kPriceCap},  0,
-   {&PM::PowerB, 1, 0.2f},   {&PM::CoolMaxB, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+   {Into::Power, 1, 0.2f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
   {"기폭 미사일",       kBasic, 40, 5000, Price{kB125, 110.0, kPriceCap}, 0,
-   {&PM::PowerC, 1, 0.3f},   {&PM::CoolMaxC, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
+   {Into::Power, 1, 0.3f},   {Into::CoolMax, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
   {"플라즈마 레이저",   kBasic, 50, 5000, Price{kB125, 130.0, kPriceCap}, 0,
-   {&PM::PowerD, 0.2f, 0.1f}, {},                                       About::Laser},
-  {"후방 무기",         0, 35, 5000, Price{kB13, 150.0, kPriceCap}, 0,
-   {&PM::PowerE, 1, 0.2f},   {&PM::CoolMaxE, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"소형 인공위성",     1, 35, 5000, Price{kB13, 170.0, kPriceCap}, 0,
-   {&PM::PowerF, 1, 0.3f},   {&PM::CoolMaxF, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"EMP 충격파",        2, 35, 5000, Price{kB13, 190.0, kPriceCap}, 0,
-   {&PM::PowerG, 1, 0.35f},  {&PM::CoolMaxG, 3.5f, -0.05f, 1, 3.5f},     About::AttackRate},
-  // PowerH is not linear: the refresh computes it (Field).
-  {"자기장 방출기",     3, 35, 5000, Price{kB13, 210.0, kPriceCap}, 0,
-   {},                       {&PM::RangeH, 6.15f, 0.35f, 6.5f, 25},      About::Field},
-  {"측방 무기",         4, 30, 5000, Price{kB13, 230.0, kPriceCap}, 0,
-   {&PM::PowerI, 1, 0.2f},   {&PM::CoolMaxI, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"미니 로봇",         5, 30, 5000, Price{kB13, 250.0, kPriceCap}, 0,
-   {&PM::PowerJ, 1, 0.4f},   {&PM::CoolMaxJ, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"파워 샷건",         6, 40, 5000, Price{kB13, 270.0, kPriceCap}, 0,
-   {&PM::PowerK, 1, 1.25f},  {&PM::CoolMaxK, 2, -0.02f, 1, 2},           About::AttackRate},
-  {"냉동탄",            7, 50, 5000, Price{kB13, 290.0, kPriceCap}, 0,
-   {&PM::PowerL, 0.5f, 0.05f}, {&PM::PersentL, 0, 2, 0, 90},             About::Freeze},
-  {"",                  8, 60, 500,  Price{kB135, 300.0, 600'000'000.0}, 1,
-   {&PM::PowerM, 1, 0.05f},  {&PM::PersentM, 0, 1.5f, 0, 90},            About::Critical},
-  {"",                  9, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
-   {&PM::PowerN, 1, 0.6f},   {&PM::CoolMaxN, 0.5f, -0.005f, 0.15f, 0.5f}, About::AttackRate},
-  {"",                  10, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
-   {&PM::PowerO, 1, 4.5f},   {&PM::CoolMaxO, 300, -5.5f, 25, 300},       About::BigBang},
-  {"",                  11, 60, 50,   Price{.special = BarrierBoosterPrice}, 2,
-   {&PM::PowerP, 0.5f, 0.5f, 1, 20}, {&PM::CoolMaxP, 300, -5.5f, 25, 300}, About::Barrier},
+   {Into::Power, 0.2f, 0.1f}, {},                                       About::Laser},
+  {"후방 무기",         addon::A.index, 35, 5000, Price{kB13, 150.0, kPriceCap}, 0,
+   {Into::Power, 1, 0.2f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"소형 인공위성",     addon::B.index, 35, 5000, Price{kB13, 170.0, kPriceCap}, 0,
+   {Into::Power, 1, 0.3f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"EMP 충격파",        addon::C.index, 35, 5000, Price{kB13, 190.0, kPriceCap}, 0,
+   {Into::Power, 1, 0.35f},  {Into::CoolMax, 3.5f, -0.05f, 1, 3.5f},     About::AttackRate},
+  // H's Power is not linear: the refresh computes it (Field).
+  {"자기장 방출기",     addon::D.index, 35, 5000, Price{kB13, 210.0, kPriceCap}, 0,
+   {},                       {Into::RangeH, 6.15f, 0.35f, 6.5f, 25},      About::Field},
+  {"측방 무기",         addon::E.index, 30, 5000, Price{kB13, 230.0, kPriceCap}, 0,
+   {Into::Power, 1, 0.2f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
+  {"미니 로봇",         addon::F.index, 30, 5000, Price{kB13, 250.0, kPriceCap}, 0,
+   {Into::Power, 1, 0.4f},   {Into::CoolMax, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
+  {"파워 샷건",         addon::G.index, 40, 5000, Price{kB13, 270.0, kPriceCap}, 0,
+   {Into::Power, 1, 1.25f},  {Into::CoolMax, 2, -0.02f, 1, 2},           About::AttackRate},
+  {"냉동탄",            addon::H.index, 50, 5000, Price{kB13, 290.0, kPriceCap}, 0,
+   {Into::Power, 0.5f, 0.05f}, {Into::PersentL, 0, 2, 0, 90},             About::Freeze},
+  {"",                  addon::I.index, 60, 500,  Price{kB135, 300.0, 600'000'000.0}, 1,
+   {Into::Power, 1, 0.05f},  {Into::PersentM, 0, 1.5f, 0, 90},            About::Critical},
+  {"",                  addon::J.index, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
+   {Into::Power, 1, 0.6f},   {Into::CoolMax, 0.5f, -0.005f, 0.15f, 0.5f}, About::AttackRate},
+  {"",                  addon::K.index, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
+   {Into::Power, 1, 4.5f},   {Into::CoolMax, 300, -5.5f, 25, 300},       About::BigBang},
+  {"",                  addon::L.index, 60, 50,   Price{.special = BarrierBoosterPrice}, 2,
+   {Into::Power, 0.5f, 0.5f, 1, 20}, {Into::CoolMax, 300, -5.5f, 25, 300}, About::Barrier},
 }};
 // clang-format on
 
@@ -130,23 +145,23 @@ eng::LocalText AttackRateText(double attack, float coolMax) {
   return {"- 공격력 {0}\n- 연사력 {1}", {core::FormatPattern(attack, "0"), core::FormatPattern(1 / coolMax, "0.00")}};
 }
 
-eng::LocalText AboutText(const PlayerMove& s, const AddonRow& row) {
+eng::LocalText AboutText(const PlayerMove& s, const AddonSlot& slot, const AddonRow& row) {
   using core::FormatPattern;
   switch (row.about) {
     case About::AttackRate:
-      return AttackRateText(s.Power * (s.*row.first.field), s.*row.second.field);
+      return AttackRateText(s.Power * slot.Power, slot.CoolMax);
     case About::Laser:
-      return {"- 공격력 {0}", {FormatPattern(s.Power * s.PowerD, "0.00")}};
+      return {"- 공격력 {0}", {FormatPattern(s.Power * slot.Power, "0.00")}};
     case About::Field:
-      return {"- 둔화율 {0}%\n- 범위 {1}", {FormatPattern(s.PowerH * 100, "0.00"), FormatPattern(s.RangeH, "0.00")}};
+      return {"- 둔화율 {0}%\n- 범위 {1}", {FormatPattern(slot.Power * 100, "0.00"), FormatPattern(s.RangeH, "0.00")}};
     case About::Freeze:
-      return {"- 지속력 {0}초\n- 확률 {1}%", {FormatPattern(s.PowerL, "0.00"), FormatPattern(s.PersentL, "0")}};
+      return {"- 지속력 {0}초\n- 확률 {1}%", {FormatPattern(slot.Power, "0.00"), FormatPattern(s.PersentL, "0")}};
     case About::Critical:
-      return {"- 추가피해 {0}%\n- 확률 {1}%", {FormatPattern(s.PowerM * 100, "0"), FormatPattern(s.PersentM, "0")}};
+      return {"- 추가피해 {0}%\n- 확률 {1}%", {FormatPattern(slot.Power * 100, "0"), FormatPattern(s.PersentM, "0")}};
     case About::BigBang:
-      return {"- 공격력 {0}\n- 쿨타임 {1}초", {FormatPattern(s.Power * s.PowerO, "0"), FormatPattern(s.CoolMaxO, "0.0")}};
+      return {"- 공격력 {0}\n- 쿨타임 {1}초", {FormatPattern(s.Power * slot.Power, "0"), FormatPattern(slot.CoolMax, "0.0")}};
     case About::Barrier:
-      return {"- 지속력 {0}초\n- 쿨타임 {1}초", {FormatPattern(s.PowerP, "0.0"), FormatPattern(s.CoolMaxP, "0.0")}};
+      return {"- 지속력 {0}초\n- 쿨타임 {1}초", {FormatPattern(slot.Power, "0.0"), FormatPattern(slot.CoolMax, "0.0")}};
   }
   return {};
 }
@@ -190,22 +205,23 @@ void PlayerMove::AddonShopSet() {
     const AddonRow& row = kRows[i];
     int32_t& level = AddonLev[i];
     level = std::clamp(level, 0, row.maxLevel);
+    AddonSlot& slot = Addons[i];
     const float l = static_cast<float>(level);
-    if (row.first.field != nullptr) this->*row.first.field = row.first.At(l);
-    if (row.second.field != nullptr) this->*row.second.field = row.second.At(l);
-    if (row.about == About::Field) PowerH = 0.8f * core::Powf(0.9f, l) + 0.15f;
+    if (float* first = StatField(*this, slot, row.first.into)) *first = row.first.At(l);
+    if (float* second = StatField(*this, slot, row.second.into)) *second = row.second.At(l);
+    if (row.about == About::Field) slot.Power = 0.8f * core::Powf(0.9f, l) + 0.15f;
 
-    ship::SetText(Txt_LevelAddon[i], {"- 레벨 : {0}", {core::Digits(level)}});
+    ship::SetText(slot.Txt_Level, {"- 레벨 : {0}", {core::Digits(level)}});
     if (level >= row.maxLevel) {
-      ship::SetText(Txt_LevelCostAddon[i], "강화 완료");
+      ship::SetText(slot.Txt_LevelCost, "강화 완료");
     } else if (!Unlocked(*this, row)) {
-      ship::SetText(Txt_LevelCostAddon[i], LockedText(row));
+      ship::SetText(slot.Txt_LevelCost, LockedText(row));
     } else {
-      ship::SetText(Txt_LevelCostAddon[i], CostText(row.price.At(level), row.stones));
+      ship::SetText(slot.Txt_LevelCost, CostText(row.price.At(level), row.stones));
     }
-    ship::SetText(Txt_AboutAddon[i], AboutText(*this, row));
+    ship::SetText(slot.Txt_About, AboutText(*this, slot, row));
     if (row.about == About::Laser && Laser)
-      if (auto* laser = Laser->GetComponent<LaserMove>()) laser->Power = Power * PowerD;
+      if (auto* laser = Laser->GetComponent<LaserMove>()) laser->Power = Power * slot.Power;
   }
 }
 
@@ -221,8 +237,8 @@ void PlayerMove::BasicUp100() {
   AddonShopSet();
 }
 
-void PlayerMove::BuyAddon(int index, int attempts) {
-  const auto row = static_cast<size_t>(index);
+void PlayerMove::BuyAddon(ship::AddonLetter letter, int attempts) {
+  const auto row = static_cast<size_t>(letter.index);
   if (row < AddonLev.size() && AddonLev.size() >= kRows.size())
     for (int i = 0; i < attempts && TryBuyAddon(*this, row); ++i) {
     }

@@ -77,7 +77,7 @@ void PlayerMove::BarrierSet() {
 void PlayerMove::BarrierAct() {
   if (!GM || !GM->GameStart || Barrier_CoolCur > 0) return;
   Barrier_CoolCur = Barrier_CoolMax;
-  Barrier_Power = PowerP;
+  Barrier_Power = Addon(ship::addon::P).Power;
   ship::SetShown(Barrier_Obj, true);
   Restart(Barrier_Ani, "Barrier_Act");
   if (Barrier_Sound) Barrier_Sound->Play();

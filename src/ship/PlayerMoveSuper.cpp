@@ -67,8 +67,8 @@ void PlayerMove::SuperSet() {
   if (SuperLevels.size() >= kSuperRows.size()) ship::SetShown(Skill_Warp, SuperLevels[kSuperRows.size() - 1] >= 1);
 }
 
-void PlayerMove::BuySuper(int index) {
-  const auto i = static_cast<size_t>(index);
+void PlayerMove::BuySuper(ship::SuperLetter letter) {
+  const auto i = static_cast<size_t>(letter.index);
   if (i < SuperLevels.size() && i < kSuperRows.size() && SuperLevels[i] < std::numeric_limits<int32_t>::max()) {
     const double price = MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap);
     const auto stones = static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));

@@ -99,14 +99,18 @@ TEST(SceneBuilder, BehavioursAreWired) {
        {&run.Space_0,      &run.Space_1,   &run.Player,       &run.UI_Exit,    &run.Earth,
         &run.Marse,        &run.Moons,     &run.Jupit,        &run.Satur,      &run.Uranu,
         &run.MainImage,    &run.Cartoon,   &run.UI_QuestBf,   &run.UI_QuestAf, &ship.Ship,
-        &ship.ShootArea,   &ship.UI_Shop,  &ship.UI_BurnTime, &ship.AddonA,    &ship.AddShotA,
-        &ship.AddShotB,    &ship.AddonB,   &ship.GPSShotA,    &ship.GPSShotB,  &ship.AddonC,
-        &ship.BomShotA,    &ship.BomShotB, &ship.AddonD,      &ship.Laser,     &ship.AddonE,
-        &ship.BackShotA,   &ship.AddonF,   &ship.MoblieShotA, &ship.AddonG,    &ship.BulletG,
-        &ship.AddonH,      &ship.Magnet,   &ship.AddonI,      &ship.SideShotA, &ship.SideShotB,
-        &ship.AddonJ,      &ship.AddonK,   &ship.AddonN,      &ship.AddonO,    &ship.AddonP,
-        &ship.Barrier_Obj, &ship.UI_Warp,  &ship.Skill_Warp,  &ship.Txt_Warn})
+        &ship.ShootArea,   &ship.UI_Shop,  &ship.UI_BurnTime, &ship.AddShotA,  &ship.AddShotB,
+        &ship.GPSShotA,    &ship.GPSShotB, &ship.BomShotA,    &ship.BomShotB,  &ship.Laser,
+        &ship.BackShotA,   &ship.MoblieShotA, &ship.BulletG,  &ship.Magnet,    &ship.SideShotA,
+        &ship.SideShotB,   &ship.Barrier_Obj, &ship.UI_Warp,  &ship.Skill_Warp, &ship.Txt_Warn})
     EXPECT_TRUE(*ref);
+  // Every add-on has its object (O and P: the skill buttons' badges) but the two that change the basic
+  // shot (L freezes, M criticals), and its shop row's labels.
+  for (const ship::AddonLetter letter : ship::kAddonLetters) {
+    const AddonSlot& slot = ship.Addon(letter);
+    EXPECT_EQ(static_cast<bool>(slot.Object), letter != ship::addon::L && letter != ship::addon::M) << letter.Char();
+    EXPECT_TRUE(slot.Txt_Level && slot.Txt_LevelCost && slot.Txt_About) << letter.Char();
+  }
   EXPECT_TRUE(run.Cloud && run.Txt_LightYear && run.EarthWarp && run.FBSharingButton && run.StarAni &&
               run.But_MovUp && run.But_MovSp && run.But_MovDw && run.Img_MovQt && run.Txt_QuestTime);
   EXPECT_TRUE(ship.GM && ship.BasicSound && ship.BigBang_Ani && ship.BigBang_Img && ship.BigBang_Sound &&
@@ -119,8 +123,8 @@ TEST(SceneBuilder, BehavioursAreWired) {
   EXPECT_EQ(ship.Super_Moneys.size(), 5u);
   EXPECT_EQ(run.Buttons.size(), 8u);  // movement ×3, menu, both warps, cloud save and load
   // Each robot's kills count under its own add-on letter.
-  EXPECT_EQ(std::string(ship.AddonJ->GetComponent<RoboMove>()->Group), "J");
-  EXPECT_EQ(std::string(ship.AddonN->GetComponent<RoboMove>()->Group), "N");
+  EXPECT_EQ(std::string(ship.Addon(ship::addon::J).Object->GetComponent<RoboMove>()->Group), "J");
+  EXPECT_EQ(std::string(ship.Addon(ship::addon::N).Object->GetComponent<RoboMove>()->Group), "N");
 
   auto* stones = game.scene->FindObjectOfType<StoneMove>();
   ASSERT_NE(stones, nullptr);

@@ -84,7 +84,7 @@ TEST_F(CloudRecord, DerivedValuesFollowTheLoadedLevelsAtOnce) {
   reference.AddonShopSet();
   reference.SuperSet();
   EXPECT_EQ(ship_->Power, reference.Power);
-  EXPECT_EQ(ship_->CoolMaxA, reference.CoolMaxA);
+  EXPECT_EQ(ship_->Addon(ship::addon::A).CoolMax, reference.Addon(ship::addon::A).CoolMax);
   EXPECT_EQ(ship_->SuperPowerA, reference.SuperPowerA);
   EXPECT_EQ(ship_->SuperPowerE, reference.SuperPowerE);
 }

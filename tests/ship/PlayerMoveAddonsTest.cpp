@@ -75,16 +75,16 @@ TEST_F(Addons, CriticalVolleysOfAEAndIWhileBCAndFNeverRoll) {
   player->AngleF = 10;
   player->AddonSet();
   const PlayerMove& p = *player;
-  const double m = p.PowerM;
+  const double m = p.Addon(addon::M).Power;
   const float f = p.AngleF;
   ExpectVolleys(ByGroup(),
                 {
-                    {"A", 0, 2, p.PowerA * m, {300, 300}, 0.1f},
-                    {"B", 1, 1, p.PowerB, {300, 300}, 0.2f},
-                    {"C", 2, 1, p.PowerC, {300, 300}, 0.3f},
-                    {"E", 0, 2.5f, p.PowerE * m, {480}, 0.1f},  // angles are not wrapped
-                    {"F", 3, 1.5f, p.PowerF, {f}, 0.2f},
-                    {"I", 0, 2, p.PowerI * m, {390, 210}, 0.1f},
+                    {"A", 0, 2, p.Addon(addon::A).Power * m, {300, 300}, 0.1f},
+                    {"B", 1, 1, p.Addon(addon::B).Power, {300, 300}, 0.2f},
+                    {"C", 2, 1, p.Addon(addon::C).Power, {300, 300}, 0.3f},
+                    {"E", 0, 2.5f, p.Addon(addon::E).Power * m, {480}, 0.1f},  // angles are not wrapped
+                    {"F", 3, 1.5f, p.Addon(addon::F).Power, {f}, 0.2f},
+                    {"I", 0, 2, p.Addon(addon::I).Power * m, {390, 210}, 0.1f},
                 },
                 p.Power);
   EXPECT_FLOAT_EQ(f, 10 + 30 * scene.DeltaTime());
@@ -98,9 +98,9 @@ TEST_F(Addons, VolleysWithoutTheCriticalAddonStayPlain) {
   const PlayerMove& p = *player;
   ExpectVolleys(ByGroup(),
                 {
-                    {"A", 0, 1, p.PowerA, {90, 90}, 0},
-                    {"E", 0, 1, p.PowerE, {270}, 0},
-                    {"I", 0, 1, p.PowerI, {180, 0}, 0},
+                    {"A", 0, 1, p.Addon(addon::A).Power, {90, 90}, 0},
+                    {"E", 0, 1, p.Addon(addon::E).Power, {270}, 0},
+                    {"I", 0, 1, p.Addon(addon::I).Power, {180, 0}, 0},
                 },
                 p.Power);
 }
@@ -110,7 +110,7 @@ TEST_F(Addons, VolleysWaitForTheirCooldown) {
   player->CoolCur = 100;  // keep the basic weapon quiet
   Steps(1);
   ASSERT_EQ(ByGroup()["A"].size(), 2u);
-  EXPECT_FLOAT_EQ(player->CoolCurA, player->CoolMaxA);
+  EXPECT_FLOAT_EQ(player->Addon(addon::A).CoolCur, player->Addon(addon::A).CoolMax);
   Steps(10);
   EXPECT_EQ(ByGroup()["A"].size(), 2u);
 }
@@ -121,7 +121,7 @@ TEST_F(Addons, SatelliteOrbitsWrapsAndAimsAlongItsOrbit) {
   player->CoolCur = 100;
   Steps(1);
   EXPECT_NEAR(player->AngleF, 0.4f, 1e-4f);
-  EXPECT_NEAR(player->AddonF->transform().Rotation(), player->AngleF, 1e-4f);
+  EXPECT_NEAR(player->Addon(addon::F).Object->transform().Rotation(), player->AngleF, 1e-4f);
   const auto shots = ByGroup()["F"];
   ASSERT_EQ(shots.size(), 1u);
   EXPECT_FLOAT_EQ(shots[0]->GoAngle, player->AngleF);
@@ -136,25 +136,25 @@ TEST_F(Addons, SatelliteOrbitsWrapsAndAimsAlongItsOrbit) {
 TEST_F(Addons, AddonsWithoutLevelsStayHiddenInEveryLiveStep) {
   PlayerMove& p = *player;
   const std::vector<eng::Ref<eng::GameObject>*> objects = {
-      &p.AddonA, &p.AddonB, &p.AddonC, &p.AddonD, &p.AddonE, &p.AddonF, &p.AddonG, &p.AddonH,
-      &p.Magnet, &p.AddonI, &p.AddonJ, &p.AddonK, &p.AddonN, &p.AddonO, &p.AddonP};
+      &p.Addon(addon::A).Object, &p.Addon(addon::B).Object, &p.Addon(addon::C).Object, &p.Addon(addon::D).Object, &p.Addon(addon::E).Object, &p.Addon(addon::F).Object, &p.Addon(addon::G).Object, &p.Addon(addon::H).Object,
+      &p.Magnet, &p.Addon(addon::I).Object, &p.Addon(addon::J).Object, &p.Addon(addon::K).Object, &p.Addon(addon::N).Object, &p.Addon(addon::O).Object, &p.Addon(addon::P).Object};
   Steps(1);
   for (auto* object : objects) EXPECT_FALSE((*object)->activeSelf()) << (*object)->name();
 
-  p.AddonA->SetActive(true);
+  p.Addon(addon::A).Object->SetActive(true);
   Steps(1);
-  EXPECT_FALSE(p.AddonA->activeSelf());
+  EXPECT_FALSE(p.Addon(addon::A).Object->activeSelf());
 
   Live(false);  // paused: visibility stays as it is
-  p.AddonA->SetActive(true);
+  p.Addon(addon::A).Object->SetActive(true);
   Steps(1);
-  EXPECT_TRUE(p.AddonA->activeSelf());
+  EXPECT_TRUE(p.Addon(addon::A).Object->activeSelf());
 
   Live();
   Own({A, H});
   Steps(1);
-  EXPECT_TRUE(p.AddonA->activeSelf());
-  EXPECT_TRUE(p.AddonH->activeSelf());
+  EXPECT_TRUE(p.Addon(addon::A).Object->activeSelf());
+  EXPECT_TRUE(p.Addon(addon::H).Object->activeSelf());
   EXPECT_TRUE(p.Magnet->activeSelf());
 }
 
@@ -173,40 +173,40 @@ TEST_F(Addons, ShockWaveIsCopiedAtTheShipWithItsRotation) {
   EXPECT_EQ(copy->transform().Position(), core::Vec3(3, 4));
   EXPECT_FLOAT_EQ(copy->transform().Rotation(), shipObject->transform().Rotation());
   const auto* boom = copy->GetComponent<BoomMove>();
-  EXPECT_DOUBLE_EQ(boom->Power, player->Power * player->PowerG);
+  EXPECT_DOUBLE_EQ(boom->Power, player->Power * player->Addon(addon::G).Power);
   EXPECT_FLOAT_EQ(boom->Super, 0.25f);
   EXPECT_EQ(boom->Group, "G");
   EXPECT_EQ(services.stats["shockwaves"], 1);
-  EXPECT_FLOAT_EQ(player->CoolCurG, player->CoolMaxG);
+  EXPECT_FLOAT_EQ(player->Addon(addon::G).CoolCur, player->Addon(addon::G).CoolMax);
 }
 
 TEST_F(Addons, AreaWeaponsAndSkillsTakeTheCurrentStats) {
   PlayerMove& p = *player;
   auto& laser = p.Laser->AddComponent<LaserMove>();
   auto& field = p.Magnet->AddComponent<MagnetMove>();
-  auto& robotJ = p.AddonJ->AddComponent<RoboMove>();
-  auto& shotgun = p.AddonK->AddComponent<ShootGunMove>();
-  auto& robotN = p.AddonN->AddComponent<RoboMove>();
+  auto& robotJ = p.Addon(addon::J).Object->AddComponent<RoboMove>();
+  auto& shotgun = p.Addon(addon::K).Object->AddComponent<ShootGunMove>();
+  auto& robotN = p.Addon(addon::N).Object->AddComponent<RoboMove>();
   Own({D, H, J, K, N, O, P}, 10);
   p.SuperPowerB = 0.2f;
   p.SuperPowerC = 0.3f;
   p.SuperPowerD = 0.4f;
   Steps(1);
-  EXPECT_DOUBLE_EQ(laser.Power, p.Power * p.PowerD);
+  EXPECT_DOUBLE_EQ(laser.Power, p.Power * p.Addon(addon::D).Power);
   EXPECT_FLOAT_EQ(laser.Super, 0.4f);
-  EXPECT_FLOAT_EQ(field.Power, p.PowerH);
+  EXPECT_FLOAT_EQ(field.Power, p.Addon(addon::H).Power);
   EXPECT_FLOAT_EQ(field.Range, p.RangeH);
-  EXPECT_DOUBLE_EQ(robotJ.Power, p.Power * p.PowerJ);
+  EXPECT_DOUBLE_EQ(robotJ.Power, p.Power * p.Addon(addon::J).Power);
   EXPECT_FLOAT_EQ(robotJ.Super, 0.2f);
-  EXPECT_FLOAT_EQ(robotJ.CoolMax, p.CoolMaxJ);
-  EXPECT_DOUBLE_EQ(shotgun.Power, p.Power * p.PowerK);
+  EXPECT_FLOAT_EQ(robotJ.CoolMax, p.Addon(addon::J).CoolMax);
+  EXPECT_DOUBLE_EQ(shotgun.Power, p.Power * p.Addon(addon::K).Power);
   EXPECT_FLOAT_EQ(shotgun.Super, 0.3f);
-  EXPECT_FLOAT_EQ(shotgun.CoolMax, p.CoolMaxK);
-  EXPECT_DOUBLE_EQ(robotN.Power, p.Power * p.PowerN);
-  EXPECT_FLOAT_EQ(robotN.CoolMax, p.CoolMaxN);
-  EXPECT_FLOAT_EQ(p.BigBang_Power, p.PowerO);
-  EXPECT_FLOAT_EQ(p.BigBang_CoolMax, p.CoolMaxO);
-  EXPECT_FLOAT_EQ(p.Barrier_CoolMax, p.CoolMaxP);
+  EXPECT_FLOAT_EQ(shotgun.CoolMax, p.Addon(addon::K).CoolMax);
+  EXPECT_DOUBLE_EQ(robotN.Power, p.Power * p.Addon(addon::N).Power);
+  EXPECT_FLOAT_EQ(robotN.CoolMax, p.Addon(addon::N).CoolMax);
+  EXPECT_FLOAT_EQ(p.BigBang_Power, p.Addon(addon::O).Power);
+  EXPECT_FLOAT_EQ(p.BigBang_CoolMax, p.Addon(addon::O).CoolMax);
+  EXPECT_FLOAT_EQ(p.Barrier_CoolMax, p.Addon(addon::P).CoolMax);
 }
 
 TEST_F(Addons, SkillsKeepTheSceneValuesUntilTheirBoostersAreOwned) {

@@ -21,9 +21,9 @@ class Shop : public ShipFixture {
     player->AddonShopSet();
   }
   const std::string& Cost(int row) const {
-    return row == kBasic ? player->Txt_LevelCost->text : player->Txt_LevelCostAddon[static_cast<size_t>(row)]->text;
+    return row == kBasic ? player->Txt_LevelCost->text : player->Addons[static_cast<size_t>(row)].Txt_LevelCost->text;
   }
-  const std::string& About(int row) const { return player->Txt_AboutAddon[static_cast<size_t>(row)]->text; }
+  const std::string& About(int row) const { return player->Addons[static_cast<size_t>(row)].Txt_About->text; }
 };
 
 TEST_F(Shop, PricesAtLevelsZeroOneTenAndTheCaps) {
@@ -110,7 +110,7 @@ TEST_F(Shop, LockedRowsNameWhatOpensThem) {
 TEST_F(Shop, LockedRowCannotBeBoughtUntilItsPrerequisite) {
   player->Money = 1000;
   player->BasicLevel = 9;
-  player->AddAUp();
+  player->BuyAddon(addon::A, 1);
   EXPECT_EQ(player->AddonLev[0], 0);
   EXPECT_DOUBLE_EQ(player->Money, 1000);
   EXPECT_EQ(Cost(0), "기본 무기 레벨 10 이상");
@@ -118,30 +118,30 @@ TEST_F(Shop, LockedRowCannotBeBoughtUntilItsPrerequisite) {
   player->BasicLevel = 10;
   player->AddonShopSet();
   EXPECT_EQ(Cost(0), "비용 : 70원");
-  player->AddAUp();
+  player->BuyAddon(addon::A, 1);
   EXPECT_EQ(player->AddonLev[0], 1);
   EXPECT_DOUBLE_EQ(player->Money, 930);
-  EXPECT_EQ(player->Txt_LevelAddon[0]->text, "- 레벨 : 1");
+  EXPECT_EQ(player->Addons[0].Txt_Level->text, "- 레벨 : 1");
 }
 
 TEST_F(Shop, RowAtItsMaximumIsCompleteEvenWhenLocked) {
   player->Money = 1e11;
   player->PowerStone = 100;
   player->AddonLev[0] = 5000;
-  player->AddonLev[kAddonM] = 500;
-  player->AddonLev[kAddonP] = 50;
-  player->AddMUp();
-  player->AddPUp100();
+  player->AddonLev[addon::M.index] = 500;
+  player->AddonLev[addon::P.index] = 50;
+  player->BuyAddon(addon::M, 1);
+  player->BuyAddon(addon::P, 100);
   EXPECT_DOUBLE_EQ(player->Money, 1e11);
   EXPECT_EQ(player->PowerStone, 100);
-  for (int row : {0, kAddonM, kAddonP}) EXPECT_EQ(Cost(row), "강화 완료") << "row " << row;
+  for (int row : {0, addon::M.index, addon::P.index}) EXPECT_EQ(Cost(row), "강화 완료") << "row " << row;
 }
 
 TEST_F(Shop, StoredLevelsOutOfRangeAreCutAtTheRefresh) {
-  player->AddonLev[kAddonM] = 600;
+  player->AddonLev[addon::M.index] = 600;
   player->AddonLev[0] = -4;
   player->AddonShopSet();
-  EXPECT_EQ(player->AddonLev[kAddonM], 500);
+  EXPECT_EQ(player->AddonLev[addon::M.index], 500);
   EXPECT_EQ(player->AddonLev[0], 0);
   EXPECT_FLOAT_EQ(player->PersentM, 90);
   player->Save();
@@ -160,35 +160,35 @@ TEST_F(Shop, HundredFoldStopsWhenTheMoneyRunsOut) {
 TEST_F(Shop, HundredFoldStopsAtTheMaximum) {
   player->Money = 1e11;
   player->PowerStone = 1000;
-  OnlyRowAt(kAddonP, 45);
-  player->AddPUp100();
-  EXPECT_EQ(player->AddonLev[kAddonP], 50);
+  OnlyRowAt(addon::P.index, 45);
+  player->BuyAddon(addon::P, 100);
+  EXPECT_EQ(player->AddonLev[addon::P.index], 50);
   EXPECT_EQ(player->PowerStone, 1000 - 5 * 2);
 }
 
 TEST_F(Shop, StoneRowsNeedEveryStoneBeforeTakingAny) {
-  OnlyRowAt(kAddonP, 0);
+  OnlyRowAt(addon::P.index, 0);
   player->Money = 20'000'000;
   player->PowerStone = 1;
-  player->AddPUp();
-  EXPECT_EQ(player->AddonLev[kAddonP], 0);
+  player->BuyAddon(addon::P, 1);
+  EXPECT_EQ(player->AddonLev[addon::P.index], 0);
   EXPECT_DOUBLE_EQ(player->Money, 20'000'000);
   EXPECT_EQ(player->PowerStone, 1);
 
   player->PowerStone = 2;
-  player->AddPUp();
-  EXPECT_EQ(player->AddonLev[kAddonP], 1);
+  player->BuyAddon(addon::P, 1);
+  EXPECT_EQ(player->AddonLev[addon::P.index], 1);
   EXPECT_DOUBLE_EQ(player->Money, 10'000'000);
   EXPECT_EQ(player->PowerStone, 0);
 }
 
 TEST_F(Shop, LabelsTheSceneLacksAreSkipped) {
-  player->Txt_LevelCostAddon[3].Reset();
+  player->Addons[3].Txt_LevelCost.Reset();
   player->Txt_About.Reset();
   player->Super_Moneys.resize(2);
   player->Money = 100;
   player->BasicUp();
-  player->SupEUp();
+  player->BuySuper(super::E);
   EXPECT_EQ(player->BasicLevel, 1);
   EXPECT_EQ(player->Txt_Level->text, "- 레벨 : 1");
 }

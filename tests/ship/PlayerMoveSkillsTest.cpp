@@ -74,7 +74,7 @@ TEST_F(Skills, BigBangWaitsWhileTheRunIsPaused) {
 
 TEST_F(Skills, LoweredBigBangMaximumCutsASavedCooldown) {
   player->BigBang_CoolCur = 200;  // saved under the scene's 300-second maximum
-  player->AddonLev[kAddonO] = 60;  // CoolMaxO = max(300 − 330, 25)
+  player->AddonLev[addon::O.index] = 60;  // CoolMaxO = max(300 − 330, 25)
   player->AddonShopSet();
   Steps(1);
   EXPECT_FLOAT_EQ(player->BigBang_CoolMax, 25);
@@ -83,7 +83,7 @@ TEST_F(Skills, LoweredBigBangMaximumCutsASavedCooldown) {
 }
 
 TEST_F(Skills, ShortBarrierWarnsFromItsFirstStepAndDrops) {
-  player->AddonLev[kAddonP] = 1;  // PowerP = clamp(1, 1, 20)
+  player->AddonLev[addon::P.index] = 1;  // PowerP = clamp(1, 1, 20)
   player->AddonShopSet();
   player->BarrierAct();
   EXPECT_TRUE(player->Barrier_Obj->activeSelf());
@@ -101,7 +101,7 @@ TEST_F(Skills, ShortBarrierWarnsFromItsFirstStepAndDrops) {
 }
 
 TEST_F(Skills, LongBarrierWarnsOnlyInItsLastTwoSeconds) {
-  player->AddonLev[kAddonP] = 10;  // 5.5 seconds
+  player->AddonLev[addon::P.index] = 10;  // 5.5 seconds
   player->AddonShopSet();
   player->BarrierAct();
   Steps(170);  // 3.4 s: 2.1 s left

@@ -47,14 +47,14 @@ TEST_F(Super, LabelsAtLevelsZeroFiveAndTwenty) {
 TEST_F(Super, PurchaseTakesMoneyAndStonesAndRaisesTheValue) {
   player->Money = 80'000'000;
   player->PowerStone = 1;
-  player->SupCUp();
+  player->BuySuper(super::C);
   EXPECT_EQ(player->SuperLevels[2], 1);
   EXPECT_DOUBLE_EQ(player->Money, 0);
   EXPECT_EQ(player->PowerStone, 0);
   EXPECT_FLOAT_EQ(player->SuperPowerC, 0.005f);
 
   player->Money = 1e9;  // money enough, no stone
-  player->SupCUp();
+  player->BuySuper(super::C);
   EXPECT_EQ(player->SuperLevels[2], 1);
   EXPECT_DOUBLE_EQ(player->Money, 1e9);
 }
@@ -64,7 +64,7 @@ TEST_F(Super, LabelShowsTheUncappedPriceWhileAPurchaseTakesTheCap) {
   EXPECT_EQ(Money(0), "비용 : 100,020,000,000원\n파워스톤 1,000개");
   player->Money = 250'000'000'000;
   player->PowerStone = 1000;
-  player->SupAUp();
+  player->BuySuper(super::A);
   EXPECT_EQ(player->SuperLevels[0], 4998);
   EXPECT_DOUBLE_EQ(player->Money, 150'000'000'000);
   EXPECT_EQ(player->PowerStone, 0);
@@ -74,11 +74,11 @@ TEST_F(Super, FirstWarpRangePurchaseShowsTheWarpButton) {
   EXPECT_FALSE(player->Skill_Warp->activeSelf());
   player->Money = 89'999'999;
   player->PowerStone = 1;
-  player->SupEUp();
+  player->BuySuper(super::E);
   EXPECT_FALSE(player->Skill_Warp->activeSelf());
 
   player->Money = 90'000'000;
-  player->SupEUp();
+  player->BuySuper(super::E);
   EXPECT_TRUE(player->Skill_Warp->activeSelf());
   EXPECT_FLOAT_EQ(player->SuperPowerE, 5);
 }

@@ -59,8 +59,8 @@ TEST_F(BasicShot, CriticalAndFreezingRollsShapeTheProjectile) {
   services.input.pointerScreen = {services.camera.screenWidth, services.camera.screenHeight / 2};  // 270
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "L " << c.freezeLevel << " M " << c.criticalLevel);
-    player->AddonLev[kAddonL] = c.freezeLevel;
-    player->AddonLev[kAddonM] = c.criticalLevel;
+    player->AddonLev[addon::L.index] = c.freezeLevel;
+    player->AddonLev[addon::M.index] = c.criticalLevel;
     player->BasicLevel = 20;
     player->AddonShopSet();
     player->PersentL = 100;  // every roll of an owned add-on succeeds
@@ -74,8 +74,8 @@ TEST_F(BasicShot, CriticalAndFreezingRollsShapeTheProjectile) {
     const BulletMove& shot = *flying[0];
     EXPECT_EQ(KindOf(shot), c.kind);
     EXPECT_FLOAT_EQ(SizeOf(shot), c.size);
-    EXPECT_DOUBLE_EQ(shot.Power, c.critical ? player->Power * player->PowerM : player->Power);
-    EXPECT_FLOAT_EQ(shot.IceTime, c.freezing ? player->PowerL : 0);
+    EXPECT_DOUBLE_EQ(shot.Power, c.critical ? player->Power * player->Addon(addon::M).Power : player->Power);
+    EXPECT_FLOAT_EQ(shot.IceTime, c.freezing ? player->Addon(addon::L).Power : 0);
     EXPECT_EQ(shot.EffectNum, c.freezing ? 1 : 0);
     EXPECT_EQ(shot.EffectLev, c.freezing ? 2 : 0);
     EXPECT_EQ(shot.MoveCode, 0);
@@ -119,14 +119,14 @@ TEST_F(ShipStep, PauseStopsTimersButNotTheSave) {
   Start();
   Live(false);
   player->CoolCur = 0.3f;
-  player->CoolCurA = 0.3f;
+  player->Addon(addon::A).CoolCur = 0.3f;
   player->BurnTime = 50;
   player->BigBang_CoolCur = 10;
   player->Barrier_CoolCur = 20;
   player->Money = 777;
   Steps(60);  // 1.2 s
   EXPECT_FLOAT_EQ(player->CoolCur, 0.3f);
-  EXPECT_FLOAT_EQ(player->CoolCurA, 0.3f);
+  EXPECT_FLOAT_EQ(player->Addon(addon::A).CoolCur, 0.3f);
   EXPECT_FLOAT_EQ(player->BurnTime, 50);
   EXPECT_FLOAT_EQ(player->BigBang_CoolCur, 10);
   EXPECT_FLOAT_EQ(player->Barrier_CoolCur, 20);
@@ -224,7 +224,10 @@ TEST_F(ShipStep, EveryButtonActionIsReachableByName) {
   }
   for (char letter = 'A'; letter <= 'E'; ++letter) actions.push_back(std::string("Sup") + letter + "Up");
   for (const std::string& action : actions) EXPECT_TRUE(player->Invoke(action)) << action;
-  EXPECT_FALSE(player->Invoke("NoSuchAction"));
+  // Near misses of the purchase names: a letter beyond the rows, lower case, another count.
+  for (const char* action : {"NoSuchAction", "AddQUp", "AddaUp", "AddAUp10", "AddAUp1000", "AddUp", "AddAB",
+                             "SupFUp", "SupAUp100", "Add", ""})
+    EXPECT_FALSE(player->Invoke(action)) << action;
 }
 
 }  // namespace

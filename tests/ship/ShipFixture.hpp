@@ -26,7 +26,8 @@
 
 namespace ship_test {
 
-inline constexpr int kAddonL = 11, kAddonM = 12, kAddonO = 14, kAddonP = 15;
+namespace addon = ::ship::addon;
+namespace super = ::ship::super;
 
 // The projectile kind, by the picture the pool gave it.
 inline int KindOf(const BulletMove& bullet) {
@@ -139,32 +140,32 @@ class ShipFixture : public ::testing::Test {
 
   void BuildAddons() {
     PlayerMove& p = *player;
-    p.AddonA = Child("AddonA", playerObject);
-    p.AddShotA = Child("AddShotA", p.AddonA.Get(), {-1, 1});
-    p.AddShotB = Child("AddShotB", p.AddonA.Get(), {1, 1});
-    p.AddonB = Child("AddonB", playerObject);
-    p.GPSShotA = Child("GPSShotA", p.AddonB.Get(), {-2, 0});
-    p.GPSShotB = Child("GPSShotB", p.AddonB.Get(), {2, 0});
-    p.AddonC = Child("AddonC", playerObject);
-    p.BomShotA = Child("BomShotA", p.AddonC.Get(), {-1.5f, 0});
-    p.BomShotB = Child("BomShotB", p.AddonC.Get(), {1.5f, 0});
-    p.AddonD = Child("AddonD", playerObject);
-    p.Laser = Child("Laser", p.AddonD.Get());
-    p.AddonE = Child("AddonE", playerObject);
-    p.BackShotA = Child("BackShotA", p.AddonE.Get(), {0, -2});
-    p.AddonF = Child("AddonF", playerObject);
-    p.MoblieShotA = Child("MoblieShotA", p.AddonF.Get(), {0, 4});
-    p.AddonG = Child("AddonG", playerObject);
-    p.AddonH = Child("AddonH", playerObject);
+    p.Addon(addon::A).Object = Child("AddonA", playerObject);
+    p.AddShotA = Child("AddShotA", p.Addon(addon::A).Object.Get(), {-1, 1});
+    p.AddShotB = Child("AddShotB", p.Addon(addon::A).Object.Get(), {1, 1});
+    p.Addon(addon::B).Object = Child("AddonB", playerObject);
+    p.GPSShotA = Child("GPSShotA", p.Addon(addon::B).Object.Get(), {-2, 0});
+    p.GPSShotB = Child("GPSShotB", p.Addon(addon::B).Object.Get(), {2, 0});
+    p.Addon(addon::C).Object = Child("AddonC", playerObject);
+    p.BomShotA = Child("BomShotA", p.Addon(addon::C).Object.Get(), {-1.5f, 0});
+    p.BomShotB = Child("BomShotB", p.Addon(addon::C).Object.Get(), {1.5f, 0});
+    p.Addon(addon::D).Object = Child("AddonD", playerObject);
+    p.Laser = Child("Laser", p.Addon(addon::D).Object.Get());
+    p.Addon(addon::E).Object = Child("AddonE", playerObject);
+    p.BackShotA = Child("BackShotA", p.Addon(addon::E).Object.Get(), {0, -2});
+    p.Addon(addon::F).Object = Child("AddonF", playerObject);
+    p.MoblieShotA = Child("MoblieShotA", p.Addon(addon::F).Object.Get(), {0, 4});
+    p.Addon(addon::G).Object = Child("AddonG", playerObject);
+    p.Addon(addon::H).Object = Child("AddonH", playerObject);
     p.Magnet = Child("Magnet", nullptr);
-    p.AddonI = Child("AddonI", playerObject);
-    p.SideShotA = Child("SideShotA", p.AddonI.Get(), {-2, 0});
-    p.SideShotB = Child("SideShotB", p.AddonI.Get(), {2, 0});
-    p.AddonJ = Child("AddonJ", nullptr);
-    p.AddonK = Child("AddonK", playerObject);
-    p.AddonN = Child("AddonN", nullptr);
-    p.AddonO = Child("AddonO", nullptr);
-    p.AddonP = Child("AddonP", nullptr);
+    p.Addon(addon::I).Object = Child("AddonI", playerObject);
+    p.SideShotA = Child("SideShotA", p.Addon(addon::I).Object.Get(), {-2, 0});
+    p.SideShotB = Child("SideShotB", p.Addon(addon::I).Object.Get(), {2, 0});
+    p.Addon(addon::J).Object = Child("AddonJ", nullptr);
+    p.Addon(addon::K).Object = Child("AddonK", playerObject);
+    p.Addon(addon::N).Object = Child("AddonN", nullptr);
+    p.Addon(addon::O).Object = Child("AddonO", nullptr);
+    p.Addon(addon::P).Object = Child("AddonP", nullptr);
   }
 
   void BuildLabels() {
@@ -179,11 +180,11 @@ class ShipFixture : public ::testing::Test {
     p.Txt_Level = Label("Txt_Level");
     p.Txt_LevelCost = Label("Txt_LevelCost");
     p.Txt_About = Label("Txt_About");
-    for (int i = 0; i < PlayerMove::kAddons; ++i) {
-      const std::string letter(1, static_cast<char>('A' + i));
-      p.Txt_LevelAddon[static_cast<size_t>(i)] = Label("Txt_Level" + letter);
-      p.Txt_LevelCostAddon[static_cast<size_t>(i)] = Label("Txt_LevelCost" + letter);
-      p.Txt_AboutAddon[static_cast<size_t>(i)] = Label("Txt_About" + letter);
+    for (const ::ship::AddonLetter letter : ::ship::kAddonLetters) {
+      AddonSlot& slot = p.Addon(letter);
+      slot.Txt_Level = Label("Txt_Level" + letter.Name());
+      slot.Txt_LevelCost = Label("Txt_LevelCost" + letter.Name());
+      slot.Txt_About = Label("Txt_About" + letter.Name());
     }
     for (int i = 0; i < PlayerMove::kSupers; ++i) {
       const std::string index = std::to_string(i);

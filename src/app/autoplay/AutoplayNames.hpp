@@ -1,6 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "ship/AddonLetter.hpp"
 
 // Names of what the autoplayer looks at, as the scene names its objects.
 namespace app::names {
@@ -40,13 +43,15 @@ inline std::string StopPicture(int area) {
 
 // Shop rows: "" for the basic weapon, then the add-on letters.
 inline std::string RowSuffix(int row) {
-  return row == 0 ? std::string() : std::string(1, static_cast<char>('A' + row - 1));
+  const std::optional<ship::AddonLetter> addon = ship::AddonOnShopRow(row);
+  return addon ? addon->Name() : std::string();
 }
 inline std::string BuyAction(int row) {
-  return row == 0 ? "PlayerMove.BasicUp" : "PlayerMove.Add" + RowSuffix(row) + "Up";
+  const std::optional<ship::AddonLetter> addon = ship::AddonOnShopRow(row);
+  return "PlayerMove." + (addon ? addon->UpAction() : std::string("BasicUp"));
 }
 inline std::string SuperAction(int super) {
-  return "PlayerMove.Sup" + std::string(1, static_cast<char>('A' + super)) + "Up";
+  return "PlayerMove." + ship::SuperLetter{super}.UpAction();
 }
 inline std::string SuperLabel(std::string_view array, int super) {
   return std::string(array) + "[" + std::to_string(super) + "]";

@@ -9,8 +9,10 @@ namespace app {
 
 namespace {
 
-constexpr int kBasicRow = 0;
-constexpr int kRowH = 8, kRowL = 12, kRowM = 13, kRowO = 15;
+namespace addon = ship::addon;
+constexpr int kBasicRow = ship::kBasicShopRow;
+constexpr int kRowH = addon::H.ShopRow(), kRowL = addon::L.ShopRow(), kRowM = addon::M.ShopRow(),
+              kRowO = addon::O.ShopRow();
 constexpr int kNoSuper = -1;
 constexpr int32_t kNoMax = std::numeric_limits<int32_t>::max();
 
@@ -29,18 +31,18 @@ struct Weapon {
 
 // clang-format off
 constexpr Weapon kWeapons[] = {
-  {0,  1, 1, 0,    0.5, 0.005, 0.1,  1,   1, true,  0},  // basic weapon
-  {1,  2, 1, 0.1,  0.5, 0.005, 0.1,  1,   1, true,  0},  // A forward guns
-  {2,  2, 1, 0.2,  0.5, 0.005, 0.1,  1,   1, false, 1},  // B homing missiles
-  {3,  2, 1, 0.3,  0.5, 0.005, 0.2,  1.5, 1, false, 2},  // C exploding missiles (and their blast)
-  {4,  1, 0.2, 0.1, 0.25, 0,   0.25, 1,   1, false, 3},  // D laser, four hits a second
-  {5,  1, 1, 0.2,  0.5, 0.005, 0.1,  0.5, 0, true,  0},  // E rear gun
-  {6,  1, 1, 0.3,  0.5, 0.005, 0.1,  0.5, 0, false, 1},  // F satellite
-  {7,  1, 1, 0.35, 3.5, 0.05,  1,    3,   0, false, 2},  // G shock wave around the ship
-  {9,  2, 1, 0.2,  0.5, 0.005, 0.1,  0.5, 0, true,  0},  // I side guns
-  {10, 1, 1, 0.4,  0.5, 0.005, 0.2,  1,   1, false, 1},  // J robot
-  {11, 1, 1, 1.25, 2,   0.02,  1,    2,   0, false, 2},  // K shotgun ahead of the ship
-  {14, 1, 1, 0.6,  0.5, 0.005, 0.15, 1,   1, false, 1},  // N second robot
+  {kBasicRow, 1, 1, 0,    0.5, 0.005, 0.1,  1,   1, true,  0},  // basic weapon
+  {addon::A.ShopRow(), 2, 1, 0.1,  0.5, 0.005, 0.1,  1,   1, true,  0},  // A forward guns
+  {addon::B.ShopRow(), 2, 1, 0.2,  0.5, 0.005, 0.1,  1,   1, false, 1},  // B homing missiles
+  {addon::C.ShopRow(), 2, 1, 0.3,  0.5, 0.005, 0.2,  1.5, 1, false, 2},  // C exploding missiles (and their blast)
+  {addon::D.ShopRow(), 1, 0.2, 0.1, 0.25, 0,   0.25, 1,   1, false, 3},  // D laser, four hits a second
+  {addon::E.ShopRow(), 1, 1, 0.2,  0.5, 0.005, 0.1,  0.5, 0, true,  0},  // E rear gun
+  {addon::F.ShopRow(), 1, 1, 0.3,  0.5, 0.005, 0.1,  0.5, 0, false, 1},  // F satellite
+  {addon::G.ShopRow(), 1, 1, 0.35, 3.5, 0.05,  1,    3,   0, false, 2},  // G shock wave around the ship
+  {addon::I.ShopRow(), 2, 1, 0.2,  0.5, 0.005, 0.1,  0.5, 0, true,  0},  // I side guns
+  {addon::J.ShopRow(), 1, 1, 0.4,  0.5, 0.005, 0.2,  1,   1, false, 1},  // J robot
+  {addon::K.ShopRow(), 1, 1, 1.25, 2,   0.02,  1,    2,   0, false, 2},  // K shotgun ahead of the ship
+  {addon::N.ShopRow(), 1, 1, 0.6,  0.5, 0.005, 0.15, 1,   1, false, 1},  // N second robot
 };
 // clang-format on
 
@@ -59,14 +61,14 @@ struct RowPrice {
 // clang-format off
 constexpr RowPrice kPrices[kShopRows] = {
   {50,  1.2,  3e8, 0, kNoMax, {-1, 0}},
-  {70,  1.25, 3e8, 0, 5000, {0, 10}}, {90,  1.25, 3e8, 0, 5000, {0, 30}},
-  {110, 1.25, 3e8, 0, 5000, {0, 40}}, {130, 1.25, 3e8, 0, 5000, {0, 50}},
-  {150, 1.3,  3e8, 0, 5000, {1, 35}}, {170, 1.3,  3e8, 0, 5000, {2, 35}},
-  {190, 1.3,  3e8, 0, 5000, {3, 35}}, {210, 1.3,  3e8, 0, 5000, {4, 35}},
-  {230, 1.3,  3e8, 0, 5000, {5, 30}}, {250, 1.3,  3e8, 0, 5000, {6, 30}},
-  {270, 1.3,  3e8, 0, 5000, {7, 40}}, {290, 1.3,  3e8, 0, 5000, {8, 50}},
-  {300, 1.35, 6e8, 1, 500,  {9, 60}}, {300, 1.35, 3e8, 1, 5000, {10, 60}},
-  {300, 1.35, 3e8, 1, 5000, {11, 60}}, {0,  0,    5e8, 2, 50,   {12, 60}},
+  {70,  1.25, 3e8, 0, 5000, {kBasicRow, 10}}, {90,  1.25, 3e8, 0, 5000, {kBasicRow, 30}},
+  {110, 1.25, 3e8, 0, 5000, {kBasicRow, 40}}, {130, 1.25, 3e8, 0, 5000, {kBasicRow, 50}},
+  {150, 1.3,  3e8, 0, 5000, {addon::A.ShopRow(), 35}}, {170, 1.3,  3e8, 0, 5000, {addon::B.ShopRow(), 35}},
+  {190, 1.3,  3e8, 0, 5000, {addon::C.ShopRow(), 35}}, {210, 1.3,  3e8, 0, 5000, {addon::D.ShopRow(), 35}},
+  {230, 1.3,  3e8, 0, 5000, {addon::E.ShopRow(), 30}}, {250, 1.3,  3e8, 0, 5000, {addon::F.ShopRow(), 30}},
+  {270, 1.3,  3e8, 0, 5000, {addon::G.ShopRow(), 40}}, {290, 1.3,  3e8, 0, 5000, {addon::H.ShopRow(), 50}},
+  {300, 1.35, 6e8, 1, 500,  {addon::I.ShopRow(), 60}}, {300, 1.35, 3e8, 1, 5000, {addon::J.ShopRow(), 60}},
+  {300, 1.35, 3e8, 1, 5000, {addon::K.ShopRow(), 60}}, {0,  0,    5e8, 2, 50,   {addon::L.ShopRow(), 60}},
 };
 // clang-format on
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ship/AddonLetter.hpp"
+
 namespace app {
 
 // The autoplayer's understanding of the shop, as a player who has read the help and watched the
@@ -12,10 +14,12 @@ namespace app {
 // current levels, prices and locks always come from the shop's labels; this model only forecasts
 // the levels after them and reckons damage. It is a player's estimate, not the game's rule.
 
-inline constexpr int kShopRows = 17;  // 0 the basic weapon, 1 … 16 add-ons A … P
-inline constexpr int kSuperRows = 5;  // A … E
-inline constexpr int kRowP = 16;
-inline constexpr int kSuperE = 4;
+// The shop's rows as the menu lists them: the basic weapon (row 0), then add-on A … P at their letters'
+// shop rows (ship/AddonLetter.hpp); the super rows by the super letters' indexes.
+inline constexpr int kShopRows = ship::kShopRows;
+inline constexpr int kSuperRows = ship::kSuperCount;
+inline constexpr int kRowP = ship::addon::P.ShopRow();
+inline constexpr int kSuperE = ship::super::E.index;
 
 struct Loadout {
   std::array<int32_t, kShopRows> rows{};

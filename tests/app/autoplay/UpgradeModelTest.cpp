@@ -16,7 +16,7 @@ TEST(UpgradeModel, FirstMoneyBuysTheBasicWeapon) {
   app::PurchasePlan plan = app::BestDamagePurchase(FreshShop(50), 0, {50, {}});
   ASSERT_TRUE(plan.now);
   EXPECT_FALSE(plan.now->super);
-  EXPECT_EQ(plan.now->row, 0);
+  EXPECT_EQ(plan.now->row, ship::kBasicShopRow);
   EXPECT_EQ(plan.now->price, 50);
 }
 
@@ -30,24 +30,24 @@ TEST(UpgradeModel, WithoutMoneyItSavesForTheNextLevel) {
 // whose first level adds far more than the basic weapon's own next level.
 TEST(UpgradeModel, ALockedRowCountsThroughItsPrerequisite) {
   app::ShopReading shop = FreshShop(1e6);
-  shop.levels.rows[0] = 9;
+  shop.levels.rows[ship::kBasicShopRow] = 9;
   shop.price[0] = 257;
   app::PurchasePlan plan = app::BestDamagePurchase(shop, 0, {1e6, {}});
   ASSERT_TRUE(plan.now);
-  EXPECT_EQ(plan.now->row, 0);
+  EXPECT_EQ(plan.now->row, ship::kBasicShopRow);
   EXPECT_NE(plan.now->why.find("from a plan of"), std::string::npos) << plan.now->why;
 }
 
 // Rows that take power stones are out of reach without them, whatever the money.
 TEST(UpgradeModel, PowerStonesAreNeededWhereTheRowAsksForThem) {
   app::ShopReading shop = FreshShop(1e12);
-  shop.levels.rows[9] = 60;  // add-on I at 60 opens M
+  shop.levels.rows[ship::addon::I.ShopRow()] = 60;  // add-on I at 60 opens M
   shop.price[13] = 300;
   shop.powerStones = 0;
   for (int i = 0; i < 40; ++i) {
     app::PurchasePlan plan = app::BestDamagePurchase(shop, 0, {shop.money, {}});
     ASSERT_TRUE(plan.now);
-    EXPECT_NE(plan.now->row, 13);
+    EXPECT_NE(plan.now->row, ship::addon::M.ShopRow());
     ++shop.levels.rows[static_cast<size_t>(plan.now->row)];
     shop.price[static_cast<size_t>(plan.now->row)].reset();
   }
@@ -57,7 +57,7 @@ TEST(UpgradeModel, PowerStonesAreNeededWhereTheRowAsksForThem) {
 // boss the player wants to beat.
 TEST(UpgradeModel, PenetrationPaysOnlyAgainstArmour) {
   app::Loadout ship;
-  ship.rows[0] = 50;
+  ship.rows[ship::kBasicShopRow] = 50;
   app::Loadout pierced = ship;
   pierced.supers[0] = 10;
   EXPECT_EQ(app::Reckon(ship, 1).single, app::Reckon(pierced, 1).single);
@@ -78,7 +78,7 @@ TEST(UpgradeModel, PenetrationPaysOnlyAgainstArmour) {
   app::PurchasePlan vsBoss = app::BestDamagePurchase(shop, 0, {shop.money, 0.1});
   ASSERT_TRUE(vsBoss.now);
   EXPECT_TRUE(vsBoss.now->super);
-  EXPECT_EQ(vsBoss.now->row, 0);
+  EXPECT_EQ(vsBoss.now->row, ship::kBasicShopRow);
 }
 
 TEST(UpgradeModel, ForecastPricesFollowTheShopsGrowth) {
