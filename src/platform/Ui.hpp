@@ -93,6 +93,9 @@ class UiButton : public ComponentOf<UiButton> {
   std::string action;           // "GMMove.MainStart"
   Ref<GameObject> target;       // object whose behaviour runs the action; unset: the button's own
   bool interactable = true;
+  // A press would change nothing now (a locked row, too little money): drawn dimmed like a button that
+  // is not interactable, but pressed as usual, so that its quiet refusal stays the game's own.
+  bool unavailable = false;
   // Runs the action when interactable and active; returns whether it ran.
   bool Click();
 };
