@@ -8,6 +8,8 @@ packages=(
   libfmt-dev libfast-float-dev  # number text with the same digits on every target (header-only)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
+  libcpp-httplib-dev nlohmann-json3-dev  # game services: HTTP with JSON, client and server
+  libsodium-dev libsqlite3-dev libpq-dev postgresql  # the server: password hashes and tokens, its databases
   gettext  # msgfmt checks the translations at build time; xgettext and msgcmp in a test
   xvfb xdotool  # the real-window test: a virtual display and a pointer that clicks in it
 )

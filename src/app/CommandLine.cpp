@@ -5,7 +5,9 @@
 #include <charconv>
 #include <functional>
 #include <ostream>
+#include <vector>
 
+#include "app/Away.hpp"
 #include "platform/ServicesMode.hpp"
 #include "core/CharConv.hpp"
 
@@ -83,9 +85,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--report", play.report, "Headless: write the balance report (timeline.json, timeline.svg) to DIR")
       ->type_name("DIR");
   app.add_option("--services", play.services,
-                 "Local game services: normal (default), or items joined by ',': signed-out, slow, "
+                 "Game services: a server's URL (http://HOST:PORT, after 'account signin'), or the local ones: "
+                 "normal (default), or items joined by ',': signed-out, slow, "
                  "latency=S, fail-open|fail-commit|fail-read[=timeout|internal|auth|bad-input]")
-      ->type_name("MODE")
+      ->type_name("MODE|URL")
       ->check(Check([](const std::string& text) {
         auto mode = eng::ParseServicesMode(text);
         auto* why = std::get_if<std::string>(&mode);
@@ -107,6 +110,24 @@ void AddPlayOptions(CLI::App& app, Options& options) {
         auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
         bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 1 && value <= kMaxSeconds;
         return ok ? std::string() : "expected a number of seconds, at least 1";
+      }));
+  app.add_option_function<std::string>(
+         "--away", [&play](const std::string& text) { play.away = ParseDuration(text); },
+         "Start as if DURATION had passed since the last save (8h, 90m, 1h30m, 2d, or seconds): the time is "
+         "played as time away")
+      ->type_name("DURATION")
+      ->check(Check([](const std::string& text) {
+        return ParseDuration(text) ? std::string() : "expected a duration such as 8h, 90m, 1h30m, 45s or 2d";
+      }));
+  app.add_option("--catch-up-budget", play.catchUpBudget,
+                 "Wall-clock seconds of exact catch-up of time away at most, the rest estimated (0: no limit; "
+                 "headless default 0, the window 20)")
+      ->type_name("S")
+      ->check(Check([](const std::string& text) {
+        double value = 0;
+        auto [end, ec] = core::FromChars(text.data(), text.data() + text.size(), value);
+        bool ok = ec == std::errc() && end == text.data() + text.size() && value >= 0 && value <= kMaxSeconds;
+        return ok ? std::string() : "expected a number of seconds, 0 or more";
       }));
   app.add_option_function<std::string>(
          "--size", [&play](const std::string& text) { play.size = ParsePixelSize(text); },
@@ -135,11 +156,13 @@ std::string CheckPlayOptions(const CLI::App& app, const PlayOptions& play) {
   if (play.replay) {
     // The recording holds the seed, the services mode and every input.
     for (const char* option : {"--script", "--autostart", "--seed", "--services", "--record", "--seconds", "--speed",
-                               "--screenshot", "--check-every", "--autoplay", "--log"})
+                               "--screenshot", "--check-every", "--autoplay", "--log", "--away",
+                               "--catch-up-budget"})
       if (app.count(option) > 0) return std::string("--replay takes no ") + option + ": the recording fixes the session";
     return {};
   }
   if (play.checkEvery && !play.headless) return "--check-every needs --headless";
+  if (play.away && play.record) return "--away and --record: a recording holds input, not time away; choose one";
   if (!play.headless && app.count("--speed") > 0) return "--speed only applies to --headless runs";
   if (play.fullscreen && play.headless) return "--fullscreen and --windowed only apply to the window";
   if (play.renderer && play.headless) return "--renderer only applies to the window";
@@ -202,6 +225,30 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
 
+  CLI::App* account = app.add_subcommand("account", "Sign in to a game-services server (orbalune-services)");
+  account->require_subcommand(1);
+  const struct {
+    const char* name;
+    const char* help;
+    const char* argument;  // none: takes no argument
+  } accountActions[] = {
+      {"create", "Make an account (the password is read from standard input) and sign in", "name"},
+      {"signin", "Sign in (the password is read from standard input); later --services URL plays signed in", "name"},
+      {"signout", "Sign out: the server revokes the stored token and it is forgotten", nullptr},
+      {"link", "Show a one-time code that signs a second device in to this account", nullptr},
+      {"join", "Sign in with a code shown by 'account link' on a device already signed in", "code"},
+  };
+  std::vector<CLI::App*> accountCommands;
+  for (const auto& action : accountActions) {
+    CLI::App* sub = account->add_subcommand(action.name, action.help);
+    if (action.argument) sub->add_option(action.argument, options.accountArgument, "")->required();
+    sub->add_option("--server", options.accountServer, "The server, for example http://127.0.0.1:8090")
+        ->type_name("URL")
+        ->required();
+    AddDataDir(*sub, options);
+    accountCommands.push_back(sub);
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -214,6 +261,11 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
   if (saveShow->parsed()) options.command = Command::SaveShow;
   if (saveExport->parsed()) options.command = Command::SaveExport;
   if (saveImport->parsed()) options.command = Command::SaveImport;
+  for (CLI::App* sub : accountCommands) {
+    if (!sub->parsed()) continue;
+    options.command = Command::Account;
+    options.accountAction = sub->get_name();
+  }
   if (options.command == Command::Play) {
     if (std::string problem = CheckPlayOptions(app, options.play); !problem.empty()) {
       err << "orbalune: " << problem << "\nRun with --help for more information.\n";

@@ -7,7 +7,7 @@
 
 namespace app {
 
-enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport };
+enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport, Account };
 enum class Speed { Max, Real };
 
 struct PixelSize {
@@ -37,6 +37,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> record;  // every input of the session, to replay it
   std::optional<std::filesystem::path> replay;  // plays a recording back headless
   std::optional<double> checkEvery;             // long-run checks every S seconds of the device clock
+  std::optional<double> away;                   // --away: as if this long had passed since the last save
+  std::optional<double> catchUpBudget;          // wall seconds of exact catch-up at most; 0: no limit
+  bool offlineProgress = true;                  // the window: the setting "offline progress"
 };
 
 inline constexpr double kDefaultHeadlessSeconds = 60;
@@ -49,6 +52,8 @@ struct Options {
   std::string prefKey, prefType, prefValue;
   // save show [FILE] / export FILE / import FILE
   std::optional<std::filesystem::path> saveFile;
+  // account create|signin NAME, signout, link, join CODE, all with --server URL
+  std::string accountAction, accountArgument, accountServer;
 };
 
 // The parsed options, or the exit code when the program should stop now: 0 after --help or --version,

@@ -20,6 +20,11 @@ namespace app {
 
 namespace {
 
+// The window plays time away for about this long at most, in slices that leave each frame time to be
+// drawn at its limit.
+constexpr double kWindowCatchUpBudget = 20;
+constexpr double kWindowCatchUpSlice = 0.008;
+
 // Everything that can be checked before the game starts.
 struct Prepared {
   scene::SceneData data;
@@ -70,6 +75,16 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   config.record = options.record;
   config.summary = options.summary;
   config.screenshot = options.screenshot;
+  // Time away: the window credits it (its settings may turn it off); headless runs only when asked, so
+  // every test, recording and balance run keeps its meaning.
+  // A recording holds the session's input, not a catch-up: a recorded session credits none.
+  config.away.enabled =
+      !options.record && (options.away.has_value() || (!options.headless && options.offlineProgress));
+  config.away.forcedSeconds = options.away;
+  config.away.wallClock = !options.headless;
+  const double budget = options.catchUpBudget.value_or(options.headless ? 0 : kWindowCatchUpBudget);
+  if (budget > 0) config.away.budgetSeconds = budget;
+  config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
   config.language = options.language.value_or("ko");
   return config;
 }
@@ -96,6 +111,10 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
   std::unique_ptr<Device> device = OpenDevice(options, err);
   if (!device) return 1;
+  // The window's "cloud" setting, unless the command line chose the services.
+  if (options.services == "normal") {
+    if (std::optional<std::string> server = device->SettingsServer()) prepared.servicesMode.server = server;
+  }
   std::unique_ptr<Session> session;
   try {
     session = std::make_unique<Session>(std::move(device), prepared.data, ConfigOf(options, dataDir, prepared), out,

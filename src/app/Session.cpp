@@ -1,6 +1,7 @@
 #include "app/Session.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <ostream>
 
@@ -15,6 +16,7 @@ namespace {
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
   GameConfig game{config.dataDir, config.seed, config.servicesMode, &os, &device.Audio()};
   game.minimumFlushInterval = device.MinimumFlushInterval();
+  game.waitForServices = device.WaitsForServices();
   game.language = config.language;
   return game;
 }
@@ -55,6 +57,19 @@ bool Session::Step() {
   eng::Scene& scene = game_->scene();
   const std::optional<double> seconds = device_->BeginFrame(scene);
   if (!seconds) return false;
+  if (catchUp_) {
+    // Time away is being played in slices between the device's frames: the frame shows it, the
+    // observers and the player's input wait for its end (the back key skips to the estimate).
+    if (scene.services().input.BackDown()) catchUp_->Skip();
+    scene.services().input.EndFrame();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                              std::chrono::duration<double>(config_.away.sliceSeconds));
+    if (catchUp_->Run(until)) EndCatchUp(true);
+    device_->EndFrame(scene, *seconds);
+    lastFrameWallMs_ = NowMs();
+    ++frames_;
+    return !game_->services().os->quitRequested;
+  }
   Frame frame{frames_, *seconds, device_->Seconds()};
   for (auto& observer : inputs_) observer->BeforeFrame(scene, frame);
   if (recorder_) recorder_->BeforeFrame(scene, frame);
@@ -66,13 +81,95 @@ bool Session::Step() {
   for (auto& observer : inputs_) observer->AfterFrame(scene, frame);
   if (recorder_) recorder_->AfterFrame(scene, frame);
   for (auto& observer : watches_) observer->AfterFrame(scene, frame);
+  if (config_.away.enabled) AwayAfterFrame(*seconds);
   return !game_->services().os->quitRequested;
+}
+
+int64_t Session::NowMs() const {
+  return AwayClock::Milliseconds(device_->Os().Now());
+}
+
+void Session::AwayAfterFrame(double frameSeconds) {
+  const int64_t now = NowMs();
+  eng::PrefStore* prefs = game_->services().prefs;
+  if (!awayStarted_) {
+    // The start-up frame has loaded the stored game: the time since it was accounted for is played now.
+    awayStarted_ = true;
+    std::optional<double> span;
+    const std::optional<int64_t> saved = prefs != nullptr ? AwayClock::SavedAt(*prefs) : std::nullopt;
+    // What a catch-up cut short still owes comes first; the wall clock covers it by itself.
+    const double owed = prefs != nullptr ? AwayClock::Owed(*prefs) : 0;
+    if (config_.away.forcedSeconds) {
+      span = *config_.away.forcedSeconds + (config_.away.wallClock ? 0 : owed);
+    } else if (saved && *saved > now) {
+      // The clock was set back: nothing is credited, and the later time stays the one kept.
+      highWaterMs_ = *saved;
+      AwayReport report;
+      report.clockSetBack = true;
+      away_ = report;
+      if (!clockSetBackSaid_)
+        err_ << "orbalune: the clock reads " << DurationText((*saved - now) / 1000.0)
+             << " earlier than the last save: no time away is credited until it passes that time\n";
+      clockSetBackSaid_ = true;
+    } else if (saved) {
+      span = static_cast<double>(now - *saved) / 1000.0;
+    }
+    if (span && *span > 0) {
+      const double credited = std::min(*span, kAwayCapSeconds);
+      StartCatchUp(credited, now - std::llround(credited * 1000), now, true);
+      catchUp_->report().awaySeconds = *span;
+      catchUp_->report().resumed = owed > 0;
+    }
+  } else if (!catchUp_) {
+    // A frame is cut at a fraction of a second; a longer gap (the machine slept) is time away too.
+    const int64_t gap = now - lastFrameWallMs_ - std::llround(frameSeconds * 1000);
+    if (gap > kAwayGapMs) {
+      const double credited = std::min(gap / 1000.0, kAwayCapSeconds);
+      StartCatchUp(credited, now - std::llround(credited * 1000), now, false);
+      catchUp_->report().awaySeconds = gap / 1000.0;
+    }
+  }
+  lastFrameWallMs_ = now;
+  if (catchUp_ && config_.away.sliceSeconds <= 0) {
+    catchUp_->Run(std::chrono::steady_clock::time_point::max());
+    EndCatchUp(true);
+  }
+  // With the once-a-second save: the time the stored game is accounted for.
+  if (!catchUp_ && prefs != nullptr && device_->Seconds() >= nextClockWrite_) {
+    AwayClock::Write(*prefs, game_->scene(), std::max(now, highWaterMs_));
+    nextClockWrite_ = std::floor(device_->Seconds()) + 1;
+  }
+}
+
+void Session::StartCatchUp(double seconds, int64_t startMs, int64_t nowMs, bool startup) {
+  catchUpFromStart_ = startup;
+  catchUp_ = std::make_unique<CatchUp>(*game_, seconds, startMs, nowMs, config_.away.budgetSeconds, startup);
+}
+
+void Session::EndCatchUp(bool estimate) {
+  AwayReport report = catchUp_->End(estimate);
+  catchUp_.reset();
+  lastFrameWallMs_ = NowMs();
+  if (away_ && away_->clockSetBack) report.clockSetBack = true;
+  away_ = report;
+  err_ << "orbalune: time away " << DurationText(report.awaySeconds) << ": " << DurationText(report.exactSeconds)
+       << " played exactly";
+  if (report.estimatedSeconds > 0) err_ << ", " << DurationText(report.estimatedSeconds) << " estimated";
+  if (!estimate && report.exactSeconds < report.seconds) err_ << ", the rest is played at the next start";
+  err_ << " (" << DurationText(report.catchUpWallSeconds) << " of catching up)\n";
 }
 
 int Session::Finish() {
   if (exitCode_) return *exitCode_;
   device_->Stop();
+  if (catchUp_) {
+    EndCatchUp(false);  // closed while catching up: the rest is owed to the next start
+  } else if (config_.away.enabled && awayStarted_) {
+    if (eng::PrefStore* prefs = game_->services().prefs)
+      AwayClock::Write(*prefs, game_->scene(), std::max(NowMs(), highWaterMs_));
+  }
   const bool saved = game_->SaveAndFlush();  // false: said on stderr; the exit status says it too
+  facts_.away = away_;
   facts_.frames = frames_;
   facts_.simulatedSeconds = device_->Seconds();
   facts_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Away.hpp"
 #include "app/Device.hpp"
 #include "app/FrameObserver.hpp"
 #include "app/Game.hpp"
@@ -30,6 +31,7 @@ struct SessionConfig {
   std::optional<std::filesystem::path> record;      // every input of the session, to replay it
   std::optional<std::filesystem::path> summary;     // the final state as JSON
   std::optional<std::filesystem::path> screenshot;  // the last frame as PNG
+  AwayConfig away;                                  // time away: credited or not, how
   std::string language = "ko";                      // the texts' language from the start
 };
 
@@ -93,6 +95,10 @@ class Session {
   uint64_t Frames() const { return frames_; }
   // What the run did; complete once Finish ran.
   const RunFacts& facts() const { return facts_; }
+  // The catch-up of time away under way (the window and the browser play it in slices between frames).
+  CatchUp* catchUp() { return catchUp_.get(); }
+  // What the last time away brought, once its catch-up ended.
+  const std::optional<AwayReport>& away() const { return away_; }
 
  private:
   std::unique_ptr<Device> device_;
@@ -107,6 +113,19 @@ class Session {
   uint64_t frames_ = 0;
   RunFacts facts_;
   std::optional<int> exitCode_;
+
+  // Time away (Away.hpp).
+  void AwayAfterFrame(double frameSeconds);
+  void StartCatchUp(double seconds, int64_t startMs, int64_t nowMs, bool startup);
+  void EndCatchUp(bool estimate);
+  int64_t NowMs() const;
+  std::unique_ptr<CatchUp> catchUp_;
+  std::optional<AwayReport> away_;
+  bool awayStarted_ = false, clockSetBackSaid_ = false;
+  int64_t highWaterMs_ = 0;      // the stored time when the clock reads earlier: kept, never moved back
+  int64_t lastFrameWallMs_ = 0;  // the wall clock at the end of the last frame: a longer gap is played
+  double nextClockWrite_ = 0;    // device seconds of the next write of the accounted time
+  bool catchUpFromStart_ = false;
 };
 
 // Writes a whole file; false after a message on `err`.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/Away.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
@@ -29,7 +30,12 @@ void AddVec(Fnv1a& hash, core::Vec3 v) {
 }
 
 void AddPersistentState(Fnv1a& hash, const eng::Scene& scene, const std::filesystem::path& dataDir) {
-  if (const eng::PrefStore* prefs = scene.services().prefs) AddText(hash, eng::PrefStore::Serialize(prefs->Values()));
+  if (const eng::PrefStore* prefs = scene.services().prefs) {
+    // The time-away bookkeeping says when the state was accounted for, not what it is.
+    auto values = prefs->Values();
+    std::erase_if(values, [](const auto& entry) { return IsAwayKey(entry.first); });
+    AddText(hash, eng::PrefStore::Serialize(values));
+  }
   eng::LocalServicesStore store(dataDir);
   std::vector<std::string> savedGames;
   std::error_code error;

@@ -58,6 +58,32 @@ bool IsPanel(const eng::GameObject& object) {
          object.parent()->GetComponent<eng::UiCanvas>() != nullptr;
 }
 
+void Gains(JsonWriter& json, const AwayGains& gains) {
+  json.Key("money").Value(gains.money);
+  json.Key("kills").Value(gains.kills);
+  json.Key("reached").Value(gains.reached);
+  json.Key("stones").Value(gains.stones);
+  json.Key("powerStones").Value(gains.powerStones);
+  json.Key("starsMet").Value(gains.starsMet);
+}
+
+// The time away this session credited; catchUpWallSeconds is wall-clock time, as "wall" is.
+void AwayJson(JsonWriter& json, const AwayReport& away) {
+  json.Key("away").BeginObject();
+  json.Key("seconds").Value(away.seconds);
+  json.Key("awaySeconds").Value(away.awaySeconds);
+  json.Key("exactSeconds").Value(away.exactSeconds);
+  json.Key("estimatedSeconds").Value(away.estimatedSeconds);
+  json.Key("catchUpWallSeconds").Value(away.catchUpWallSeconds);
+  json.Key("clockSetBack").Value(away.clockSetBack);
+  json.Key("skipped").Value(away.skipped);
+  Gains(json, away.gains);
+  json.Key("estimated").BeginObject();
+  Gains(json, away.estimatedGains);
+  json.EndObject();
+  json.EndObject();
+}
+
 }  // namespace
 
 std::vector<std::string> ShownPanels(const eng::Scene& scene) {
@@ -78,6 +104,7 @@ std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   json.Key("gameSeconds").Value(scene.GameTime());
   json.Key("quit").Value(facts.quit);
   if (!facts.stateHash.empty()) json.Key("stateHash").Value(facts.stateHash);
+  if (facts.away) AwayJson(json, *facts.away);
 
   std::map<std::string, int64_t> tags;
   std::map<std::string, std::string> labels;

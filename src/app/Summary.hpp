@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Away.hpp"
 #include "platform/Scene.hpp"
 
 namespace app {
@@ -14,6 +16,7 @@ struct RunFacts {
   double wallSeconds = 0;
   bool quit = false;  // the game asked to quit before the time ran out
   std::string stateHash;  // StateHash at the end, once the state was saved
+  std::optional<AwayReport> away;  // the time away this session credited
 };
 
 // The final state as JSON: the run's and the ship's state, counts, the objects in play by tag and in

@@ -60,6 +60,7 @@ class PrefStore {
   // wall-clock time (still whole files by rename), and FlushNow writes whatever is pending. Zero (the
   // default) writes at every Flush that has changes.
   void SetMinimumFlushInterval(std::chrono::milliseconds interval) { minimumInterval_ = interval; }
+  std::chrono::milliseconds MinimumFlushInterval() const { return minimumInterval_; }
   void FlushNow();
 
   const std::map<std::string, Value, std::less<>>& Values() const { return values_; }

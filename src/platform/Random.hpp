@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace eng {
@@ -13,6 +15,9 @@ class Random {
   // A float in [a, b], both ends reachable.
   float RangeFloat(float a, float b);
   uint64_t Next();
+  // The whole state, to carry the sequence over to a later session.
+  std::array<uint64_t, 4> State() const { return {state_[0], state_[1], state_[2], state_[3]}; }
+  void SetState(const std::array<uint64_t, 4>& state) { std::copy(state.begin(), state.end(), state_); }
 
  private:
   uint64_t state_[4] = {};

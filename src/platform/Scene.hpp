@@ -95,6 +95,10 @@ class Scene {
   double GameTime() const { return fixedSteps_ * static_cast<double>(kFixedStep); }
   uint64_t FixedStepCount() const { return fixedSteps_; }
   uint64_t FrameCount() const { return frames_; }
+  // Real time carried over to the next frame's fixed steps (less than kFixedStep), to save it and take
+  // it up again in a later session.
+  double StepLeftover() const;
+  void SetStepLeftover(double seconds);
 
   // While the preference store cannot be written: the errno of the last refusal (ENOSPC, EROFS ...);
   // 0 while saving works.

@@ -59,6 +59,14 @@ void Scene::Frame(double realSeconds) {
   ++frames_;
 }
 
+double Scene::StepLeftover() const {
+  return impl_->accumulator;
+}
+
+void Scene::SetStepLeftover(double seconds) {
+  impl_->accumulator = std::isfinite(seconds) && seconds > 0 && seconds < kFixedStep ? seconds : 0;
+}
+
 void Scene::FixedStep() {
   RunningGuard guard(impl_->running, "Scene::FixedStep");
   impl_->RunFixedStep();

@@ -76,6 +76,10 @@ TEST_F(Overlay, ButtonsChangeOneSettingAStepAtATime) {
   Click("SettingsPanel.NextFrameRateLimit");
   EXPECT_EQ(Caption("But_FrameRate"), "30");
 
+  // The cloud setting (the settings file's "cloud" key): this computer, or the server from the next start.
+  panel->CloudOnOff();
+  EXPECT_TRUE(changes.back().cloudOnServer);
+
   Click("SettingsPanel.Close");
   EXPECT_FALSE(game.scene->FindByName("UI_Settings")->activeInHierarchy());
 }
