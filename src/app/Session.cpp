@@ -96,7 +96,8 @@ void Session::AwayAfterFrame(double frameSeconds) {
     // The start-up frame has loaded the stored game: the time since it was accounted for is played now.
     awayStarted_ = true;
     std::optional<double> span;
-    const std::optional<int64_t> saved = prefs != nullptr ? AwayClock::SavedAt(*prefs) : std::nullopt;
+    std::optional<int64_t> saved;  // set in two steps: GCC 12 -Os takes the one-line form for uninitialised
+    if (prefs != nullptr) saved = AwayClock::SavedAt(*prefs);
     // What a catch-up cut short still owes comes first; the wall clock covers it by itself.
     const double owed = prefs != nullptr ? AwayClock::Owed(*prefs) : 0;
     if (config_.away.forcedSeconds) {

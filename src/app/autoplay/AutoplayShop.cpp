@@ -27,7 +27,7 @@ constexpr double kIncomeLearning = 0.3;
 
 void Autoplayer::Shop() {
   if (!visit_) {
-    visit_.emplace();
+    visit_ = Visit{};  // not emplace(): clang 14 takes Visit for not default-constructible inside its class
     tapsThisVisit_ = 0;
   }
   if (screen_.Shown(names::kRockSummary)) {
