@@ -178,18 +178,26 @@ TEST(SceneBuilder, InterfaceFitsAPortraitPhone) {
   }
 }
 
-TEST(SceneBuilder, ShopPagesTurnAndWrap) {
+// The pages turn and stop at the ends, where the button that would go further is dimmed.
+TEST(SceneBuilder, ShopPagesTurnAndStopAtTheEnds) {
   BuiltGame game;
   auto* pager = game.scene->FindByName("Menu_Upgrade")->GetComponent<scene::ShopPager>();
   ASSERT_NE(pager, nullptr);
   ASSERT_EQ(pager->Pages.size(), 3u);
   EXPECT_EQ(pager->PageText->text, "1 / 3");
+  EXPECT_TRUE(pager->PrevButton->unavailable);
+  EXPECT_FALSE(pager->NextButton->unavailable);
   pager->Prev();
+  EXPECT_EQ(pager->Page(), 0);
+  pager->Next();
+  pager->Next();
   EXPECT_EQ(pager->PageText->text, "3 / 3");
   EXPECT_TRUE(pager->Pages[2]->activeSelf());
   EXPECT_FALSE(pager->Pages[0]->activeSelf());
+  EXPECT_TRUE(pager->NextButton->unavailable);
+  EXPECT_FALSE(pager->PrevButton->unavailable);
   pager->Next();
-  EXPECT_EQ(pager->Page(), 0);
+  EXPECT_EQ(pager->Page(), 2);
 }
 
 }  // namespace
