@@ -12,7 +12,7 @@ namespace {
 
 using eng::TextAlign;
 constexpr float kCardWidth = 460;
-constexpr UiBox kCard{40, 150, kCardWidth, 760};
+constexpr UiBox kCard{40, 80, kCardWidth, 830};
 constexpr float kRowsTop = 76, kRowStep = 70, kRowHeight = 56;
 constexpr float kLabelLeft = 24;
 constexpr float kToggleLeft = 330, kToggleWidth = 106;
@@ -81,15 +81,15 @@ void Overlay(Context& c, eng::GameObject& target, SettingsPanel& panel) {
   c.ui.Label(card, "Lbl_FrameRateNote", {kLabelLeft, Row(5) + 38, kToggleLeft - kLabelLeft, 22},
              "초당 30 · 60 · 화면 주사율", {theme::kTiny, TextAlign::Left, theme::kTextDim});
 
-  c.ui.Label(card, "Lbl_DataDir", {kLabelLeft, Row(6) + 8, kCardWidth - 2 * kLabelLeft, 28}, "데이터 폴더",
+  c.ui.Label(card, "Lbl_DataDir", {kLabelLeft, Row(7) + 8, kCardWidth - 2 * kLabelLeft, 28}, "데이터 폴더",
              {theme::kBody, TextAlign::Left});
   panel.Txt_DataDir =
-      &c.ui.Label(card, "Txt_DataDir", {kLabelLeft, Row(6) + 38, kCardWidth - 2 * kLabelLeft, 24}, "",
+      &c.ui.Label(card, "Txt_DataDir", {kLabelLeft, Row(7) + 38, kCardWidth - 2 * kLabelLeft, 24}, "",
                   {theme::kTiny, TextAlign::Left, theme::kTextDim});
 
-  c.ui.Label(card, "Lbl_SettingsKeys", {0, 646, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
+  c.ui.Label(card, "Lbl_SettingsKeys", {0, 716, kCardWidth, 24}, "F1 설정 · F11 전체 화면 · Esc 나가기",
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
-  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 682, 200, 56}, "SettingsPanel.Close", target,
+  c.ui.Button(card, "But_SettingsClose", {kCardWidth / 2 - 100, 752, 200, 56}, "SettingsPanel.Close", target,
               "닫기");
 }
 
@@ -111,12 +111,12 @@ void BuildLanguage(Context& c) {
   auto& panel = *desktop.GetComponent<SettingsPanel>();
   eng::GameObject& card = *panel.Panel->FindChild("UI_Settings_Card");
   // Each language by its own name, so that a player who cannot read the one shown finds theirs.
-  RowName(c, card, "Lbl_Language", 7, "언어 · Language");
+  RowName(c, card, "Lbl_Language", 8, "언어 · Language");
   // The back key closes the settings before it reaches the game (its exit dialog).
   auto& back = panel.Panel->AddComponent<eng::UiBackHandler>();
   back.action = "SettingsPanel.Close";
   back.target = &desktop;
-  panel.Txt_Language = &Caption(c.ui.Button(card, "But_Language", {kToggleLeft - 20, Row(7) + 4, kToggleWidth + 20, 48},
+  panel.Txt_Language = &Caption(c.ui.Button(card, "But_Language", {kToggleLeft - 20, Row(8) + 4, kToggleWidth + 20, 48},
                                             "SettingsPanel.NextLanguage", desktop, "", theme::kButton,
                                             theme::kSmall + 1));
 
@@ -129,6 +129,11 @@ void BuildLanguage(Context& c) {
              {theme::kHeading, TextAlign::Center, theme::kText, true});
   c.ui.Button(ask, "But_ChooseKorean", {40, 130, 320, 60}, "SettingsPanel.ChooseKorean", desktop, "한국어");
   c.ui.Button(ask, "But_ChooseEnglish", {40, 210, 320, 60}, "SettingsPanel.ChooseEnglish", desktop, "English");
+
+  // The cloud row (in the overlay's seventh row), built here for the same reason as the language's.
+  panel.Txt_Cloud = &Toggle(c, card, desktop, 6, "Cloud", "클라우드 저장", "SettingsPanel.CloudOnOff");
+  panel.Txt_CloudNote = &c.ui.Label(card, "Txt_CloudNote", {kLabelLeft, Row(6) + 38, kToggleLeft - kLabelLeft, 22},
+                                    "", {theme::kTiny, TextAlign::Left, theme::kTextDim});
 }
 
 }  // namespace scene

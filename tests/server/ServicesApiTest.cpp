@@ -376,3 +376,38 @@ TEST(ServerAddress, PlainHttpOnlyOnTheLoopbackAddress) {
 
 }  // namespace
 }  // namespace servertest
+
+namespace servertest {
+namespace {
+
+// With a certificate the server speaks only TLS (here a self-signed one made by the openssl tool).
+TEST(ServerAddress, ACertificateMakesItServeTls) {
+  apptest::TempDir dir;
+  const std::string cert = (dir.path() / "cert.pem").string(), key = (dir.path() / "key.pem").string();
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+                           "' -out '" + cert + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl tool to make a certificate";
+  auto db = server::OpenDatabase((dir.path() / "s.db").string());
+  server::Store store(*db);
+  store.Migrate();
+  std::ostringstream log;
+  server::ServerConfig config = RunningServer::Loose();
+  config.tlsCert = cert;
+  config.tlsKey = key;
+  server::ServicesServer s(config, store, log);
+  const int port = s.Bind();
+  std::thread serving([&] { s.Run(); });
+
+  httplib::SSLClient tls("127.0.0.1", port);
+  tls.set_ca_cert_path(cert.c_str());
+  tls.enable_server_certificate_verification(true);
+  const httplib::Result answer = tls.Get("/v1/health");
+  ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(SendTo(port, "GET", "/v1/health").status, 0) << "plain HTTP gets no answer";
+  s.Stop();
+  serving.join();
+}
+
+}  // namespace
+}  // namespace servertest
