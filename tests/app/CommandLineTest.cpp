@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Misuse{{"--headless", "--services", "sometimes"}, "sometimes"},
                     Misuse{{"--headless", "--fullscreen"}, "only apply to the window"},
                     Misuse{{"--fullscreen", "--windowed"}, "excludes"},
+                    Misuse{{"--renderer", "vulkan"}, "--renderer"},
+                    Misuse{{"--headless", "--renderer", "software"}, "--renderer only applies to the window"},
                     Misuse{{"--headless", "--screenshot", "shot.jpg"}, "FILE.png"},
                     Misuse{{"--check-every", "3600"}, "--check-every needs --headless"},
                     Misuse{{"--headless", "--check-every", "0.5"}, "at least 1"},
