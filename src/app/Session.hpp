@@ -126,6 +126,8 @@ class Session {
   int64_t lastFrameWallMs_ = 0;  // the wall clock at the end of the last frame: a longer gap is played
   double nextClockWrite_ = 0;    // device seconds of the next write of the accounted time
   bool catchUpFromStart_ = false;
+  void ShowAway();
+  std::optional<AwayReport> welcomeDue_;  // the welcome-back card, once the run is live
 };
 
 // Writes a whole file; false after a message on `err`.

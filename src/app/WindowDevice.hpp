@@ -40,6 +40,8 @@ class WindowDevice : public Device {
   bool PrintsSummaryLine() const override { return false; }
 
   eng::sdl::SdlWindow& window() { return *window_; }
+  // The desktop settings as the window opened with them.
+  const scene::DesktopSettings& startSettings() const { return startSettings_; }
 
  private:
   WindowDevice(std::unique_ptr<eng::sdl::DrawResources> resources, std::optional<double> seconds);
@@ -50,6 +52,7 @@ class WindowDevice : public Device {
   eng::sdl::SdlAudio audio_;
   std::unique_ptr<desktop::DesktopSession> desktop_;
   std::optional<double> limit_;
+  scene::DesktopSettings startSettings_;
   double seconds_ = 0;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };

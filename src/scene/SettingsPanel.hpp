@@ -22,6 +22,8 @@ struct DesktopSettings {
   int unfocusedFrameRate = 30;    // frames a second at most while another window has the focus
   std::string renderer = "auto";  // auto, accelerated or software (see kRenderers)
   std::string language;           // "ko" or "en"; empty until the player chose one
+  bool offlineProgress = true;    // the time away is played when the game starts again
+  double catchUpBudget = 20;      // wall-clock seconds of exact catch-up at most; the rest is estimated
   bool operator==(const DesktopSettings&) const = default;
 };
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};

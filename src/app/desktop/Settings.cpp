@@ -68,6 +68,10 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
   if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
+  out << "offline_progress = " << (s.offlineProgress ? "true" : "false")
+      << "   # the time away is played when the game starts again\n"
+      << "catch_up_budget = " << s.catchUpBudget
+      << "      # seconds of playing it exactly at most, the rest estimated; 1 to 600\n";
   return out.str();
 }
 
@@ -104,6 +108,12 @@ DesktopSettings ParseSettings(std::string_view text) {
     if (!name || std::find(scene::kRenderers.begin(), scene::kRenderers.end(), name->get()) == scene::kRenderers.end())
       Damaged(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
     s.renderer = name->get();
+  }
+  ReadFlag(table, "offline_progress", s.offlineProgress);
+  if (const toml::node* node = table.get("catch_up_budget")) {
+    const std::optional<double> seconds = node->value<double>();
+    if (!seconds || !(*seconds >= 1 && *seconds <= 600)) Damaged(*node, "catch_up_budget", "seconds from 1 to 600");
+    s.catchUpBudget = *seconds;
   }
   if (const toml::node* node = table.get("language")) {
     const auto* name = node->as_string();
