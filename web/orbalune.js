@@ -113,17 +113,18 @@
   }
 
   async function askToKeepStorage() {
-    let text = '브라우저 저장소 (IndexedDB)';
+    // The settings' row in the game says it short; the page's row above it says what to do.
+    let kept = false;
     try {
-      const kept = navigator.storage && navigator.storage.persist ? await navigator.storage.persist() : false;
-      text = kept ? '브라우저 저장소 (IndexedDB) · 보관됨'
-                  : '브라우저가 보관을 거부함: 저장이 지워질 수 있으니 내보내기로 백업하세요';
+      kept = !!(navigator.storage && navigator.storage.persist && await navigator.storage.persist());
     } catch (e) {
-      text = '브라우저 저장소를 보관할 수 없음: 내보내기로 백업하세요';
+      kept = false;
     }
-    hook.storagePersisted = text.endsWith('보관됨');
-    storageLine.textContent = text;
-    if (Module) Module.ccall('orbalune_storage_text', null, ['string'], [text]);
+    hook.storagePersisted = kept;
+    storageLine.textContent = kept ? '브라우저가 이 게임의 저장소를 보관합니다 (IndexedDB)'
+                                   : '브라우저가 보관을 거부함: 저장이 지워질 수 있으니 내보내기로 백업하세요';
+    const short = kept ? '브라우저 저장소 (IndexedDB) · 보관됨' : '브라우저 저장소 · 보관 거부됨: 위에서 내보내기';
+    if (Module) Module.ccall('orbalune_storage_text', null, ['string'], [short]);
   }
 
   // --- The frame loop --------------------------------------------------------------------------------
@@ -195,11 +196,39 @@
   }
 
   // --- Save export and import ---------------------------------------------------------------------------
-  document.getElementById('export').addEventListener('click', () => {
+  // The saved game's record as bytes; throws with the reason when there is none to export.
+  function exportSave() {
+    if (!Module || !running) throw new Error('the game is not running here (' + hook.status + ')');
     const file = '/tmp/orbalune-save.bin';
     const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['export', file]);
-    if (why) { alert('내보낼 수 없습니다: ' + why); return; }
+    if (why) throw new Error(why);
     const bytes = Module.FS.readFile(file);
+    Module.FS.unlink(file);
+    return bytes;
+  }
+  // Checks the bytes with the game's strict reader: "" and a reload when they were taken, else the
+  // reason (and nothing changed).
+  function importSave(bytes) {
+    if (!Module || !running) return 'the game is not running here (' + hook.status + ')';
+    const file = '/tmp/orbalune-import.bin';
+    Module.FS.writeFile(file, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
+    const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['import', file]);
+    Module.FS.unlink(file);
+    if (why) return why;
+    running = false;                   // nothing may write over the imported save before the reload
+    persist(() => location.reload());
+    return '';
+  }
+  hook.exportSave = exportSave;
+  hook.importSave = importSave;
+  document.getElementById('export').addEventListener('click', () => {
+    let bytes;
+    try {
+      bytes = exportSave();
+    } catch (e) {
+      alert('내보낼 수 없습니다: ' + e.message);
+      return;
+    }
     const a = document.createElement('a');
     a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     a.download = 'orbalune-save.bin';
@@ -213,12 +242,8 @@
     const chosen = importFile.files[0];
     importFile.value = '';
     if (!chosen) return;
-    const file = '/tmp/orbalune-import.bin';
-    Module.FS.writeFile(file, new Uint8Array(await chosen.arrayBuffer()));
-    const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['import', file]);
-    if (why) { alert('가져오지 않았습니다 (저장은 그대로입니다): ' + why); return; }
-    running = false;                   // nothing may write over the imported save before the reload
-    persist(() => location.reload());
+    const why = importSave(new Uint8Array(await chosen.arrayBuffer()));
+    if (why) alert('가져오지 않았습니다 (저장은 그대로입니다): ' + why);
   });
 
   // --- One tab at a time ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/CharConv.hpp"
 #include "core/Rules.hpp"
 
 namespace core {
@@ -84,8 +85,8 @@ std::string ExactText(double value) {
   char text[32];
   // Whole numbers as such ("3000000000", not "3e+09"); others in their shortest exact form.
   const bool whole = std::fabs(value) < 1e16 && std::trunc(value) == value;
-  const auto result = whole ? std::to_chars(text, text + sizeof text, static_cast<int64_t>(value))
-                            : std::to_chars(text, text + sizeof text, value);
+  const auto result = whole ? core::ToChars(text, text + sizeof text, static_cast<int64_t>(value))
+                            : core::ToChars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
 

@@ -145,10 +145,32 @@ class BrowserTest(unittest.TestCase):
         d.close()
         d.switch_to.window(first)
 
+    def test_0_site_size(self):
+        import gzip
+        files = [os.path.join(ARGS.site, f) for f in os.listdir(ARGS.site)]
+        served = sum(os.path.getsize(f) for f in files)
+        packed = 0
+        for f in files:
+            with open(f, "rb") as data:
+                packed += len(gzip.compress(data.read(), 9))
+        print(f"\nsite: {served / 1e6:.2f} MB as served, {packed / 1e6:.2f} MB gzip-compressed", file=sys.stderr)
+        self.assertLessEqual(served, 6e6)
+        self.assertLessEqual(packed, 3e6)
+
     def test_2_touch_tap_starts(self):
         d = self.driver
+        # A phone: a portrait screen at twice the pixel density, touch.
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.addCleanup(lambda: d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {}))
         d.get(self.url)
         wait_running(d)
+        sharp = d.execute_script("const c = document.getElementById('canvas'); return [c.width, c.clientWidth, c.height, c.clientHeight]")
+        self.assertEqual(sharp[0], 2 * sharp[1], f"the canvas draws at the screen's pixels: {sharp}")
+        self.assertEqual(sharp[2], 2 * sharp[3], f"the canvas draws at the screen's pixels: {sharp}")
+        self.assertEqual(d.execute_script("return [scrollX, scrollY, document.documentElement.scrollHeight <= innerHeight]"),
+                         [0, 0, True], "nothing to scroll")
         # The title shows at every start.
         self.assertIn("MainImage", summary(d)["panels"])
         size = d.execute_script("return [innerWidth, innerHeight]")
@@ -157,6 +179,20 @@ class BrowserTest(unittest.TestCase):
         time.sleep(0.1)
         d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         wait_for(d, "return !orbalune.summary().panels.includes('MainImage')", 10, "the tap on the title")
+        # The settings show the saves' row of the page: where they live, export and import.
+        run(d, "call SettingsPanel.Open")
+        wait_for(d, "return !document.getElementById('saves').hidden", 10, "the page's save row with the settings")
+        self.assertIn("저장", d.find_element("id", "saves").text)
+        d.save_screenshot(os.path.join(ARGS.out, "browser-phone-settings.png"))
+        # A refused import changes nothing; an export gives the record's bytes or says why not.
+        why = d.execute_script("return orbalune.importSave(new TextEncoder().encode('not a saved game'))")
+        self.assertNotEqual(why, "", "a junk file is refused")
+        self.assertEqual(d.execute_script("return orbalune.status"), "running")
+        exported = d.execute_script("try { return orbalune.exportSave().length; } catch (e) { return e.message; }")
+        self.assertTrue(isinstance(exported, int) and exported > 0 or isinstance(exported, str) and exported,
+                        f"export: {exported}")
+        run(d, "call SettingsPanel.Close")
+        wait_for(d, "return document.getElementById('saves').hidden", 10, "the save row hidden again")
 
     def test_3_hidden_hour(self):
         d = self.driver
