@@ -145,7 +145,7 @@ void Session::AwayAfterFrame(double frameSeconds) {
       catchUp_->report().awaySeconds = *span;
       catchUp_->report().resumed = owed > 0;
     }
-  } else if (!catchUp_) {
+  } else if (!catchUp_ && config_.away.gaps) {
     // A frame is cut at a fraction of a second; a longer gap (the machine slept) is time away too.
     const int64_t gap = now - lastFrameWallMs_ - std::llround(frameSeconds * 1000);
     if (gap > kAwayGapMs) {
@@ -211,6 +211,12 @@ void Session::EndCatchUp(bool estimate) {
   if (report.estimatedSeconds > 0) err_ << ", " << DurationText(report.estimatedSeconds) << " estimated";
   if (!estimate && report.exactSeconds < report.seconds) err_ << ", the rest is played at the next start";
   err_ << " (" << DurationText(report.catchUpWallSeconds) << " of catching up)\n";
+}
+
+bool Session::SaveNow() {
+  if (eng::PrefStore* prefs = game_->services().prefs; prefs != nullptr && config_.away.enabled && awayStarted_)
+    AwayClock::Write(*prefs, game_->scene(), catchUp_ ? catchUp_->AccountedUntilMs() : std::max(NowMs(), highWaterMs_));
+  return game_->SaveAndFlush();
 }
 
 int Session::Finish() {

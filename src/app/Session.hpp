@@ -87,6 +87,8 @@ class Session {
   bool Step();
   // Ends the session (above); its exit code. Later calls return the same code and do nothing.
   int Finish();
+  // Saves the game now, with the time it is accounted for (the page is being hidden or closed).
+  bool SaveNow();
 
   Game& game() { return *game_; }
   const Game& game() const { return *game_; }
