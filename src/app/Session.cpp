@@ -196,7 +196,8 @@ void Session::ShowAway() {
 void Session::EndCatchUp(bool estimate) {
   AwayReport report = catchUp_->End(estimate);
   catchUp_.reset();
-  if (scene::AwayPanel* panel = AwayPanelOf(game_->scene())) {
+  // Closed mid-way, the panel stays as the last frame showed it.
+  if (scene::AwayPanel* panel = AwayPanelOf(game_->scene()); panel != nullptr && estimate) {
     panel->HideProgress();
     panel->skipAsked = false;
   }

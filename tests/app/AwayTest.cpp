@@ -65,12 +65,14 @@ class AwayClockTest : public testing::Test {
   // A session in the window's way (wall clock, offline progress on), `frames` frames of 1/60 s of
   // that clock; `between` runs before each frame.
   std::optional<app::AwayReport> Play(int frames, std::optional<double> budget = std::nullopt,
-                                      const std::function<void(int, app::Session&)>& between = {}) {
+                                      const std::function<void(int, app::Session&)>& between = {},
+                                      double sliceSeconds = 0) {
     app::SessionConfig config;
     config.dataDir = dataDir();
     config.away.enabled = true;
     config.away.wallClock = true;
     config.away.budgetSeconds = budget;
+    config.away.sliceSeconds = sliceSeconds;
     app::Session session(std::make_unique<WallClockDevice>(os_), data_, config, out_, err_);
     for (int i = 0; i < frames; ++i) {
       if (between) between(i, session);
@@ -143,6 +145,34 @@ TEST_F(AwayClockTest, AMachineThatSleptWithTheGameOpenPlaysTheGap) {
   EXPECT_NEAR(away->exactSeconds, away->seconds, 1.0 / 60);
   EXPECT_GT(away->gains.reached + away->gains.kills, 0);
   EXPECT_FALSE(away->clockSetBack);
+}
+
+// In slices between frames (the window, the browser): the panel shows the progress and takes every
+// click; its skip stops the exact play and estimates the rest, and the welcome-back card follows the
+// title.
+TEST_F(AwayClockTest, ASkipInTheWindowEstimatesTheRest) {
+  StoreSavedAt(os_.now - hours(24));
+  bool progressShown = false, welcomeShown = false;
+  const auto away = Play(
+      400, std::nullopt,
+      [&](int frame, app::Session& session) {
+        eng::GameObject* progress = session.scene().FindByName("UI_CatchUp");
+        if (progress != nullptr && progress->activeSelf()) {
+          progressShown = true;
+          // The run's buttons behind it take no click.
+          EXPECT_EQ(eng::ButtonAt(session.scene(), 490, 890), nullptr);
+        }
+        if (frame == 60) eng::FindButtonByAction(session.scene(), "AwayPanel.Skip")->Click();
+        if (frame == 100) eng::FindButtonByAction(session.scene(), "GMMove.MainStart")->Click();
+        if (eng::GameObject* card = session.scene().FindByName("UI_Welcome")) welcomeShown |= card->activeSelf();
+      },
+      0.01);
+  ASSERT_TRUE(away);
+  EXPECT_TRUE(away->skipped);
+  EXPECT_GT(away->estimatedSeconds, 0);
+  EXPECT_NEAR(away->exactSeconds + away->estimatedSeconds, 86400, 1e-6);
+  EXPECT_TRUE(progressShown);
+  EXPECT_TRUE(welcomeShown);
 }
 
 }  // namespace
