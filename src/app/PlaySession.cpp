@@ -20,7 +20,9 @@ namespace app {
 
 namespace {
 
-// The window plays time away in slices that leave each frame time to be drawn at its limit.
+// The window plays time away exactly for this long at most (its settings may say otherwise)...
+constexpr double kWindowCatchUpBudget = 20;
+// ...in slices that leave each frame time to be drawn at its limit.
 constexpr double kWindowCatchUpSlice = 0.008;
 
 // Everything that can be checked before the game starts.
@@ -79,7 +81,7 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   config.away.enabled = !options.record && (options.away.has_value() || (window && window->offlineProgress));
   config.away.forcedSeconds = options.away;
   config.away.wallClock = !options.headless;
-  const double budget = options.catchUpBudget.value_or(window ? window->catchUpBudget : 0);
+  const double budget = options.catchUpBudget.value_or(window ? window->catchUpBudget.value_or(kWindowCatchUpBudget) : 0);
   if (budget > 0) config.away.budgetSeconds = budget;
   config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
   config.language = options.language.value_or("ko");

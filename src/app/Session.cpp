@@ -18,6 +18,8 @@ namespace {
 
 // A catch-up shorter than this shows no progress.
 constexpr double kProgressAfterSeconds = 0.5;
+// A slice of catch-up between two frames takes at most this long.
+constexpr double kLongestSliceSeconds = 0.1;
 
 scene::AwayPanel* AwayPanelOf(eng::Scene& scene) {
   eng::GameObject* desktop = scene.FindByName("Desktop");
@@ -79,8 +81,10 @@ bool Session::Step() {
     scene::AwayPanel* panel = AwayPanelOf(scene);
     if (scene.services().input.BackDown() || (panel != nullptr && panel->skipAsked)) catchUp_->Skip();
     scene.services().input.EndFrame();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(config_.away.sliceSeconds));
+    // Half of a frame at least: where frames come slowly (a busy page) the slices grow with them.
+    const double slice = std::clamp(*seconds / 2, config_.away.sliceSeconds, kLongestSliceSeconds);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(slice));
     if (catchUp_->Run(until)) {
       EndCatchUp(true);
     } else if (panel != nullptr && catchUp_->WallSeconds() > kProgressAfterSeconds) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ struct DesktopSettings {
   std::string renderer = "auto";  // auto, accelerated or software (see kRenderers)
   std::string language;           // "ko" or "en"; empty until the player chose one
   bool offlineProgress = true;    // the time away is played when the game starts again
-  double catchUpBudget = 20;      // wall-clock seconds of exact catch-up at most; the rest is estimated
+  // Wall-clock seconds of exact catch-up at most, the rest estimated; unset: the window's 20, the browser's 10.
+  std::optional<double> catchUpBudget;
   bool operator==(const DesktopSettings&) const = default;
 };
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};

@@ -69,9 +69,10 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
   if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
   out << "offline_progress = " << (s.offlineProgress ? "true" : "false")
-      << "   # the time away is played when the game starts again\n"
-      << "catch_up_budget = " << s.catchUpBudget
-      << "      # seconds of playing it exactly at most, the rest estimated; 1 to 600\n";
+      << "   # the time away is played when the game starts again\n";
+  if (s.catchUpBudget)
+    out << "catch_up_budget = " << *s.catchUpBudget
+        << "      # seconds of playing it exactly at most, the rest estimated; 1 to 600\n";
   return out.str();
 }
 

@@ -94,7 +94,7 @@ int Start() {
   // own wakes (orbalune_catch_up), not a second time here.
   config.away.enabled = game->device->settings().stored().offlineProgress;
   config.away.wallClock = true;
-  config.away.budgetSeconds = kCatchUpBudget;
+  config.away.budgetSeconds = game->device->settings().stored().catchUpBudget.value_or(kCatchUpBudget);
   config.away.sliceSeconds = kCatchUpSlice;
   config.away.gaps = false;
   try {
@@ -142,6 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_summary() {
   if (!g->ended) {
     facts.simulatedSeconds = g->device->Seconds();
     facts.frames = g->session->Frames();
+    facts.away = g->session->away();
   }
   g->text = app::SummaryJson(g->session->scene(), facts);
   return g->text.c_str();
