@@ -2,6 +2,7 @@
 # ./run.sh            build and play (a window when a display is there, else a headless run)
 # ./run.sh test       build and run every test
 # ./run.sh bench      build and run the benchmarks
+# ./run.sh services   build and run the game-services server on 127.0.0.1:8090 (SQLite in the data dir)
 # ./run.sh web-build  build the browser site into build/web/site
 # ./run.sh web        build the browser site and serve it on http://127.0.0.1:8080/ (or a free port)
 # ./run.sh ARGS...    build and run the game with these arguments
@@ -27,6 +28,13 @@ case "${1:-}" in
     shift
     build default
     ./build/default/bench/orbalune_bench "$@"
+    ;;
+  services)
+    shift
+    build default
+    data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/orbalune"
+    mkdir -p -m 700 "$data_dir"
+    exec ./build/default/orbalune-services --listen 127.0.0.1:8090 --db "$data_dir/services.db" "$@"
     ;;
   web-build)
     ./scripts/web-build.sh

@@ -6,7 +6,11 @@
 #   unfocused shown, another window has the focus
 #   hidden    the window unmapped (as minimised or on another desktop)
 # with the frames drawn per second and the game's time against the wall clock (1.000: the game runs
-# exactly at real time), and the peak resident memory of the run.
+# exactly at real time; game_behind_s, the seconds of the wall clock the game's time lags at the end,
+# is the start-up's first frame and stays the same however long the run), the distance travelled
+# (the ship moves from the first second) and the peak resident memory of the run. The CPU figure is
+# sampled over the middle of the run, after the window was hidden or lost the focus; the frame rate
+# is over the whole run (its first seconds are shown and focused). Needs python3.
 #
 #   bench/window_cpu.sh [CASE...]            (default: all four)
 #
@@ -65,8 +69,10 @@ run_case() {
       args=("${args[@]:3}")
     done
   fi
+  # The ship travels from the first second on, so that the distance shows the game's time too.
+  echo "1 press GMMove.MoveUp" >"$dir/move.txt"
   XDG_CONFIG_HOME="$dir/config" taskset -c "$core" "$game" --data-dir "$dir/data" --autostart --windowed \
-    --size 540x960 --seconds "$seconds" --summary "$dir/summary.json" >"$dir/out" 2>"$dir/err" &
+    --size 540x960 --seconds "$seconds" --script "$dir/move.txt" --summary "$dir/summary.json" >"$dir/out" 2>"$dir/err" &
   local pid=$!
   local window=
   for _ in $(seq 400); do

@@ -8,6 +8,7 @@
 #   bench/window_memory.sh            MINUTES=2 bench/window_memory.sh
 #
 # ORBALUNE names the binary (default build/default/orbalune); CORE the core the game is pinned to.
+# Needs Xvfb and GNU time (Debian's xvfb and time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -92,12 +93,12 @@ prepare "$work/window"
 XDG_CONFIG_HOME="$work/config" taskset -c "$core" "$game" --data-dir "$work/window" --autostart --seconds "$seconds" \
   --script "$script" --summary "$work/window.json" >"$work/window.out" 2>"$work/window.err" &
 window_peak=$(peak $!)
-grep -h "drawing with" "$work/window.err" | sed 's/^/# /' || true
+grep -h "drawing with" "$work/window.err" | sed "s/^/# /" || true
 grep -h "no button\|refused" "$work/window.err" | sort | uniq -c | sed 's/^/# script: /' || true
 echo "window    peak_rss_MB=$window_peak"
 
 prepare "$work/headless"
 # A headless run is over in a moment: the kernel's figure for it, as its parent sees it.
-headless_kb=$( { /usr/bin/time -f "%M" taskset -c "$core" "$game" --headless --data-dir "$work/headless" --autostart \
-  --seconds "$seconds" --script "$script" >"$work/headless.out" 2>/dev/null; } 2>&1 | tail -n1)
-echo "headless  peak_rss_MB=$((headless_kb / 1024))"
+/usr/bin/time -o "$work/headless.time" -f "%M" taskset -c "$core" "$game" --headless --data-dir "$work/headless" \
+  --autostart --seconds "$seconds" --script "$script" >"$work/headless.out" 2>&1
+echo "headless  peak_rss_MB=$(($(tail -n1 "$work/headless.time") / 1024))"

@@ -1,6 +1,9 @@
 #include "app/App.hpp"
 
+#include <iostream>
 #include <ostream>
+
+#include "app/AccountTool.hpp"
 
 #include "app/CommandLine.hpp"
 #include "app/DataDirectory.hpp"
@@ -31,6 +34,12 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     case Command::SaveExport:
     case Command::SaveImport:
       return RunSaveTool(options, out, err, dataDir);
+    case Command::Account:
+#if defined(__EMSCRIPTEN__)
+      return kExitUsage;  // the page signs in itself
+#else
+      return RunAccountTool(options, dataDir, std::cin, out, err);
+#endif
     case Command::Play:
       break;
   }

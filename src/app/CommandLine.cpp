@@ -4,9 +4,12 @@
 
 #include <charconv>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "app/Away.hpp"
+#include "app/GameData.hpp"
 #include "platform/ServicesMode.hpp"
 #include "core/CharConv.hpp"
 
@@ -19,8 +22,8 @@ constexpr double kMinSeconds = 1.0 / 60;  // one frame
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
-const char* DefaultSceneFile() {
-  return ORBALUNE_SOURCE_DATA_DIR "/scene.toml";
+std::filesystem::path DefaultSceneFile() {
+  return GameDataDir() / "scene.toml";
 }
 
 // A check whose text the help leaves out (the option's own description says what is expected).
@@ -84,9 +87,10 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--report", play.report, "Headless: write the balance report (timeline.json, timeline.svg) to DIR")
       ->type_name("DIR");
   app.add_option("--services", play.services,
-                 "Local game services: normal (default), or items joined by ',': signed-out, slow, "
+                 "Game services: a server's URL (http://HOST:PORT, after 'account signin'), or the local ones: "
+                 "normal (default), or items joined by ',': signed-out, slow, "
                  "latency=S, fail-open|fail-commit|fail-read[=timeout|internal|auth|bad-input]")
-      ->type_name("MODE")
+      ->type_name("MODE|URL")
       ->check(Check([](const std::string& text) {
         auto mode = eng::ParseServicesMode(text);
         auto* why = std::get_if<std::string>(&mode);
@@ -188,14 +192,14 @@ std::optional<PixelSize> ParsePixelSize(const std::string& text) {
   return size;
 }
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  Options options;
-  CLI::App app("Orbalune: an idle space shooter. Without a command it plays in a window.", "orbalune");
-  app.set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
-  app.require_subcommand(0, 1);
-  AddPlayOptions(app, options);
+std::unique_ptr<CLI::App> MakeCommandLine(Options& options) {
+  auto app = std::make_unique<CLI::App>("Orbalune: an idle space shooter. Without a command it plays in a window.",
+                                        "orbalune");
+  app->set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
+  app->require_subcommand(0, 1);
+  AddPlayOptions(*app, options);
 
-  CLI::App* prefs = app.add_subcommand("prefs", "Read or change the game's preference store");
+  CLI::App* prefs = app->add_subcommand("prefs", "Read or change the game's preference store");
   prefs->require_subcommand(1);
   CLI::App* prefsShow = prefs->add_subcommand("show", "Print every stored key and value as JSON");
   AddDataDir(*prefsShow, options);
@@ -208,7 +212,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->required();
   AddDataDir(*prefsSet, options);
 
-  CLI::App* save = app.add_subcommand("save", "Inspect, export or import the saved game");
+  CLI::App* save = app->add_subcommand("save", "Inspect, export or import the saved game");
   save->require_subcommand(1);
   CLI::App* saveShow = save->add_subcommand("show", "Decode the saved game (or FILE) to JSON");
   saveShow->add_option("file", options.saveFile, "A saved-game file instead of the data directory's")
@@ -223,6 +227,38 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
 
+  CLI::App* account = app->add_subcommand("account", "Sign in to a game-services server (orbalune-services)");
+  account->require_subcommand(1);
+  const struct {
+    const char* name;
+    const char* help;
+    const char* argument;  // none: takes no argument
+  } accountActions[] = {
+      {"create", "Make an account (the password is read from standard input) and sign in", "name"},
+      {"signin", "Sign in (the password is read from standard input); later --services URL plays signed in", "name"},
+      {"signout", "Sign out: the server revokes the stored token and it is forgotten", nullptr},
+      {"link", "Show a one-time code that signs a second device in to this account", nullptr},
+      {"join", "Sign in with a code shown by 'account link' on a device already signed in", "code"},
+  };
+  for (const auto& action : accountActions) {
+    CLI::App* sub = account->add_subcommand(action.name, action.help);
+    if (action.argument) sub->add_option(action.argument, options.accountArgument, "")->required();
+    sub->add_option("--server", options.accountServer, "The server, for example http://127.0.0.1:8090")
+        ->type_name("URL")
+        ->required();
+    AddDataDir(*sub, options);
+  }
+  return app;
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  const std::unique_ptr<CLI::App> command = MakeCommandLine(options);
+  CLI::App& app = *command;
+  const auto parsed = [&app](const char* group, const char* name) {
+    return app.get_subcommand(group)->get_subcommand(name)->parsed();
+  };
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -230,11 +266,16 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     return {std::nullopt, code == 0 ? 0 : kExitUsage};
   }
 
-  if (prefsShow->parsed()) options.command = Command::PrefsShow;
-  if (prefsSet->parsed()) options.command = Command::PrefsSet;
-  if (saveShow->parsed()) options.command = Command::SaveShow;
-  if (saveExport->parsed()) options.command = Command::SaveExport;
-  if (saveImport->parsed()) options.command = Command::SaveImport;
+  if (parsed("prefs", "show")) options.command = Command::PrefsShow;
+  if (parsed("prefs", "set")) options.command = Command::PrefsSet;
+  if (parsed("save", "show")) options.command = Command::SaveShow;
+  if (parsed("save", "export")) options.command = Command::SaveExport;
+  if (parsed("save", "import")) options.command = Command::SaveImport;
+  for (CLI::App* sub : app.get_subcommand("account")->get_subcommands({})) {
+    if (!sub->parsed()) continue;
+    options.command = Command::Account;
+    options.accountAction = sub->get_name();
+  }
   if (options.command == Command::Play) {
     if (std::string problem = CheckPlayOptions(app, options.play); !problem.empty()) {
       err << "orbalune: " << problem << "\nRun with --help for more information.\n";

@@ -2,12 +2,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace app {
 
-enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport };
+enum class Command { Play, PrefsShow, PrefsSet, SaveShow, SaveExport, SaveImport, Account };
 enum class Speed { Max, Real };
 
 struct PixelSize {
@@ -51,6 +56,8 @@ struct Options {
   std::string prefKey, prefType, prefValue;
   // save show [FILE] / export FILE / import FILE
   std::optional<std::filesystem::path> saveFile;
+  // account create|signin NAME, signout, link, join CODE, all with --server URL
+  std::string accountAction, accountArgument, accountServer;
 };
 
 // The parsed options, or the exit code when the program should stop now: 0 after --help or --version,
@@ -63,6 +70,10 @@ struct ParseOutcome {
 inline constexpr int kExitUsage = 2;
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The command line's parser, its options bound to `options`: the help and the manual page both come
+// from it.
+std::unique_ptr<CLI::App> MakeCommandLine(Options& options);
 
 // "WxH" with both sides in 16 … 8192 pixels.
 std::optional<PixelSize> ParsePixelSize(const std::string& text);

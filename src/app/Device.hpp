@@ -27,6 +27,11 @@ class Device {
   virtual eng::AudioDevice& Audio() = 0;
   // How often the preference store may reach the disk at most (zero: at every frame that changed it).
   virtual std::chrono::milliseconds MinimumFlushInterval() const { return std::chrono::milliseconds(0); }
+  // Whether each frame waits for a services server's answers, as a device clock that runs apart from
+  // the wall clock must for the answers to land on the same frames every run (headless: yes).
+  virtual bool WaitsForServices() const { return true; }
+  // A services server the device's own settings choose (the window's "cloud" setting), or none.
+  virtual std::optional<std::string> SettingsServer() const { return std::nullopt; }
 
   // Called once the game is built, and once before it is torn down.
   virtual void Attach(eng::Scene&) {}

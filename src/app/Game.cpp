@@ -4,6 +4,11 @@
 #include <stdexcept>
 
 #include "app/DataDirectory.hpp"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/RemoteGameServices.hpp"
+#include "platform/ServicesAccount.hpp"
+#include "platform/net/HttpWorker.hpp"
+#endif
 #include "app/StoredValues.hpp"
 #include "platform/Languages.hpp"
 #include "run/GMMove.hpp"
@@ -24,13 +29,36 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
   return options;
 }
 
+std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data, const GameConfig& config) {
+  eng::LocalGameServicesOptions local = ServicesOptions(data, config);
+  if (!config.servicesMode.server) return std::make_unique<eng::LocalGameServices>(std::move(local));
+#if defined(__EMSCRIPTEN__)
+  // The page's client of a server comes with the browser build; until then the local services.
+  return std::make_unique<eng::LocalGameServices>(std::move(local));
+#else
+  eng::RemoteGameServicesOptions remote;
+  remote.server = *config.servicesMode.server;
+  // The sign-in kept by `orbalune account ...` for this very server.
+  if (auto account = eng::LoadServicesAccount(config.dataDir); account && account->server == remote.server) {
+    remote.account = account->account;
+    remote.token = account->token;
+  }
+  remote.leaderboards = std::move(local.leaderboards);
+  remote.achievements = std::move(local.achievements);
+  remote.waitForAnswers = config.waitForServices;
+  auto client = std::make_unique<eng::HttpWorker>(remote.server);
+  return std::make_unique<eng::RemoteGameServices>(std::move(remote), std::move(client));
+#endif
+}
+
 }  // namespace
 
 Game::Game(const scene::SceneData& data, const GameConfig& config)
-    : prefs_(PrefsFile(config.dataDir), eng::PrefStore::Options{CheckStoredValue, false}), gameServices_(ServicesOptions(data, config)) {
+    : prefs_(PrefsFile(config.dataDir), eng::PrefStore::Options{CheckStoredValue, false}),
+      gameServices_(MakeGameServices(data, config)) {
   prefs_.SetMinimumFlushInterval(config.minimumFlushInterval);
   services_.prefs = &prefs_;
-  services_.gameServices = &gameServices_;
+  services_.gameServices = gameServices_.get();
   services_.os = config.os;
   services_.audio = config.audio;
   services_.random.Seed(config.seed);

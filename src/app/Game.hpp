@@ -24,6 +24,9 @@ struct GameConfig {
   // Headless runs at full speed simulate hours in seconds: the store then reaches the disk at most this
   // often in wall-clock time (zero: at every frame that changed it).
   std::chrono::milliseconds minimumFlushInterval{0};
+  // Headless runs with a services server: each frame waits for the server's answers (see
+  // RemoteGameServicesOptions::waitForAnswers).
+  bool waitForServices = false;
   std::string language = "ko";  // the texts' language: every label is built in it
 };
 
@@ -52,7 +55,7 @@ class Game {
 
  private:
   eng::PrefStore prefs_;
-  eng::LocalGameServices gameServices_;
+  std::unique_ptr<eng::GameServices> gameServices_;  // local, or a server's (--services URL)
   eng::Services services_;
   std::unique_ptr<eng::Scene> scene_;
   scene::BuiltScene built_;

@@ -110,6 +110,10 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
   std::unique_ptr<Device> device = OpenDevice(options, err);
   if (!device) return 1;
+  // The window's "cloud" setting, unless the command line chose the services.
+  if (options.services == "normal") {
+    if (std::optional<std::string> server = device->SettingsServer()) prepared.servicesMode.server = server;
+  }
   std::unique_ptr<Session> session;
   try {
     const auto* window = dynamic_cast<const WindowDevice*>(device.get());

@@ -35,6 +35,7 @@ bool RunIsLive(eng::Scene& scene) {
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
   GameConfig game{config.dataDir, config.seed, config.servicesMode, &os, &device.Audio()};
   game.minimumFlushInterval = device.MinimumFlushInterval();
+  game.waitForServices = device.WaitsForServices();
   game.language = config.language;
   return game;
 }

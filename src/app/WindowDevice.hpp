@@ -38,6 +38,8 @@ class WindowDevice : public Device {
   double Seconds() const override { return seconds_; }
   bool Screenshot(const eng::Scene& scene, const std::filesystem::path& png, std::string& why) override;
   bool PrintsSummaryLine() const override { return false; }
+  bool WaitsForServices() const override { return false; }
+  std::optional<std::string> SettingsServer() const override { return settingsServer_; }
 
   eng::sdl::SdlWindow& window() { return *window_; }
   // The desktop settings as the window opened with them.
@@ -53,6 +55,7 @@ class WindowDevice : public Device {
   std::unique_ptr<desktop::DesktopSession> desktop_;
   std::optional<double> limit_;
   scene::DesktopSettings startSettings_;
+  std::optional<std::string> settingsServer_;
   double seconds_ = 0;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };

@@ -35,6 +35,7 @@ struct SavedGame {
   std::string description;
   std::chrono::milliseconds totalPlaytime{0};
   bool isOpen = false;
+  int64_t version = 0;  // a server's version of the saved game when it was opened (0: none)
 };
 
 struct SavedGameUpdate {

@@ -44,12 +44,12 @@ bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
   if (equals != std::string_view::npos && value.empty()) {
-    problem = "'" + std::string(item) + "' has nothing after '='";
+    problem = '\'' + std::string(item) + "' has nothing after '='";
     return false;
   }
   if (name == "signed-out" || name == "slow") {
     if (!value.empty()) {
-      problem = "'" + std::string(name) + "' takes no value";
+      problem = '\'' + std::string(name) + "' takes no value";
       return false;
     }
     if (name == "signed-out")
@@ -84,6 +84,11 @@ bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
 std::variant<ServicesMode, std::string> ParseServicesMode(std::string_view text) {
   ServicesMode mode;
   if (text == "normal") return mode;
+  if (text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0) {
+    mode.server = NormalizeServerUrl(std::string(text));
+    if (!mode.server) return "services server '" + std::string(text) + "': expected http://HOST:PORT or https://HOST[:PORT]";
+    return mode;
+  }
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
@@ -97,6 +102,21 @@ std::variant<ServicesMode, std::string> ParseServicesMode(std::string_view text)
     }
     return "services mode '" + std::string(text) + "': " + problem + "; " + std::string(kUsage);
   }
+}
+
+std::optional<std::string> NormalizeServerUrl(const std::string& url) {
+  std::string rest;
+  if (url.rfind("http://", 0) == 0) rest = url.substr(7);
+  else if (url.rfind("https://", 0) == 0) rest = url.substr(8);
+  else return std::nullopt;
+  while (!rest.empty() && rest.back() == '/') rest.pop_back();
+  if (rest.empty() || rest.size() > 255) return std::nullopt;
+  for (char c : rest) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                    c == '-' || c == ':' || c == '[' || c == ']';
+    if (!ok) return std::nullopt;
+  }
+  return url.substr(0, url.size() - (url.size() - (url.find("://") + 3 + rest.size())));
 }
 
 }  // namespace eng

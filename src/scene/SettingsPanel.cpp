@@ -40,7 +40,7 @@ std::string ShortPath(const std::filesystem::path& path, size_t maxWidth) {
   if (const char* home = std::getenv("HOME"); home && *home) {
     const std::string prefix = std::filesystem::path(home).lexically_normal().string();
     if (text == prefix || (text.rfind(prefix + "/", 0) == 0 && prefix != "/"))
-      text = "~" + text.substr(prefix.size());
+      text = '~' + text.substr(prefix.size());
   }
   const std::vector<Glyph> glyphs = Glyphs(text);
   size_t width = 0;
@@ -72,6 +72,7 @@ bool SettingsPanel::Invoke(std::string_view method) {
                         {"FlashesOnOff", &SettingsPanel::FlashesOnOff},
                         {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit},
                         {"NextLanguage", &SettingsPanel::NextLanguage},
+                        {"CloudOnOff", &SettingsPanel::CloudOnOff},
                         {"ChooseKorean", &SettingsPanel::ChooseKorean},
                         {"ChooseEnglish", &SettingsPanel::ChooseEnglish}});
 }
@@ -128,6 +129,10 @@ void SettingsPanel::NextFrameRateLimit() {
   Set(&DesktopSettings::frameRateLimit, kFrameRateLimits[next % kFrameRateLimits.size()]);
 }
 
+void SettingsPanel::CloudOnOff() {
+  Set(&DesktopSettings::cloudOnServer, !settings_.cloudOnServer);
+}
+
 void SettingsPanel::NextLanguage() {
   const auto* at = std::find(eng::kLanguages.begin(), eng::kLanguages.end(), scene().services().texts.language());
   const size_t next = at == eng::kLanguages.end() ? 0 : static_cast<size_t>(at - eng::kLanguages.begin() + 1);
@@ -165,6 +170,11 @@ void SettingsPanel::Refresh() {
     if (settings_.frameRateLimit > 0) Txt_FrameRate->SetPlain(std::to_string(settings_.frameRateLimit));
     else Txt_FrameRate->Say("화면");
   }
+  if (Txt_Cloud) Txt_Cloud->Say(settings_.cloudOnServer ? "서버" : "이 컴퓨터");
+  if (Txt_CloudNote)
+    Txt_CloudNote->Say(settings_.cloudOnServer
+                           ? eng::LocalText("{0} · 다음 실행부터", {eng::LocalText(ShortPath(settings_.cloudServer, 30))})
+                           : eng::LocalText("데이터 폴더 · 다음 실행부터"));
   eng::Texts& texts = scene().services().texts;
   if (!settings_.language.empty() && settings_.language != texts.language() && eng::IsLanguage(settings_.language)) {
     eng::UseLanguage(texts, settings_.language);

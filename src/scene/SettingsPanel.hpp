@@ -22,6 +22,10 @@ struct DesktopSettings {
   int frameRateLimit = 0;         // frames a second at most: 30, 60, or 0 for the display's refresh rate
   int unfocusedFrameRate = 30;    // frames a second at most while another window has the focus
   std::string renderer = "auto";  // auto, accelerated or software (see kRenderers)
+  // Where the cloud save, leaderboards and achievements go from the next start: this computer (the
+  // data directory) or the game-services server at cloudServer (after `orbalune account signin`).
+  bool cloudOnServer = false;
+  std::string cloudServer = "http://127.0.0.1:8090";
   std::string language;           // "ko" or "en"; empty until the player chose one
   bool offlineProgress = true;    // the time away is played when the game starts again
   // Wall-clock seconds of exact catch-up at most, the rest estimated; unset: the window's 20, the browser's 10.
@@ -41,6 +45,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   static constexpr std::string_view kTypeName = "SettingsPanel";
   eng::Ref<eng::GameObject> Panel;
   eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir,
+      Txt_Cloud, Txt_CloudNote,
       Txt_Language;
   eng::Ref<eng::GameObject> Panel_Language;  // the first start's question
   std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
@@ -60,6 +65,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   void Scale150();
   void FlashesOnOff();
   void NextFrameRateLimit();  // 30 → 60 → the display's rate → 30
+  void CloudOnOff();          // this computer ↔ the server (from the next start)
   void NextLanguage();        // 한국어 → English → 한국어
   void ChooseKorean();
   void ChooseEnglish();

@@ -157,4 +157,21 @@ TEST(SceneData, MissingFileIsAClearError) {
   }
 }
 
+// The add-ons' starting fire timers (CoolCurA …) land each in its own add-on's slot of the ship.
+TEST(SceneData, FireTimersReachTheirAddonsSlots) {
+  std::string text = ShippedText();
+  const std::pair<char, float> timers[] = {{'A', 0.1f}, {'B', 0.2f}, {'C', 0.3f}, {'E', 0.5f},
+                                           {'F', 0.6f}, {'G', 0.7f}, {'I', 0.9f}};
+  for (auto [letter, seconds] : timers)
+    text = Replace(text, std::string("CoolCur") + letter + " = 0\n",
+                   std::string("CoolCur") + letter + " = " + std::to_string(seconds) + "\n");
+  const scene::SceneData data = scene::ParseSceneData(text, "scene.toml");
+  for (const ship::AddonLetter letter : ship::kAddonLetters) {
+    float expected = 0;
+    for (auto [named, seconds] : timers)
+      if (named == letter.Char()) expected = seconds;
+    EXPECT_FLOAT_EQ(data.ship->Addon(letter).CoolCur, expected) << letter.Char();
+  }
+}
+
 }  // namespace

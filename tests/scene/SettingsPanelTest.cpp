@@ -76,6 +76,10 @@ TEST_F(Overlay, ButtonsChangeOneSettingAStepAtATime) {
   Click("SettingsPanel.NextFrameRateLimit");
   EXPECT_EQ(Caption("But_FrameRate"), "30");
 
+  // The cloud setting (the settings file's "cloud" key): this computer, or the server from the next start.
+  panel->CloudOnOff();
+  EXPECT_TRUE(changes.back().cloudOnServer);
+
   Click("SettingsPanel.Close");
   EXPECT_FALSE(game.scene->FindByName("UI_Settings")->activeInHierarchy());
 }
@@ -97,6 +101,42 @@ TEST_F(Overlay, ShowsTheDataDirectoryWhileOpen) {
   EXPECT_EQ(panel->Txt_DataDir->text, "저장하지 않음 (메모리에만)");  // the test's store has no file
   Click("SettingsPanel.Close");
   EXPECT_EQ(panel->Txt_DataDir->text, "");
+}
+
+// The back key closes the topmost overlay of ours first; only with none open does it reach the game,
+// whose exit dialog then comes as before.
+TEST_F(Overlay, TheBackKeyClosesTheSettingsBeforeTheGameSeesIt) {
+  auto shown = [&](const char* name) { return game.scene->FindByName(name)->activeInHierarchy(); };
+  auto back = [&] {
+    game.platform.input.Press(eng::Key::Back);
+    game.Run(1.0 / 60);
+  };
+  Click("SettingsPanel.Open");
+  back();
+  EXPECT_FALSE(shown("UI_Settings"));
+  EXPECT_FALSE(shown("UI_Exit")) << "the press went no further than the settings";
+  back();
+  EXPECT_TRUE(shown("UI_Exit"));
+}
+
+// A choice answers the language question; the back key does not dismiss it, nor reach the game.
+TEST_F(Overlay, TheLanguageQuestionWaitsForAChoice) {
+  auto shown = [&](const char* name) { return game.scene->FindByName(name)->activeInHierarchy(); };
+  panel->AskLanguage();
+  game.platform.input.Press(eng::Key::Back);
+  game.Run(1.0 / 60);
+  EXPECT_TRUE(shown("UI_Language"));
+  EXPECT_FALSE(shown("UI_Exit"));
+  Click("SettingsPanel.ChooseEnglish");
+  EXPECT_FALSE(shown("UI_Language"));
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back().language, "en");
+  EXPECT_EQ(Caption("But_SettingsClose"), "Close") << "every label changed at once";
+  Click("SettingsPanel.Open");
+  EXPECT_EQ(Caption("But_Language"), "English");
+  Click("SettingsPanel.NextLanguage");
+  EXPECT_EQ(changes.back().language, "ko");
+  EXPECT_EQ(Caption("But_SettingsClose"), "닫기");
 }
 
 TEST(ShortPath, FitsTheLabel) {

@@ -9,6 +9,7 @@
 
 #include "platform/DurableFile.hpp"
 #include "platform/Languages.hpp"
+#include "platform/ServicesMode.hpp"
 #include "scene/TomlGuard.hpp"
 
 namespace app::desktop {
@@ -66,7 +67,10 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "   # frames a second at most: 30, 60 or \"display\" (its refresh rate)\n"
       << "unfocused_frame_rate = " << s.unfocusedFrameRate
       << "    # frames a second at most while another window has the focus, 1 to 240\n"
-      << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n";
+      << "renderer = \"" << s.renderer << "\"   # auto, accelerated or software\n"
+      << "cloud = \"" << (s.cloudOnServer ? "server" : "this computer")
+      << "\"   # the cloud save: \"this computer\" or \"server\" (cloud_server, after orbalune account signin)\n"
+      << "cloud_server = \"" << s.cloudServer << "\"\n";
   if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
   out << "offline_progress = " << (s.offlineProgress ? "true" : "false")
       << "   # the time away is played when the game starts again\n";
@@ -115,6 +119,18 @@ DesktopSettings ParseSettings(std::string_view text) {
     const std::optional<double> seconds = node->value<double>();
     if (!seconds || !(*seconds >= 1 && *seconds <= 600)) Damaged(*node, "catch_up_budget", "seconds from 1 to 600");
     s.catchUpBudget = *seconds;
+  }
+  if (const toml::node* node = table.get("cloud")) {
+    const auto* where = node->as_string();
+    if (!where || (where->get() != "this computer" && where->get() != "server"))
+      Damaged(*node, "cloud", "\"this computer\" or \"server\"");
+    s.cloudOnServer = where->get() == "server";
+  }
+  if (const toml::node* node = table.get("cloud_server")) {
+    const auto* url = node->as_string();
+    const std::optional<std::string> normal = url ? eng::NormalizeServerUrl(url->get()) : std::nullopt;
+    if (!normal) Damaged(*node, "cloud_server", "a server address, http://HOST:PORT or https://HOST[:PORT]");
+    s.cloudServer = *normal;
   }
   if (const toml::node* node = table.get("language")) {
     const auto* name = node->as_string();

@@ -100,11 +100,11 @@ ArtCatalog::ArtCatalog(art::TextPainter text) {
   art::AddInterfaceArt(table_);
   art::AddStoryArt(table_, text);
   paintings_ = std::make_unique<Painting[]>(table_.size());
-  // One core is left to the game itself; on a single core the frames paint what they ask for. A
-  // painter's working pictures (floats, 16 bytes a pixel) stay in its own heap arena once freed, so
-  // more than two would raise the game's resident memory by tens of megabytes for a faster start
-  // that no first frame waits for.
-  constexpr unsigned kMaxPainters = 2;
+  // Pictures are painted when first drawn, by the thread that draws them. Background painters (one
+  // core left to the game) would paint every picture, drawn or not, and keep it: tens of megabytes
+  // resident for pictures a session may never show, and no first frame waits less for them (the
+  // title paints its own few faster alone). kMaxPainters > 0 brings them back.
+  constexpr unsigned kMaxPainters = 0;
   const unsigned workers = std::min(UsableCores() - 1, kMaxPainters);
   for (unsigned i = 0; i < workers; ++i)
     workers_.emplace_back([this] {

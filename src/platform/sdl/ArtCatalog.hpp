@@ -30,10 +30,10 @@ struct ArtRequest {
   uint32_t tint = 0xffffffff;  // 0xAARRGGBB
 };
 
-// Every named picture, painted by code. Sprite pictures are painted once and resampled for each
-// drawn size and turn; native ones are painted at the size asked. Construction returns at once:
-// worker threads paint the sprite pictures in the background, and a picture asked for before its
-// turn is painted on the spot by the thread that asks (or waited for, if a worker is on it).
+// Every named picture, painted by code. Sprite pictures are painted once, when first asked for, and
+// resampled for each drawn size and turn; native ones are painted at the size asked. Construction
+// returns at once. (With background painters configured, they paint the sprite pictures ahead and a
+// picture asked for before its turn is painted on the spot by the thread that asks, or waited for.)
 class ArtCatalog {
  public:
   explicit ArtCatalog(art::TextPainter text = {});

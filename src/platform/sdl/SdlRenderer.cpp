@@ -15,8 +15,11 @@ namespace eng::sdl {
 
 namespace {
 
-constexpr size_t kSpriteBudget = 96u << 20;
-constexpr size_t kTextBudget = 24u << 20;
+// What the caches may hold at most; and a texture not drawn for this many frames (half a minute at
+// 60 a second) is let go even below that.
+constexpr size_t kSpriteBudget = 48u << 20;
+constexpr size_t kTextBudget = 8u << 20;
+constexpr uint64_t kKeepUnusedFrames = 1800;
 constexpr float kDimColor = 0.5f, kDimAlpha = 0.75f;  // a button that cannot be pressed
 constexpr int kMaxBakesPerFrame = 48;
 // Turning sprites larger than this are few (giant meteors) but each turn step would cost a large
@@ -113,6 +116,8 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   DrawSavingNotice(scene);
   SDL_RenderSetClipRect(renderer_, nullptr);
   stats_.textureMisses = sprites_.misses() + texts_.misses() - missesBefore;
+  sprites_.EndFrame(kKeepUnusedFrames);
+  texts_.EndFrame(kKeepUnusedFrames);
   stats_.textureBytes = sprites_.Bytes() + texts_.Bytes();
 }
 
@@ -245,7 +250,8 @@ void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options, 
       dims.pop_back();
     }
     bool dimmed = !dims.empty() && dims.back().second;
-    if (const auto* button = object.GetComponent<UiButton>(); button && !button->interactable) dimmed = true;
+    if (const auto* button = object.GetComponent<UiButton>(); button && (!button->interactable || button->unavailable))
+      dimmed = true;
     dims.emplace_back(&object, dimmed);
     if (++visit < cover) return true;
     const UiImage* image = Find<UiImage>(object);

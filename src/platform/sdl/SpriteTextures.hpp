@@ -50,6 +50,7 @@ class SpriteTextures {
   bool Contains(const SpriteKey& key) { return cache_.Find(key) != nullptr; }
   size_t Bytes() const { return cache_.Bytes(); }
   int misses() const { return misses_; }
+  void EndFrame(uint64_t keepFrames) { cache_.EndFrame(keepFrames); }
 
  private:
   SDL_Renderer* renderer_;

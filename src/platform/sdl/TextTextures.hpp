@@ -26,6 +26,7 @@ class TextTextures {
   // Pixels an outlined line grows by on each side.
   static int OutlineWidth(int pixelSize);
   size_t Bytes() const { return textures_.Bytes(); }
+  void EndFrame(uint64_t keepFrames) { textures_.EndFrame(keepFrames); }
   int misses() const { return misses_; }
 
  private:

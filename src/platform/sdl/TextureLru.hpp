@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +16,7 @@ namespace eng::sdl {
 // it inside `stored` (clear pixels around it left out: each one would cost a blend for nothing).
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
+  uint64_t lastUsed = 0;  // the cache's frame count when it was last asked for
   int width = 0, height = 0;
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -40,10 +42,18 @@ class TextureLru {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     order_.splice(order_.begin(), order_, it->second);
+    it->second->second.lastUsed = frame_;
     return &it->second->second;
+  }
+  // Counts a drawn frame and lets go of what the last `keepFrames` frames did not use (a screen that
+  // closed, a picture gone from play): its memory is not held on the chance it comes back.
+  void EndFrame(uint64_t keepFrames) {
+    ++frame_;
+    while (!order_.empty() && order_.back().second.lastUsed + keepFrames < frame_) Drop(std::prev(order_.end()));
   }
   const CachedTexture& Insert(const Key& key, CachedTexture texture) {
     if (auto it = index_.find(key); it != index_.end()) Drop(it->second);
+    texture.lastUsed = frame_;
     order_.emplace_front(key, texture);
     index_.emplace(key, order_.begin());
     bytes_ += BytesOf(texture);
@@ -74,6 +84,7 @@ class TextureLru {
 
   size_t budget_;
   size_t bytes_ = 0;
+  uint64_t frame_ = 0;
   Order order_;
   std::unordered_map<Key, typename Order::iterator, Hash> index_;
 };

@@ -7,6 +7,10 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${ORBALUNE_WEB_DEPS}/prefix")
 file(GLOB_RECURSE ORBALUNE_LIB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/platform/web/.*")
+# Desktop only: the services server, the desktop's HTTP client and what uses it (a page talks to the
+# server with fetch).
+list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/(server|platform/net)/.*")
+list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/(app/AccountTool|platform/RemoteGameServices|platform/ServicesAccount)\\.cpp$")
 file(GLOB ORBALUNE_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 
 set(ORBALUNE_WEB_FLAGS -fexceptions)
@@ -18,7 +22,7 @@ target_include_directories(orbalune_lib SYSTEM PUBLIC "${ORBALUNE_WEB_DEPS}/incl
 target_compile_options(orbalune_lib PUBLIC ${ORBALUNE_WEB_FLAGS})
 # clang 14 flags a few sums kept for reading that GCC accepts.
 target_compile_options(orbalune_lib PRIVATE ${ORBALUNE_WARNINGS} -Wno-unused-but-set-variable)
-target_compile_definitions(orbalune_lib PUBLIC ORBALUNE_VERSION="${PROJECT_VERSION}" ORBALUNE_SOURCE_DATA_DIR="/data")
+target_compile_definitions(orbalune_lib PUBLIC ORBALUNE_VERSION="${PROJECT_VERSION}" ORBALUNE_DATA_DIR="/data")
 
 add_executable(orbalune_web ${ORBALUNE_WEB_SOURCES})
 set_property(TARGET orbalune_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js")

@@ -49,6 +49,8 @@ TEST(SettingsText, ReadsBackWhatItWrites) {
   s.frameRateLimit = 30;
   s.unfocusedFrameRate = 10;
   s.renderer = "software";
+  s.cloudOnServer = true;
+  s.cloudServer = "https://services.example:8443";
   EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(s)), s);
   s.frameRateLimit = 0;  // the display's rate is written as a word
   EXPECT_EQ(ParseSettings(app::desktop::FormatSettings(s)), s);
@@ -78,6 +80,9 @@ TEST(SettingsText, ADamagedValueSaysWhereAndWhat) {
       {"unfocused_frame_rate = 0", "unfocused_frame_rate: expected a whole number from 1 to 240"},
       {"renderer = \"vulkan\"", "renderer: expected \"auto\", \"accelerated\" or \"software\""},
       {"renderer = 1", "renderer: expected"},
+      {"cloud = \"phone\"", "cloud: expected \"this computer\" or \"server\""},
+      {"cloud_server = \"ftp://x\"", "cloud_server: expected a server address"},
+      {"cloud_server = \"http://host/path?q\"", "cloud_server: expected a server address"},
   };
   for (const auto& c : cases) {
     try {

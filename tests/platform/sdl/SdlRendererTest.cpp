@@ -180,7 +180,38 @@ TEST_F(Renderer, RepeatedFramesReuseTheirTextures) {
     EXPECT_EQ(renderer.stats().sprites, 50);
     renderer.Draw(scene);
     EXPECT_EQ(renderer.stats().textureMisses, 0);
+    // What stops being drawn is let go after a while (half a minute of frames); what stays is kept.
+    const size_t withLabel = renderer.stats().textureBytes;
+    label.gameObject().SetActive(false);
+    for (int i = 0; i < 1802; ++i) renderer.Draw(scene);
+    EXPECT_LT(renderer.stats().textureBytes, withLabel) << "the label's textures are gone";
+    EXPECT_EQ(renderer.stats().textureMisses, 0) << "the meteors' stayed";
+    label.gameObject().SetActive(true);
+    renderer.Draw(scene);
+    EXPECT_GT(renderer.stats().textureMisses, 0) << "the label is made again";
   }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
+}
+
+// Clear pixels around a picture are left out of its texture, and it is drawn where it was.
+TEST(TrimmedTexture, KeepsOnlyThePartThatShowsAndRemembersWhere) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  eng::sdl::Pixels pixels{10, 8, std::vector<uint32_t>(80, 0)};
+  pixels.argb[3 * 10 + 2] = 0xff112233u;
+  pixels.argb[5 * 10 + 6] = 0x80445566u;
+  const eng::sdl::CachedTexture t = eng::sdl::MakeTexture(sdl, pixels, true);
+  EXPECT_EQ(t.width, 10);
+  EXPECT_EQ(t.height, 8);
+  EXPECT_EQ(t.stored.x, 2);
+  EXPECT_EQ(t.stored.y, 3);
+  EXPECT_EQ(t.stored.w, 5);
+  EXPECT_EQ(t.stored.h, 3);
+  const eng::sdl::CachedTexture clear = eng::sdl::MakeTexture(sdl, eng::sdl::Pixels{4, 4, std::vector<uint32_t>(16, 0)}, true);
+  EXPECT_EQ(clear.texture, nullptr) << "nothing to draw, nothing stored";
+  EXPECT_EQ(clear.stored.w * clear.stored.h, 0);
+  eng::sdl::DestroyTexture(t.texture);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
 }

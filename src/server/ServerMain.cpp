@@ -1,0 +1,106 @@
+#include "server/ServerMain.hpp"
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <fstream>
+#include <ostream>
+#include <thread>
+
+#include "server/Crypto.hpp"
+#include "server/ServicesServer.hpp"
+
+namespace server {
+namespace {
+
+ServicesServer* gServer = nullptr;
+
+extern "C" void OnStopSignal(int) {
+  // httplib's stop only flips a flag and shuts the listening socket: safe enough from a handler.
+  if (gServer) gServer->Stop();
+}
+
+bool SplitListen(const std::string& text, ServerConfig& config) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string host = text.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  config.host = host;
+  config.port = std::stoi(port);
+  return config.port <= 65535;
+}
+
+}  // namespace
+
+int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  ServerConfig config;
+  std::string listen = "127.0.0.1:8090", db, portFile;
+  CLI::App app("Orbalune's game services: accounts, the saved game, leaderboards and achievements over HTTP.",
+               "orbalune-services");
+  app.add_option("--listen", listen, "Address and port to serve on (port 0: any free port)")
+      ->type_name("ADDR:PORT")
+      ->capture_default_str();
+  app.add_option("--db", db, "An SQLite file, or a postgresql://USER@HOST:PORT/DB address")->type_name("FILE|URL")->required();
+  app.add_option("--tls-cert", config.tlsCert, "TLS certificate (PEM); with --tls-key, serves HTTPS")->type_name("FILE");
+  app.add_option("--tls-key", config.tlsKey, "TLS private key (PEM)")->type_name("FILE");
+  app.add_option("--allow-origin", config.allowOrigins,
+                 "A web page's origin allowed to call the API (pages of this machine always are)")
+      ->type_name("ORIGIN");
+  app.add_option("--rate-address", config.addressRate, "Requests a second per client address (0: no limit)")
+      ->capture_default_str();
+  app.add_option("--rate-account", config.accountRate, "Requests a second per account (0: no limit)")->capture_default_str();
+  app.add_option("--rate-signin", config.signInRate,
+                 "Sign-ins, new accounts and link codes a second per address (0: no limit)")
+      ->capture_default_str();
+  app.add_option("--history", config.historyLimit, "Old versions kept per saved game")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
+  app.add_option("--threads", config.threads, "Requests served at once")->check(CLI::Range(1, 1024))->capture_default_str();
+  app.add_option("--port-file", portFile, "Write the port served on to FILE once listening")->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? 0 : 2;
+  }
+  if (!SplitListen(listen, config)) {
+    err << "orbalune-services: --listen " << listen << ": expected ADDR:PORT, for example 127.0.0.1:8090\n";
+    return 2;
+  }
+  // Bursts scale with the rates.
+  config.addressBurst = config.addressRate * 4;
+  config.accountBurst = config.accountRate * 4;
+  config.signInBurst = std::max(20.0, config.signInRate * 4);
+  if (!InitCrypto()) {
+    err << "orbalune-services: libsodium cannot start (no randomness?)\n";
+    return 1;
+  }
+  try {
+    std::unique_ptr<Database> database = OpenDatabase(db);
+    Store store(*database);
+    const int schema = store.Migrate();
+    ServicesServer services(config, store, err);
+    const int port = services.Bind();
+    const bool tls = config.tlsCert.has_value();
+    const std::string host = config.host.find(':') != std::string::npos ? "[" + config.host + "]" : config.host;
+    out << "orbalune-services: " << (tls ? "https://" : "http://") << host << ":" << port << " (" << database->Engine()
+        << ", schema " << schema << ")" << std::endl;
+    if (!portFile.empty()) {
+      std::ofstream(portFile + ".tmp") << port << "\n";
+      std::rename((portFile + ".tmp").c_str(), portFile.c_str());
+    }
+    gServer = &services;
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    services.Run();
+    gServer = nullptr;
+    out << "orbalune-services: stopped" << std::endl;
+    return 0;
+  } catch (const std::exception& e) {
+    err << "orbalune-services: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace server
