@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -126,6 +127,46 @@ void BM_HeadlessSpeed_Earth(benchmark::State& state) { HeadlessSpeed(state, Load
 void BM_HeadlessSpeed_Heaviest(benchmark::State& state) { HeadlessSpeed(state, Load::Heaviest); }
 BENCHMARK(BM_HeadlessSpeed_Earth)->Unit(benchmark::kMicrosecond)->Iterations(Frames(600));
 BENCHMARK(BM_HeadlessSpeed_Heaviest)->Unit(benchmark::kMicrosecond)->Iterations(Frames(600));
+
+// Time away caught up as a returning player's start plays it: the start-up frame, then the span played
+// through the game's own frames with nothing drawn. Earth: eight hours, all of it exact (`wall_s`, goal
+// at most 5 s on one core). Heaviest: a week away within the window's default budget of 20 s of wall
+// time (`exact_h`, goal at least 1 hour played exactly; the rest is estimated).
+void CatchUp(benchmark::State& state, Load load, double awaySeconds, std::optional<double> budget) {
+  for (auto _ : state) {
+    TempDir dir;
+    app::EnsureDataDirectory(dir.path());
+    if (load == Load::Heaviest) StoreHeaviestState(dir.path());
+    else {
+      eng::PrefStore store(app::PrefsFile(dir.path()));
+      store.SetInt("NewPlayer", 1);
+      store.Flush();
+    }
+    const scene::SceneData data = scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml");
+    app::SessionConfig config;
+    config.dataDir = dir.path();
+    config.away.enabled = true;
+    config.away.forcedSeconds = awaySeconds;
+    config.away.budgetSeconds = budget;
+    std::ostringstream out, err;
+    app::Session session(std::make_unique<app::HeadlessDevice>(1.0, app::Speed::Max), data, config, out, err);
+    session.Step();  // the start-up frame, and the catch-up after it
+    const std::optional<app::AwayReport>& away = session.away();
+    if (!away) throw std::runtime_error("no catch-up ran");
+    state.counters["wall_s"] = away->catchUpWallSeconds;
+    state.counters["x_real_time"] = away->exactSeconds / away->catchUpWallSeconds;
+    state.counters["exact_h"] = away->exactSeconds / 3600;
+    state.counters["estimated_h"] = away->estimatedSeconds / 3600;
+  }
+}
+
+void BM_CatchUp_Earth8h(benchmark::State& state) { CatchUp(state, Load::Earth, GameSeconds(8 * 3600), std::nullopt); }
+void BM_CatchUp_HeaviestWeek(benchmark::State& state) {
+  const bool shortRun = std::getenv("ORBALUNE_BENCH_SHORT") != nullptr;
+  CatchUp(state, Load::Heaviest, shortRun ? 400 : 7 * 86400.0, shortRun ? 0.2 : 20.0);
+}
+BENCHMARK(BM_CatchUp_Earth8h)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_CatchUp_HeaviestWeek)->Unit(benchmark::kSecond)->Iterations(1);
 
 double Percentile(std::vector<double> samples, double fraction) {
   if (samples.empty()) return 0;

@@ -50,6 +50,9 @@ struct AwayConfig {
   std::optional<double> budgetSeconds;  // wall-clock time of exact play at most; none: all of it
   // Wall time of exact play per device frame (the window, the browser); 0 plays it all at once.
   double sliceSeconds = 0;
+  // Whether a gap between two frames of the session is played (the browser's page plays a hidden tab's
+  // time itself).
+  bool gaps = true;
 };
 
 // What the time away brought.

@@ -44,7 +44,6 @@ struct PlayOptions {
   std::optional<double> checkEvery;             // long-run checks every S seconds of the device clock
   std::optional<double> away;                   // --away: as if this long had passed since the last save
   std::optional<double> catchUpBudget;          // wall seconds of exact catch-up at most; 0: no limit
-  bool offlineProgress = true;                  // the window: the setting "offline progress"
 };
 
 inline constexpr double kDefaultHeadlessSeconds = 60;

@@ -20,9 +20,9 @@ namespace app {
 
 namespace {
 
-// The window plays time away for about this long at most, in slices that leave each frame time to be
-// drawn at its limit.
+// The window plays time away exactly for this long at most (its settings may say otherwise)...
 constexpr double kWindowCatchUpBudget = 20;
+// ...in slices that leave each frame time to be drawn at its limit.
 constexpr double kWindowCatchUpSlice = 0.008;
 
 // Everything that can be checked before the game starts.
@@ -64,8 +64,8 @@ std::unique_ptr<Device> OpenDevice(const PlayOptions& options, std::ostream& err
                                           options.size.value_or(PixelSize{}));
 }
 
-SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& dataDir,
-                       const Prepared& prepared) {
+SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& dataDir, const Prepared& prepared,
+                       const scene::DesktopSettings* window) {
   SessionConfig config;
   config.dataDir = dataDir;
   config.seed = options.seed;
@@ -78,11 +78,10 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   // Time away: the window credits it (its settings may turn it off); headless runs only when asked, so
   // every test, recording and balance run keeps its meaning.
   // A recording holds the session's input, not a catch-up: a recorded session credits none.
-  config.away.enabled =
-      !options.record && (options.away.has_value() || (!options.headless && options.offlineProgress));
+  config.away.enabled = !options.record && (options.away.has_value() || (window && window->offlineProgress));
   config.away.forcedSeconds = options.away;
   config.away.wallClock = !options.headless;
-  const double budget = options.catchUpBudget.value_or(options.headless ? 0 : kWindowCatchUpBudget);
+  const double budget = options.catchUpBudget.value_or(window ? window->catchUpBudget.value_or(kWindowCatchUpBudget) : 0);
   if (budget > 0) config.away.budgetSeconds = budget;
   config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
   config.language = options.language.value_or("ko");
@@ -117,7 +116,9 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   }
   std::unique_ptr<Session> session;
   try {
-    session = std::make_unique<Session>(std::move(device), prepared.data, ConfigOf(options, dataDir, prepared), out,
+    const auto* window = dynamic_cast<const WindowDevice*>(device.get());
+    const SessionConfig config = ConfigOf(options, dataDir, prepared, window ? &window->startSettings() : nullptr);
+    session = std::make_unique<Session>(std::move(device), prepared.data, config, out,
                                         err);
   } catch (const RecordingError& e) {
     err << "orbalune: --record: " << e.what() << "\n";

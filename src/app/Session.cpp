@@ -8,10 +8,29 @@
 #include "app/InputRecorder.hpp"
 #include "app/SessionStart.hpp"
 #include "app/StateHash.hpp"
+#include "core/Tags.hpp"
+#include "run/GMMove.hpp"
+#include "scene/AwayPanel.hpp"
 
 namespace app {
 
 namespace {
+
+// A catch-up shorter than this shows no progress.
+constexpr double kProgressAfterSeconds = 0.5;
+// A slice of catch-up between two frames takes at most this long.
+constexpr double kLongestSliceSeconds = 0.1;
+
+scene::AwayPanel* AwayPanelOf(eng::Scene& scene) {
+  eng::GameObject* desktop = scene.FindByName("Desktop");
+  return desktop != nullptr ? desktop->GetComponent<scene::AwayPanel>() : nullptr;
+}
+
+bool RunIsLive(eng::Scene& scene) {
+  eng::GameObject* gm = scene.FindWithTag(core::kTagGM);
+  const GMMove* run = gm != nullptr ? gm->GetComponent<GMMove>() : nullptr;
+  return run == nullptr || run->GameStart;
+}
 
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
   GameConfig game{config.dataDir, config.seed, config.servicesMode, &os, &device.Audio()};
@@ -60,11 +79,22 @@ bool Session::Step() {
   if (catchUp_) {
     // Time away is being played in slices between the device's frames: the frame shows it, the
     // observers and the player's input wait for its end (the back key skips to the estimate).
-    if (scene.services().input.BackDown()) catchUp_->Skip();
+    scene::AwayPanel* panel = AwayPanelOf(scene);
+    if (scene.services().input.BackDown() || (panel != nullptr && panel->skipAsked)) catchUp_->Skip();
     scene.services().input.EndFrame();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                              std::chrono::duration<double>(config_.away.sliceSeconds));
-    if (catchUp_->Run(until)) EndCatchUp(true);
+    // Half of a frame at least: where frames come slowly (a busy page) the slices grow with them.
+    const double slice = std::clamp(*seconds / 2, config_.away.sliceSeconds, kLongestSliceSeconds);
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(slice));
+    if (catchUp_->Run(until)) {
+      EndCatchUp(true);
+    } else if (panel != nullptr && catchUp_->WallSeconds() > kProgressAfterSeconds) {
+      const double speed = catchUp_->Speed(), left = catchUp_->TotalSeconds() - catchUp_->PlayedSeconds();
+      double wallLeft = speed > 0 ? left / speed : 0;
+      if (config_.away.budgetSeconds) wallLeft = std::min(wallLeft, std::max(0.0, *config_.away.budgetSeconds - catchUp_->WallSeconds()));
+      panel->ShowProgress(catchUp_->PlayedSeconds(), catchUp_->TotalSeconds(), speed, wallLeft);
+    }
+    ShowAway();
     device_->EndFrame(scene, *seconds);
     lastFrameWallMs_ = NowMs();
     ++frames_;
@@ -121,7 +151,7 @@ void Session::AwayAfterFrame(double frameSeconds) {
       catchUp_->report().awaySeconds = *span;
       catchUp_->report().resumed = owed > 0;
     }
-  } else if (!catchUp_) {
+  } else if (!catchUp_ && config_.away.gaps) {
     // A frame is cut at a fraction of a second; a longer gap (the machine slept) is time away too.
     const int64_t gap = now - lastFrameWallMs_ - std::llround(frameSeconds * 1000);
     if (gap > kAwayGapMs) {
@@ -135,6 +165,7 @@ void Session::AwayAfterFrame(double frameSeconds) {
     catchUp_->Run(std::chrono::steady_clock::time_point::max());
     EndCatchUp(true);
   }
+  ShowAway();
   // With the once-a-second save: the time the stored game is accounted for.
   if (!catchUp_ && prefs != nullptr && device_->Seconds() >= nextClockWrite_) {
     AwayClock::Write(*prefs, game_->scene(), std::max(now, highWaterMs_));
@@ -147,17 +178,52 @@ void Session::StartCatchUp(double seconds, int64_t startMs, int64_t nowMs, bool 
   catchUp_ = std::make_unique<CatchUp>(*game_, seconds, startMs, nowMs, config_.away.budgetSeconds, startup);
 }
 
+void Session::ShowAway() {
+  if (!welcomeDue_) return;
+  eng::Scene& scene = game_->scene();
+  // After the title (the run is live), or at once when it was live all along.
+  if (catchUpFromStart_ && !RunIsLive(scene)) return;
+  if (scene::AwayPanel* panel = AwayPanelOf(scene)) {
+    scene::AwayShown shown;
+    shown.awaySeconds = welcomeDue_->awaySeconds;
+    shown.exactSeconds = welcomeDue_->exactSeconds;
+    shown.estimatedSeconds = welcomeDue_->estimatedSeconds;
+    shown.money = welcomeDue_->gains.money;
+    shown.kills = welcomeDue_->gains.kills;
+    shown.reached = welcomeDue_->gains.reached;
+    shown.stones = welcomeDue_->gains.stones;
+    shown.powerStones = welcomeDue_->gains.powerStones;
+    shown.starsMet = welcomeDue_->gains.starsMet;
+    panel->ShowWelcome(shown);
+  }
+  welcomeDue_.reset();
+}
+
 void Session::EndCatchUp(bool estimate) {
   AwayReport report = catchUp_->End(estimate);
   catchUp_.reset();
+  // Closed mid-way, the panel stays as the last frame showed it.
+  if (scene::AwayPanel* panel = AwayPanelOf(game_->scene()); panel != nullptr && estimate) {
+    panel->HideProgress();
+    panel->skipAsked = false;
+  }
+  if (estimate && report.awaySeconds >= kAwayShownSeconds) welcomeDue_ = report;
   lastFrameWallMs_ = NowMs();
   if (away_ && away_->clockSetBack) report.clockSetBack = true;
-  away_ = report;
+  // The summary keeps the absence: a stall inside the session does not hide the start's catch-up.
+  if (!away_ || report.awaySeconds >= kAwayShownSeconds) away_ = report;
+  if (report.awaySeconds < kAwayShownSeconds) return;  // a stall, not an absence: nothing to say
   err_ << "orbalune: time away " << DurationText(report.awaySeconds) << ": " << DurationText(report.exactSeconds)
        << " played exactly";
   if (report.estimatedSeconds > 0) err_ << ", " << DurationText(report.estimatedSeconds) << " estimated";
   if (!estimate && report.exactSeconds < report.seconds) err_ << ", the rest is played at the next start";
   err_ << " (" << DurationText(report.catchUpWallSeconds) << " of catching up)\n";
+}
+
+bool Session::SaveNow() {
+  if (eng::PrefStore* prefs = game_->services().prefs; prefs != nullptr && config_.away.enabled && awayStarted_)
+    AwayClock::Write(*prefs, game_->scene(), catchUp_ ? catchUp_->AccountedUntilMs() : std::max(NowMs(), highWaterMs_));
+  return game_->SaveAndFlush();
 }
 
 int Session::Finish() {

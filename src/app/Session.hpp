@@ -87,6 +87,8 @@ class Session {
   bool Step();
   // Ends the session (above); its exit code. Later calls return the same code and do nothing.
   int Finish();
+  // Saves the game now, with the time it is accounted for (the page is being hidden or closed).
+  bool SaveNow();
 
   Game& game() { return *game_; }
   const Game& game() const { return *game_; }
@@ -126,6 +128,8 @@ class Session {
   int64_t lastFrameWallMs_ = 0;  // the wall clock at the end of the last frame: a longer gap is played
   double nextClockWrite_ = 0;    // device seconds of the next write of the accounted time
   bool catchUpFromStart_ = false;
+  void ShowAway();
+  std::optional<AwayReport> welcomeDue_;  // the welcome-back card, once the run is live
 };
 
 // Writes a whole file; false after a message on `err`.

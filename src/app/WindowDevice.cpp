@@ -25,6 +25,7 @@ std::unique_ptr<WindowDevice> WindowDevice::Open(const PlayOptions& options, std
   const scene::DesktopSettings settings =
       settingsFile ? desktop::LoadSettings(*settingsFile, err) : scene::DesktopSettings{};
   std::unique_ptr<WindowDevice> device(new WindowDevice(std::move(resources), options.seconds));
+  device->startSettings_ = settings;
   if (settings.cloudOnServer) device->settingsServer_ = settings.cloudServer;
   device->window_ =
       eng::sdl::SdlWindow::Open(desktop::WindowOptionsFor(settings, options), *device->resources_, why);

@@ -43,6 +43,8 @@ class WindowDevice : public Device {
   std::optional<std::string> SettingsServer() const override { return settingsServer_; }
 
   eng::sdl::SdlWindow& window() { return *window_; }
+  // The desktop settings as the window opened with them.
+  const scene::DesktopSettings& startSettings() const { return startSettings_; }
 
  private:
   WindowDevice(std::unique_ptr<eng::sdl::DrawResources> resources, std::optional<double> seconds);
@@ -53,6 +55,7 @@ class WindowDevice : public Device {
   eng::sdl::SdlAudio audio_;
   std::unique_ptr<desktop::DesktopSession> desktop_;
   std::optional<double> limit_;
+  scene::DesktopSettings startSettings_;
   std::optional<std::string> settingsServer_;
   double seconds_ = 0;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();

@@ -99,7 +99,11 @@ bool DeliverBackToOverlay(Scene& scene) {
 }
 
 void UiLabel::Say(LocalText words) {
+  // Labels are told the same words every step; rendering them again costs more than the step's game.
+  // Unless the text was set otherwise since (or the language changed), they read as they read.
+  if (local && text == said_ && *local == words) return;
   text = scene().services().texts.Say(words);
+  said_ = text;
   local = std::move(words);
 }
 

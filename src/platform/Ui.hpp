@@ -83,6 +83,9 @@ class UiLabel : public ComponentOf<UiLabel> {
   void Say(LocalText words);
   // Shows text as it is (numbers, names), in any language.
   void SetPlain(std::string plain);
+
+ private:
+  std::string said_;  // what the last Say showed: the same words again need no new rendering
 };
 
 // A clickable widget. A click on an interactable button that is active in the hierarchy runs its

@@ -61,6 +61,7 @@ void BuildMenu(Context& c);       // the menu with its five tabs
 void BuildSettings(Context& c);   // the settings overlay, its gear button and the keyboard shortcuts
 void BuildDialogs(Context& c);    // warp, quests, exit, cloud, title screen and comic
 void BuildLanguage(Context& c);   // the settings' language row and the first start's question
+void BuildAway(Context& c);       // the catch-up of time away and the welcome-back card (last)
 void BindSounds(Context& c);      // the sound switch's sources and its initial state
 
 }  // namespace scene

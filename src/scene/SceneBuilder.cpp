@@ -33,6 +33,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildSettings(c);
   BuildDialogs(c);
   BuildLanguage(c);
+  BuildAway(c);
   BindSounds(c);
   scene.Awake();
   return {c.gm, c.player, c.canvas};

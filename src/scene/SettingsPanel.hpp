@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ struct DesktopSettings {
   bool cloudOnServer = false;
   std::string cloudServer = "http://127.0.0.1:8090";
   std::string language;           // "ko" or "en"; empty until the player chose one
+  bool offlineProgress = true;    // the time away is played when the game starts again
+  // Wall-clock seconds of exact catch-up at most, the rest estimated; unset: the window's 20, the browser's 10.
+  std::optional<double> catchUpBudget;
   bool operator==(const DesktopSettings&) const = default;
 };
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};

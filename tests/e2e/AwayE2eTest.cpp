@@ -21,8 +21,9 @@ void StorePlayer(const e2e::PlayerDir& player, bool far) {
   player.SetPrefs({{"LightYear", "float", "150"}, {"BestLightYear", "float", "150"}});
 }
 
-// Two frames of the device around the catch-up: the start-up frame, then the title passed.
-constexpr double kFrames = 2.0 / 60;
+// Three frames of the device around the catch-up: the start-up frame, the title passed, and the
+// welcome-back card closed (a press that does nothing in the live run, where it is not shown).
+constexpr double kFrames = 3.0 / 60;
 
 struct Span {
   bool far;
@@ -46,8 +47,8 @@ TEST_P(AwayExact, AwayEndsInTheStateOfALiveIdleRun) {
   e2e::PlayerDir live, away;
   StorePlayer(live, span.far);
   StorePlayer(away, span.far);
-  const e2e::Json played = live.Play("autostart_only.txt", span.seconds + kFrames, 1);
-  const e2e::Json caught = away.Play("autostart_only.txt", kFrames, 1, {"--away", span.away});
+  const e2e::Json played = live.Play("idle_welcome.txt", span.seconds + kFrames, 1);
+  const e2e::Json caught = away.Play("idle_welcome.txt", kFrames, 1, {"--away", span.away});
   ASSERT_TRUE(caught.Has("away")) << away.lastRun().err;
   EXPECT_EQ(caught["stateHash"].Text(), played["stateHash"].Text());
   EXPECT_EQ(caught["Money"].Number(), played["Money"].Number());
@@ -57,9 +58,10 @@ TEST_P(AwayExact, AwayEndsInTheStateOfALiveIdleRun) {
   EXPECT_EQ(report["seconds"].Number(), span.seconds);
   EXPECT_EQ(report["exactSeconds"].Number(), span.seconds);
   EXPECT_EQ(report["estimatedSeconds"].Number(), 0);
-  EXPECT_EQ(report["kills"].Number(), played["KillStones"].Number());
-  EXPECT_EQ(report["reached"].Number(), played["stats"].NumberOr("contacts", 0));
+  // What it brought is what the catch-up played (two live frames follow it).
   EXPECT_GT(report["kills"].Number(), 0);
+  EXPECT_LE(report["kills"].Number(), played["KillStones"].Number());
+  EXPECT_LE(report["reached"].Number(), played["stats"].NumberOr("contacts", 0));
   // The title is shown again, as the player left it, and the run is live once it is passed.
   EXPECT_TRUE(caught["GameStart"].Bool());
 }
@@ -69,9 +71,9 @@ TEST(AwayE2e, HeadlessRunsCreditNothingUnlessAsked) {
   e2e::PlayerDir player;
   StorePlayer(player, false);
   player.SetPrefs({{"AwaySavedAt", "text", "0"}});  // 1970: decades away
-  const e2e::Json end = player.Play("autostart_only.txt", kFrames, 1);
+  const e2e::Json end = player.Play("idle_welcome.txt", kFrames, 1);
   EXPECT_FALSE(end.Has("away"));
-  EXPECT_EQ(end["fixedSteps"].Number(), 1);
+  EXPECT_EQ(end["fixedSteps"].Number(), 2);
 }
 
 // A catch-up killed half-way resumes at the next start: what it had played stays, what was left is
@@ -91,7 +93,7 @@ TEST(AwayE2e, AKilledCatchUpResumesAtTheNextStart) {
   EXPECT_GT(killsBefore, 0);
 
   const e2e::Json resumed =
-      player.Play("autostart_only.txt", kFrames, 1, {"--away", "0", "--catch-up-budget", "1"});
+      player.Play("idle_welcome.txt", kFrames, 1, {"--away", "0", "--catch-up-budget", "1"});
   const e2e::Json& report = resumed["away"];
   // What was played before the kill is not played again: only the rest is owed.
   EXPECT_NEAR(report["seconds"].Number(), 7 * 86400 - playedBefore, 0.002);
@@ -101,7 +103,7 @@ TEST(AwayE2e, AKilledCatchUpResumesAtTheNextStart) {
   EXPECT_GE(resumed["KillStones"].Number(), killsBefore + report["kills"].Number());
   EXPECT_LE(resumed["KillStones"].Number(), killsBefore + report["kills"].Number() + 2);
   // Settled: a further start owes nothing.
-  const e2e::Json after = player.Play("autostart_only.txt", kFrames, 1, {"--away", "0"});
+  const e2e::Json after = player.Play("idle_welcome.txt", kFrames, 1, {"--away", "0"});
   EXPECT_FALSE(after.Has("away"));
 }
 

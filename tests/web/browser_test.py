@@ -323,6 +323,54 @@ class BrowserTest(unittest.TestCase):
               f"heaviest scene frames: {frames}", file=sys.stderr)
         self.assertLess(first, 2000)
 
+    def test_7_closed_for_an_hour(self):
+        """A tab closed for an hour, opened again: the hour is played and the welcome-back card shows
+        what it brought, the same as the desktop's for the same save and span."""
+        if not (ARGS.binary and os.path.exists(ARGS.binary)):
+            self.skipTest("no desktop binary to compare with")
+        d = self.driver
+        d.get(self.url)
+        wait_running(d)
+        with tempfile.TemporaryDirectory() as data:
+            sets = [("NewPlayer", "int", "1"), ("BasicLevel", "int", "30"),
+                    ("AwaySavedAt", "text", str(int((time.time() - 3600) * 1000))),
+                    ("AwayRandom", "text", "0123456789abcdef" * 4), ("AwayStepLeft", "text", "0.01")]
+            for key, kind, value in sets:
+                subprocess.run([ARGS.binary, "prefs", "set", key, kind, value, "--data-dir", data], check=True,
+                               stdout=subprocess.DEVNULL)
+            with open(os.path.join(data, "prefs.store"), "rb") as f:
+                store = f.read()
+        # A budget that a loaded machine cannot run out of: the hour is all played, so the gains compare.
+        settings = b"catch_up_budget = 120\n"
+        d.execute_script("orbalune.loadDataDir({'prefs.store': Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0)),"
+                         " 'settings.toml': Uint8Array.from(atob(arguments[1]), c => c.charCodeAt(0))})",
+                         base64.b64encode(store).decode(), base64.b64encode(settings).decode())
+        time.sleep(1)
+        wait_running(d)
+        wait_for(d, "const s = orbalune.summary(); return s.away !== undefined && s.away.seconds >= 3600", 150,
+                 "the hour played")
+        away = summary(d)["away"]
+        self.assertEqual(away["estimatedSeconds"], 0, f"all of the hour was played: {away}")
+        self.assertEqual(run(d, "press GMMove.MainStart"), "")
+        wait_for(d, "return orbalune.summary().panels.includes('UI_Welcome')", 10, "the welcome-back card")
+        d.save_screenshot(os.path.join(ARGS.out, "browser-welcome.png"))
+
+        # The desktop, from the same store, away as long.
+        with tempfile.TemporaryDirectory() as data:
+            with open(os.path.join(data, "prefs.store"), "wb") as f:
+                f.write(store)
+            os.chmod(data, 0o700)
+            out = os.path.join(data, "summary.json")
+            subprocess.run([ARGS.binary, "--headless", "--seconds", "0.05", "--away", repr(away["seconds"]),
+                            "--data-dir", data, "--summary", out], check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            with open(out) as f:
+                desktop = json.load(f)["away"]
+        for gain in ("money", "kills", "reached", "stones", "powerStones", "exactSeconds"):
+            self.assertEqual(away[gain], desktop[gain], f"{gain}: browser {away}, desktop {desktop}")
+        print(f"\nclosed for an hour: {away['exactSeconds']:.0f} s played in {away['catchUpWallSeconds']:.1f} s, "
+              f"money +{away['money']:.0f}, {away['kills']} kills, as on the desktop", file=sys.stderr)
+
 
 def main():
     global ARGS

@@ -72,6 +72,11 @@ std::string FormatSettings(const DesktopSettings& s) {
       << "\"   # the cloud save: \"this computer\" or \"server\" (cloud_server, after orbalune account signin)\n"
       << "cloud_server = \"" << s.cloudServer << "\"\n";
   if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
+  out << "offline_progress = " << (s.offlineProgress ? "true" : "false")
+      << "   # the time away is played when the game starts again\n";
+  if (s.catchUpBudget)
+    out << "catch_up_budget = " << *s.catchUpBudget
+        << "      # seconds of playing it exactly at most, the rest estimated; 1 to 600\n";
   return out.str();
 }
 
@@ -108,6 +113,12 @@ DesktopSettings ParseSettings(std::string_view text) {
     if (!name || std::find(scene::kRenderers.begin(), scene::kRenderers.end(), name->get()) == scene::kRenderers.end())
       Damaged(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
     s.renderer = name->get();
+  }
+  ReadFlag(table, "offline_progress", s.offlineProgress);
+  if (const toml::node* node = table.get("catch_up_budget")) {
+    const std::optional<double> seconds = node->value<double>();
+    if (!seconds || !(*seconds >= 1 && *seconds <= 600)) Damaged(*node, "catch_up_budget", "seconds from 1 to 600");
+    s.catchUpBudget = *seconds;
   }
   if (const toml::node* node = table.get("cloud")) {
     const auto* where = node->as_string();

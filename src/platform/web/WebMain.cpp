@@ -33,6 +33,10 @@ constexpr double kLongestFrame = 0.25;
 constexpr double kCatchUpFrame = eng::Scene::kFixedStep * eng::Scene::kMaxFixedStepsPerFrame;
 // At most this much per wake: a machine that slept does not turn into hours of play.
 constexpr double kLongestCatchUp = 300;
+// Time away since the tab was closed: played exactly for this much wall time at most (the rest is
+// estimated), in slices that leave each frame of the page time to be drawn.
+constexpr double kCatchUpBudget = 10;
+constexpr double kCatchUpSlice = 0.008;
 
 EM_JS(void, PageFail, (const char* reason), { Module.orbaluneFail(UTF8ToString(reason)); });
 EM_JS(void, PageEnded, (), { Module.orbaluneEnded(); });
@@ -85,6 +89,14 @@ int Start() {
   config.dataDir = kSaveDir;
   config.seed = static_cast<uint64_t>(emscripten_random() * 4294967295.0) + 1;
   config.sceneFile = kSceneFile;
+  // The time away since the tab was closed is played at the start, in slices between the page's frames
+  // (with the progress panel), as on the desktop; the time a hidden tab misses is played by the page's
+  // own wakes (orbalune_catch_up), not a second time here.
+  config.away.enabled = game->device->settings().stored().offlineProgress;
+  config.away.wallClock = true;
+  config.away.budgetSeconds = game->device->settings().stored().catchUpBudget.value_or(kCatchUpBudget);
+  config.away.sliceSeconds = kCatchUpSlice;
+  config.away.gaps = false;
   try {
     game->session = std::make_unique<app::Session>(std::move(device), game->data, config, std::cout, std::cerr);
   } catch (const std::exception& e) {
@@ -121,7 +133,7 @@ EMSCRIPTEN_KEEPALIVE double orbalune_catch_up(double seconds) {
 }
 
 EMSCRIPTEN_KEEPALIVE void orbalune_save() {
-  if (g && !g->ended) g->session->game().SaveAndFlush();
+  if (g && !g->ended) g->session->SaveNow();  // with the time it is accounted for: the tab may be closing
 }
 
 EMSCRIPTEN_KEEPALIVE const char* orbalune_summary() {
@@ -130,6 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_summary() {
   if (!g->ended) {
     facts.simulatedSeconds = g->device->Seconds();
     facts.frames = g->session->Frames();
+    facts.away = g->session->away();
   }
   g->text = app::SummaryJson(g->session->scene(), facts);
   return g->text.c_str();

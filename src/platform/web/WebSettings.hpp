@@ -27,6 +27,8 @@ class WebSettings {
   // Every frame, before it runs: the focus, the page's fullscreen, the storage row.
   void BeforeFrame(eng::Scene& scene, double frameSeconds);
   bool PanelShown() const;
+  // The settings as the page started with them.
+  const scene::DesktopSettings& stored() const { return stored_; }
 
   // What the page learnt of its storage (shown in the overlay).
   static void SetStorageText(std::string text);
