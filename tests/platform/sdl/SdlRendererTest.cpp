@@ -156,6 +156,33 @@ TEST_F(Renderer, TheServicesScreenIsDrawnOverEverything) {
   EXPECT_GT(Changed(Frame(), 40, 110, 460, 740), before + 200);
 }
 
+// Two long boards overflow the panel: each shows its top lines, and the player's own line (far down
+// the second board) still stands, on its gold band, in the last place shown.
+TEST_F(Renderer, AnOverflowingLeaderboardKeepsThePlayersOwnLine) {
+  ScreenOnlyServices games;
+  services.gameServices = &games;
+  auto board = [](const char* title, bool withMe) {
+    eng::LeaderboardBoard b{title, {}};
+    for (int64_t rank = 1; rank <= 20; ++rank) b.lines.push_back({rank, "p" + std::to_string(rank), "100", false});
+    if (withMe) b.lines.push_back({57, "me", "3", true});
+    return b;
+  };
+  auto goldInLastPlaces = [&] {
+    const eng::sdl::Pixels p = Frame();
+    int n = 0;
+    for (int y = 720; y < 790; ++y)
+      for (int x = 60; x < 480; ++x) {
+        const uint32_t c = At(p, x, y);
+        n += sdltest::Red(c) > sdltest::Blue(c) + 30 && sdltest::Green(c) > sdltest::Blue(c) + 20;
+      }
+    return n;
+  };
+  games.screen = eng::ServicesOverlay{"리더보드", {}, {board("a", false), board("b", false)}};
+  EXPECT_EQ(goldInLastPlaces(), 0);
+  games.screen = eng::ServicesOverlay{"리더보드", {}, {board("a", false), board("b", true)}};
+  EXPECT_GT(goldInLastPlaces(), 2000);
+}
+
 TEST_F(Renderer, FieldShowsItsPlaceholderUntilTyped) {
   eng::GameObject& box = Box("Field", 120, 400, 300, 60);
   auto& field = box.AddComponent<eng::UiTextField>();
