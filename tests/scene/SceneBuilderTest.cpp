@@ -211,4 +211,17 @@ TEST(SceneBuilder, TopmostScreensTakeTheClicks) {
   EXPECT_EQ(eng::ButtonAt(*game.scene, menuX, menuY), nullptr);
 }
 
+// The title's prompt says how the player points: a click with a mouse, a touch with a finger.
+TEST(SceneBuilder, TheTitlePromptSaysClickOrTouch) {
+  for (const bool touch : {false, true}) {
+    BuiltGame game(touch);
+    const eng::UiLabel* prompt = nullptr;
+    for (eng::UiLabel* label : All<eng::UiLabel>(*game.scene))
+      if (label->gameObject().name() == "Lbl_TapToStart") prompt = label;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text, touch ? "화면을 터치하여 시작" : "화면을 클릭하여 시작");
+    EXPECT_TRUE(prompt->outlined);
+  }
+}
+
 }  // namespace

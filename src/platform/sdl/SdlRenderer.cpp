@@ -336,7 +336,12 @@ void SdlRenderer::DrawLabel(const UiLabel& label, const PixelRect& rect, const P
   const int size = static_cast<int>(std::lround(label.fontSize * scale * pose.scale));
   const uint32_t argb = QuantizeAlpha(ToArgb(color, pose.alpha));
   if (size < 1 || (argb >> 24) == 0 || label.text.empty()) return;
-  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb, TextLook::Shadowed);
+  if (label.backing.a > 0) {
+    const uint32_t band = QuantizeAlpha(ToArgb(label.backing, pose.alpha));
+    if ((band >> 24) != 0) FillRect(rect, rect.h * 0.5f / viewport_.scale, band);
+  }
+  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb,
+           label.outlined ? TextLook::Outlined : TextLook::Shadowed);
   ++stats_.labels;
 }
 
