@@ -349,6 +349,15 @@ void SdlRenderer::DrawField(const UiTextField& field, const PixelRect& rect, con
                             bool caretOn) {
   const int size = std::max(1, static_cast<int>(std::lround(rect.h * 0.5f)));
   const bool empty = field.text.empty();
+  // An entry reads as one over any card: a light frame (bright while typing) round a lighter well.
+  if (pose.alpha > 0.01f) {
+    const float rim = std::max(1.0f, 2 * viewport_.scale);
+    const uint32_t frame = QuantizeAlpha(ToArgb(focused ? core::Color{0.45f, 0.72f, 1, 1} : core::Color{0.42f, 0.5f, 0.66f, 1},
+                                                pose.alpha));
+    FillRect(rect, 10, frame);
+    FillRect({rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim}, 9,
+             QuantizeAlpha(ToArgb({0.12f, 0.17f, 0.29f, 1}, pose.alpha)));
+  }
   const uint32_t argb = QuantizeAlpha(empty ? ToArgb({0.75f, 0.78f, 0.85f, 0.6f}, pose.alpha) : ToArgb({1, 1, 1, 1}, pose.alpha));
   const std::string& shown = empty ? field.placeholder : field.text;
   DrawText(shown, rect.x, rect.y, rect.w, rect.h, size, false, TextAlign::Center, argb);
