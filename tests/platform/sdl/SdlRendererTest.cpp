@@ -187,10 +187,20 @@ TEST_F(Renderer, FieldShowsItsPlaceholderUntilTyped) {
   eng::GameObject& box = Box("Field", 120, 400, 300, 60);
   auto& field = box.AddComponent<eng::UiTextField>();
   field.placeholder = "거리";
-  const int empty = Changed(Frame(), 120, 400, 300, 60);
+  // The field shows as one (its well is not the background), and its text shows in the well.
+  auto inked = [&](const eng::sdl::Pixels& p) {
+    const int well = Brightness(At(p, 130, 410));
+    int n = 0;
+    for (int y = 406; y < 454; ++y)
+      for (int x = 126; x < 414; ++x) n += std::abs(Brightness(At(p, x, y)) - well) > 60;
+    return n;
+  };
+  const eng::sdl::Pixels first = Frame();
+  EXPECT_GT(std::abs(Brightness(At(first, 130, 410)) - Brightness(Background(first))), 40);
+  const int empty = inked(first);
   EXPECT_GT(empty, 20);
   field.SetText("123456");
-  EXPECT_GT(Changed(Frame(), 120, 400, 300, 60), empty);
+  EXPECT_GT(inked(Frame()), empty);
 }
 
 TEST_F(Renderer, RepeatedFramesReuseTheirTextures) {
