@@ -53,6 +53,11 @@
       const at = (q) => sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : null;
       return { count: sorted.length, median: at(0.5), p95: at(0.95), max: sorted.length ? sorted[sorted.length - 1] : null };
     },
+    // The sound's state: "suspended" until the first tap, click or key, then "running".
+    soundState() {
+      const sdl = Module && Module.SDL2;
+      return sdl && sdl.audioContext ? sdl.audioContext.state : 'none';
+    },
     // Milliseconds from the navigation to the first frame drawn.
     firstFrameMs: null,
     // Seconds of play caught up while hidden, wake by wake (tests and curious players).

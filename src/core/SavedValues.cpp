@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
-#include "core/CharConv.hpp"
 #include "core/Rules.hpp"
 
 namespace core {
@@ -82,12 +83,18 @@ std::optional<ValueRule> SavedValueRule(std::string_view key) {
 std::string ExactText(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  char text[32];
-  // Whole numbers as such ("3000000000", not "3e+09"); others in their shortest exact form.
-  const bool whole = std::fabs(value) < 1e16 && std::trunc(value) == value;
-  const auto result = whole ? core::ToChars(text, text + sizeof text, static_cast<int64_t>(value))
-                            : core::ToChars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+  char text[40];
+  // Whole numbers as such ("3000000000", not "3e+09"); others with the fewest digits that read back
+  // as the same double (printf and strtod, which every target's library has).
+  if (std::fabs(value) < 1e16 && std::trunc(value) == value) {
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<int64_t>(value));
+    return std::string(text, result.ptr);
+  }
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 ValueVerdict CheckSavedValue(std::string_view key, double value) {

@@ -17,6 +17,8 @@ class TriggerWorld;
 // The scene: owns the objects, runs the hooks, the physics and the frame.
 //
 // Frame(realSeconds), in this order:
+//   0. a back key press goes to the topmost shown overlay of the interface's own (UiBackHandler), if any,
+//      and no further;
 //   1. pending OnStart of behaviours active now;
 //   2. the fixed steps that are due: the accumulator grows by realSeconds × time scale, and each step of
 //      kFixedStep runs while it holds one, at most kMaxFixedStepsPerFrame per frame (the rest of a long

@@ -9,6 +9,7 @@
 #include "platform/Scene.hpp"
 #include "platform/DurableFile.hpp"
 #include "platform/SceneImpl.hpp"
+#include "platform/Ui.hpp"
 
 namespace eng {
 
@@ -35,6 +36,7 @@ void Scene::Frame(double realSeconds) {
   RunningGuard guard(impl_->running, "Scene::Frame");
   if (!(realSeconds >= 0) || !std::isfinite(realSeconds)) realSeconds = 0;
   deltaTime_ = static_cast<float>(realSeconds * timeScale_);
+  DeliverBackToOverlay(*this);
   impl_->RunPendingStarts();
 
   impl_->accumulator += realSeconds * timeScale_;

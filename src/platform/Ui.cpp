@@ -79,6 +79,25 @@ bool UiButton::Click() {
   return receiver->Invoke(action);
 }
 
+bool DeliverBackToOverlay(Scene& scene) {
+  Input& input = scene.services().input;
+  if (!input.BackDown()) return false;
+  const std::vector<GameObject*>& objects = scene.ObjectsInCreationOrder();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    GameObject* object = *it;
+    if (object->isTemplate() || !object->activeInHierarchy()) continue;
+    const auto* handler = object->GetComponent<UiBackHandler>();
+    if (handler == nullptr) continue;
+    input.keyDown[static_cast<int>(Key::Back)] = false;
+    if (!handler->action.empty()) {
+      GameObject* target = handler->target.Unset() ? object : handler->target.Get();
+      if (target != nullptr) target->Invoke(handler->action);
+    }
+    return true;
+  }
+  return false;
+}
+
 void UiLabel::Say(LocalText words) {
   text = scene().services().texts.Say(words);
   local = std::move(words);

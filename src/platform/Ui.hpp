@@ -95,6 +95,9 @@ class UiButton : public ComponentOf<UiButton> {
   std::string action;           // "GMMove.MainStart"
   Ref<GameObject> target;       // object whose behaviour runs the action; unset: the button's own
   bool interactable = true;
+  // A press would change nothing now (a locked row, too little money): drawn dimmed like a button that
+  // is not interactable, but pressed as usual, so that its quiet refusal stays the game's own.
+  bool unavailable = false;
   // Runs the action when interactable and active; returns whether it ran.
   bool Click();
 };
@@ -106,6 +109,19 @@ UiButton* ButtonAt(Scene& scene, float x, float y);
 // The button bound to an action ("GMMove.MainStart"): the first active one in creation order, else the
 // first inactive one (so a caller can tell it is hidden: its Click refuses); null when none.
 UiButton* FindButtonByAction(Scene& scene, std::string_view action);
+
+// An overlay of the interface's own, over the game (the settings, a question): while it is shown the
+// back key is its own and never reaches the game. Each frame starts by handing a back key press to the
+// topmost shown one (the last in creation order that is active in the hierarchy), which runs `action`
+// ("Type.Method") on `target`; an empty action only keeps the key from the game.
+class UiBackHandler : public ComponentOf<UiBackHandler> {
+ public:
+  static constexpr std::string_view kTypeName = "UiBackHandler";
+  std::string action;
+  Ref<GameObject> target;
+};
+// Hands this frame's back key to the topmost shown UiBackHandler; false when none took it.
+bool DeliverBackToOverlay(Scene& scene);
 
 // The one editable text field: what a player types goes to the focused field. When `decimalOnly` is
 // set it admits only a leading minus, digits and one point, as typed keys would. After every change

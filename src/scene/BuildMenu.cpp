@@ -67,16 +67,20 @@ void UpgradeRow(Context& c, eng::GameObject& page, int row, int shopRow) {
       c.ui.Label(card, "Txt_About" + letter, {12, 54, 214, 50}, "", {theme::kSmall, TextAlign::Left});
   eng::UiLabel& cost = c.ui.Label(card, "Txt_LevelCost" + letter, {222, 8, 176, 94}, "",
                                   {theme::kTiny, TextAlign::Center, theme::kTextGold});
-  c.ui.Button(card, "But_Up_" + part, {404, 8, 88, 44}, action, *c.player, "강화", theme::kButton,
-              theme::kSmall);
-  c.ui.Button(card, "But_Up100_" + part, {404, 58, 88, 44}, action + "100", *c.player, "×100",
-              theme::kButton, theme::kSmall);
+  eng::UiButton& up = c.ui.Button(card, "But_Up_" + part, {404, 8, 88, 44}, action, *c.player, "강화",
+                                  theme::kButton, theme::kSmall);
+  eng::UiButton& up100 = c.ui.Button(card, "But_Up100_" + part, {404, 58, 88, 44}, action + "100", *c.player,
+                                     "×100", theme::kButton, theme::kSmall);
   if (addon) {
     AddonSlot& slot = p.Addon(*addon);
+    slot.But_Up = &up;
+    slot.But_Up100 = &up100;
     slot.Txt_Level = &level;
     slot.Txt_About = &about;
     slot.Txt_LevelCost = &cost;
   } else {
+    p.But_BasicUp = &up;
+    p.But_BasicUp100 = &up100;
     p.Txt_Level = &level;
     p.Txt_About = &about;
     p.Txt_LevelCost = &cost;
@@ -93,12 +97,12 @@ void Upgrades(Context& c, eng::GameObject& panel) {
       UpgradeRow(c, page, index - first, index);
     pager.Pages.emplace_back(&page);
   }
-  c.ui.Button(tab, "But_PagePrev", {0, 706, 130, 48}, "ShopPager.Prev", tab, "<  이전", theme::kButton,
-              theme::kSmall);
+  pager.PrevButton = &c.ui.Button(tab, "But_PagePrev", {0, 706, 130, 48}, "ShopPager.Prev", tab, "<  이전",
+                                  theme::kButton, theme::kSmall);
   pager.PageText = &c.ui.Label(tab, "Lbl_Page", {140, 706, 220, 48}, "",
                                {theme::kBody, TextAlign::Center, theme::kTextDim, true});
-  c.ui.Button(tab, "But_PageNext", {370, 706, 130, 48}, "ShopPager.Next", tab, "다음  >", theme::kButton,
-              theme::kSmall);
+  pager.NextButton = &c.ui.Button(tab, "But_PageNext", {370, 706, 130, 48}, "ShopPager.Next", tab, "다음  >",
+                                  theme::kButton, theme::kSmall);
   pager.Show(0);
 }
 
@@ -196,7 +200,7 @@ void Supers(Context& c, eng::GameObject& panel) {
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
   for (const ship::SuperLetter super : ship::kSuperLetters) {
     const auto i = static_cast<size_t>(super.index);
-    const std::string index = "[" + std::to_string(i) + "]";
+    const std::string index = '[' + std::to_string(i) + ']';
     const std::string letter = super.Name();
     eng::GameObject& card =
         c.ui.Node(tab, "Row_Super" + letter, {0, 68 + static_cast<float>(i) * 136, kContent.w, 128});
@@ -209,8 +213,9 @@ void Supers(Context& c, eng::GameObject& panel) {
         &c.ui.Label(card, "Super_Abouts" + index, {12, 66, 210, 24}, "", {theme::kSmall, TextAlign::Left}));
     p.Super_Moneys.emplace_back(&c.ui.Label(card, "Super_Moneys" + index, {222, 36, 176, 80}, "",
                                             {theme::kTiny, TextAlign::Center, theme::kTextGold}));
-    c.ui.Button(card, "But_Sup" + letter, {404, 44, 88, 56}, "PlayerMove." + super.UpAction(), *c.player,
-                "강화", theme::kButton, theme::kSmall);
+    p.Super_Buttons.emplace_back(&c.ui.Button(card, "But_Sup" + letter, {404, 44, 88, 56},
+                                              "PlayerMove." + super.UpAction(), *c.player, "강화", theme::kButton,
+                                              theme::kSmall));
   }
 }
 

@@ -112,6 +112,10 @@ void BuildLanguage(Context& c) {
   eng::GameObject& card = *panel.Panel->FindChild("UI_Settings_Card");
   // Each language by its own name, so that a player who cannot read the one shown finds theirs.
   RowName(c, card, "Lbl_Language", 7, "언어 · Language");
+  // The back key closes the settings before it reaches the game (its exit dialog).
+  auto& back = panel.Panel->AddComponent<eng::UiBackHandler>();
+  back.action = "SettingsPanel.Close";
+  back.target = &desktop;
   panel.Txt_Language = &Caption(c.ui.Button(card, "But_Language", {kToggleLeft - 20, Row(7) + 4, kToggleWidth + 20, 48},
                                             "SettingsPanel.NextLanguage", desktop, "", theme::kButton,
                                             theme::kSmall + 1));
@@ -120,6 +124,7 @@ void BuildLanguage(Context& c) {
   eng::GameObject* root = nullptr;
   eng::GameObject& ask = c.ui.Dialog(*c.canvas, "UI_Language", {70, 330, 400, 300}, root);
   panel.Panel_Language = root;
+  root->AddComponent<eng::UiBackHandler>();  // answered by a choice only
   c.ui.Label(ask, "Lbl_LanguageAsk", {0, 24, 400, 80}, "언어를 고르세요\nChoose your language",
              {theme::kHeading, TextAlign::Center, theme::kText, true});
   c.ui.Button(ask, "But_ChooseKorean", {40, 130, 320, 60}, "SettingsPanel.ChooseKorean", desktop, "한국어");

@@ -1,5 +1,7 @@
 #include "scene/ShopPager.hpp"
 
+#include <algorithm>
+
 #include "platform/Actions.hpp"
 #include "platform/GameObject.hpp"
 
@@ -19,10 +21,12 @@ void ShopPager::Prev() {
 void ShopPager::Show(int page) {
   const int count = static_cast<int>(Pages.size());
   if (count == 0) return;
-  page_ = ((page % count) + count) % count;  // the ends wrap around
+  page_ = std::clamp(page, 0, count - 1);  // the ends stop: a turn past them changes nothing
   for (int i = 0; i < count; ++i)
     if (Pages[static_cast<size_t>(i)]) Pages[static_cast<size_t>(i)]->SetActive(i == page_);
   if (PageText) PageText->SetPlain(std::to_string(page_ + 1) + " / " + std::to_string(count));
+  if (PrevButton) PrevButton->unavailable = page_ == 0;
+  if (NextButton) NextButton->unavailable = page_ == count - 1;
 }
 
 }  // namespace scene

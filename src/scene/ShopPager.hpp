@@ -15,6 +15,7 @@ class ShopPager : public eng::BehaviourOf<ShopPager> {
   static constexpr std::string_view kTypeName = "ShopPager";
   std::vector<eng::Ref<eng::GameObject>> Pages;
   eng::Ref<eng::UiLabel> PageText;
+  eng::Ref<eng::UiButton> PrevButton, NextButton;  // dimmed on the first and the last page
 
   bool Invoke(std::string_view method) override;
   void Next();

@@ -46,6 +46,7 @@ void PlayerMove::OnFixedStep() {
   ship::SetText(Txt_InMoney,
                 {"▣ 자금 : {0}원\n▣ 파워스톤: {1}개", {Grouped(Money), Grouped(static_cast<double>(PowerStone))}});
   ship::SetText(Txt_KillStone, {"파괴한 운석 : {0}개", {Grouped(static_cast<double>(KillStones))}});
+  if (UI_Shop && UI_Shop->activeInHierarchy()) ShowPurchasable();
 
   if (GM && GM->GameStart) {
     SetTargetArea();

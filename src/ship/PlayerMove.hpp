@@ -24,6 +24,7 @@ struct AddonSlot {
   float CoolCur = 0;     // CoolCur + letter: seconds to the next volley, for the add-ons that time their own
   // Txt_Level + letter, Txt_LevelCost + letter, Txt_About + letter.
   eng::Ref<eng::UiLabel> Txt_Level, Txt_LevelCost, Txt_About;
+  eng::Ref<eng::UiButton> But_Up, But_Up100;  // its row's buttons, dimmed while a press would buy nothing
 };
 
 // The ship on the "Player" object: economy, aim and fire, add-ons, shop, super upgrades, skills, warp,
@@ -56,6 +57,8 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   eng::Ref<eng::UiLabel> Txt_Level, Txt_LevelCost, Txt_About;
   // Super-upgrade labels, index 0 = A … 4 = E.
   std::vector<eng::Ref<eng::UiLabel>> Super_Levels, Super_Moneys, Super_Abouts;
+  std::vector<eng::Ref<eng::UiButton>> Super_Buttons;     // dimmed while a press would buy nothing
+  eng::Ref<eng::UiButton> But_BasicUp, But_BasicUp100;  // likewise
   // Skills and warp.
   eng::Ref<eng::Animator> BigBang_Ani;
   eng::Ref<eng::UiImage> BigBang_Img;
@@ -138,6 +141,9 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   // hundred levels, then one refresh), and the super rows as "Sup" + letter + "Up".
   void BuyAddon(ship::AddonLetter letter, int attempts);
   void BuySuper(ship::SuperLetter letter);
+  // Dims the shop's buttons whose press would buy nothing now, by the rule the purchase itself applies.
+  void ShowPurchasable();
+  bool CanBuySuper(ship::SuperLetter letter) const;
 
   void SuperSet();
 

@@ -167,28 +167,50 @@ eng::LocalText AboutText(const PlayerMove& s, const AddonSlot& slot, const Addon
 }
 
 // One purchase attempt of an add-on row; false when it could not buy (nothing changed).
+bool CanBuyAddon(const PlayerMove& ship, size_t index) {
+  const AddonRow& row = kRows[index];
+  const int32_t level = ship.AddonLev[index];
+  if (!Unlocked(ship, row) || level >= row.maxLevel) return false;
+  return ship.Money >= row.price.At(level) && (row.stones <= 0 || ship.PowerStone >= row.stones);
+}
 bool TryBuyAddon(PlayerMove& ship, size_t index) {
+  if (!CanBuyAddon(ship, index)) return false;
   const AddonRow& row = kRows[index];
   int32_t& level = ship.AddonLev[index];
-  if (!Unlocked(ship, row) || level >= row.maxLevel) return false;
   const double price = row.price.At(level);
-  if (ship.Money < price || (row.stones > 0 && ship.PowerStone < row.stones)) return false;
   core::SubtractMoney(ship.Money, price);
   ship.PowerStone -= row.stones;
   ++level;
   return true;
 }
 
+bool CanBuyBasic(const PlayerMove& ship) {
+  return ship.BasicLevel < std::numeric_limits<int32_t>::max() && ship.Money >= kBasicPrice.At(ship.BasicLevel);
+}
 bool TryBuyBasic(PlayerMove& ship) {
-  if (ship.BasicLevel == std::numeric_limits<int32_t>::max()) return false;
+  if (!CanBuyBasic(ship)) return false;
   const double price = kBasicPrice.At(ship.BasicLevel);
-  if (ship.Money < price) return false;
   core::SubtractMoney(ship.Money, price);
   ++ship.BasicLevel;
   return true;
 }
 
 }  // namespace
+
+void PlayerMove::ShowPurchasable() {
+  auto show = [](const eng::Ref<eng::UiButton>& button, bool can) {
+    if (button) button->unavailable = !can;
+  };
+  const bool basic = CanBuyBasic(*this);
+  show(But_BasicUp, basic);
+  show(But_BasicUp100, basic);
+  for (size_t i = 0; i < std::min(AddonLev.size(), kRows.size()); ++i) {
+    const bool can = CanBuyAddon(*this, i);
+    show(Addons[i].But_Up, can);
+    show(Addons[i].But_Up100, can);
+  }
+  for (size_t i = 0; i < Super_Buttons.size(); ++i) show(Super_Buttons[i], CanBuySuper(ship::SuperLetter{static_cast<int>(i)}));
+}
 
 void PlayerMove::AddonShopSet() {
   // A negative stored level would make the basic weapon heal what it hits.
@@ -223,6 +245,7 @@ void PlayerMove::AddonShopSet() {
     if (row.about == About::Laser && Laser)
       if (auto* laser = Laser->GetComponent<LaserMove>()) laser->Power = Power * slot.Power;
   }
+  ShowPurchasable();
 }
 
 void PlayerMove::BasicUp() {

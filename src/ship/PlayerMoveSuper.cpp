@@ -65,18 +65,23 @@ void PlayerMove::SuperSet() {
                                          : eng::LocalText{"- 관통력 {0}", {core::FormatPattern(value * 1000, "#,##0")}});
   }
   if (SuperLevels.size() >= kSuperRows.size()) ship::SetShown(Skill_Warp, SuperLevels[kSuperRows.size() - 1] >= 1);
+  ShowPurchasable();
+}
+
+bool PlayerMove::CanBuySuper(ship::SuperLetter letter) const {
+  const auto i = static_cast<size_t>(letter.index);
+  if (i >= SuperLevels.size() || i >= kSuperRows.size() || SuperLevels[i] == std::numeric_limits<int32_t>::max())
+    return false;
+  return Money >= MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap) &&
+         PowerStone >= static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
 }
 
 void PlayerMove::BuySuper(ship::SuperLetter letter) {
-  const auto i = static_cast<size_t>(letter.index);
-  if (i < SuperLevels.size() && i < kSuperRows.size() && SuperLevels[i] < std::numeric_limits<int32_t>::max()) {
-    const double price = MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap);
-    const auto stones = static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
-    if (Money >= price && PowerStone >= stones) {
-      core::SubtractMoney(Money, price);
-      PowerStone -= stones;
-      ++SuperLevels[i];
-    }
+  if (CanBuySuper(letter)) {
+    const auto i = static_cast<size_t>(letter.index);
+    core::SubtractMoney(Money, MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap));
+    PowerStone -= static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
+    ++SuperLevels[i];
   }
   SuperSet();
 }

@@ -97,7 +97,9 @@ TEST(AwayE2e, AKilledCatchUpResumesAtTheNextStart) {
   EXPECT_NEAR(report["seconds"].Number(), 7 * 86400 - playedBefore, 0.002);
   EXPECT_LT(report["seconds"].Number(), 7 * 86400 - 60);
   EXPECT_GT(report["estimatedSeconds"].Number(), 0);
-  EXPECT_EQ(resumed["KillStones"].Number(), killsBefore + report["kills"].Number());
+  // The catch-up's kills on top of those before it; the live step after it may add a kill of its own.
+  EXPECT_GE(resumed["KillStones"].Number(), killsBefore + report["kills"].Number());
+  EXPECT_LE(resumed["KillStones"].Number(), killsBefore + report["kills"].Number() + 2);
   // Settled: a further start owes nothing.
   const e2e::Json after = player.Play("autostart_only.txt", kFrames, 1, {"--away", "0"});
   EXPECT_FALSE(after.Has("away"));

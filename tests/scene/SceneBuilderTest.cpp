@@ -86,7 +86,7 @@ TEST(SceneBuilder, LabelsTheGameWritesExistOnceByName) {
       wanted.push_back(row + std::string(1, letter));
   for (int i = 0; i < 5; ++i)
     for (const char* row : {"Super_Levels", "Super_Moneys", "Super_Abouts"})
-      wanted.push_back(row + ("[" + std::to_string(i) + "]"));
+      wanted.push_back(row + ('[' + std::to_string(i) + ']'));
   for (const std::string& name : wanted) EXPECT_EQ(names.count(name), 1u) << name;
 }
 
@@ -178,18 +178,26 @@ TEST(SceneBuilder, InterfaceFitsAPortraitPhone) {
   }
 }
 
-TEST(SceneBuilder, ShopPagesTurnAndWrap) {
+// The pages turn and stop at the ends, where the button that would go further is dimmed.
+TEST(SceneBuilder, ShopPagesTurnAndStopAtTheEnds) {
   BuiltGame game;
   auto* pager = game.scene->FindByName("Menu_Upgrade")->GetComponent<scene::ShopPager>();
   ASSERT_NE(pager, nullptr);
   ASSERT_EQ(pager->Pages.size(), 3u);
   EXPECT_EQ(pager->PageText->text, "1 / 3");
+  EXPECT_TRUE(pager->PrevButton->unavailable);
+  EXPECT_FALSE(pager->NextButton->unavailable);
   pager->Prev();
+  EXPECT_EQ(pager->Page(), 0);
+  pager->Next();
+  pager->Next();
   EXPECT_EQ(pager->PageText->text, "3 / 3");
   EXPECT_TRUE(pager->Pages[2]->activeSelf());
   EXPECT_FALSE(pager->Pages[0]->activeSelf());
+  EXPECT_TRUE(pager->NextButton->unavailable);
+  EXPECT_FALSE(pager->PrevButton->unavailable);
   pager->Next();
-  EXPECT_EQ(pager->Page(), 0);
+  EXPECT_EQ(pager->Page(), 2);
 }
 
 }  // namespace

@@ -103,6 +103,42 @@ TEST_F(Overlay, ShowsTheDataDirectoryWhileOpen) {
   EXPECT_EQ(panel->Txt_DataDir->text, "");
 }
 
+// The back key closes the topmost overlay of ours first; only with none open does it reach the game,
+// whose exit dialog then comes as before.
+TEST_F(Overlay, TheBackKeyClosesTheSettingsBeforeTheGameSeesIt) {
+  auto shown = [&](const char* name) { return game.scene->FindByName(name)->activeInHierarchy(); };
+  auto back = [&] {
+    game.platform.input.Press(eng::Key::Back);
+    game.Run(1.0 / 60);
+  };
+  Click("SettingsPanel.Open");
+  back();
+  EXPECT_FALSE(shown("UI_Settings"));
+  EXPECT_FALSE(shown("UI_Exit")) << "the press went no further than the settings";
+  back();
+  EXPECT_TRUE(shown("UI_Exit"));
+}
+
+// A choice answers the language question; the back key does not dismiss it, nor reach the game.
+TEST_F(Overlay, TheLanguageQuestionWaitsForAChoice) {
+  auto shown = [&](const char* name) { return game.scene->FindByName(name)->activeInHierarchy(); };
+  panel->AskLanguage();
+  game.platform.input.Press(eng::Key::Back);
+  game.Run(1.0 / 60);
+  EXPECT_TRUE(shown("UI_Language"));
+  EXPECT_FALSE(shown("UI_Exit"));
+  Click("SettingsPanel.ChooseEnglish");
+  EXPECT_FALSE(shown("UI_Language"));
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back().language, "en");
+  EXPECT_EQ(Caption("But_SettingsClose"), "Close") << "every label changed at once";
+  Click("SettingsPanel.Open");
+  EXPECT_EQ(Caption("But_Language"), "English");
+  Click("SettingsPanel.NextLanguage");
+  EXPECT_EQ(changes.back().language, "ko");
+  EXPECT_EQ(Caption("But_SettingsClose"), "닫기");
+}
+
 TEST(ShortPath, FitsTheLabel) {
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);

@@ -52,7 +52,7 @@ def browser():
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for a in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=540,960",
-              "--autoplay-policy=no-user-gesture-required", "--enable-unsafe-swiftshader",
+              "--enable-unsafe-swiftshader",
               "--disable-background-timer-throttling=false"):
         options.add_argument(a)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
@@ -175,12 +175,19 @@ class BrowserTest(unittest.TestCase):
         self.assertIn("MainImage", summary(d)["panels"])
         size = d.execute_script("return [innerWidth, innerHeight]")
         x, y = size[0] / 2, size[1] / 2
+        self.assertNotEqual(d.execute_script("return orbalune.soundState()"), "running", "no sound before a tap")
         d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
         time.sleep(0.1)
         d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         wait_for(d, "return !orbalune.summary().panels.includes('MainImage')", 10, "the tap on the title")
-        # The settings show the saves' row of the page: where they live, export and import.
-        run(d, "call SettingsPanel.Open")
+        wait_for(d, "return orbalune.soundState() === 'running'", 10, "the sound after the first tap")
+        # The keys work as on the desktop: F1 opens the settings, which show the saves' row of the page
+        # (where they live, export and import).
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        run(d, "press GMMove.CartoonStart")
+        time.sleep(0.3)
+        ActionChains(d).send_keys(Keys.F1).perform()
         wait_for(d, "return !document.getElementById('saves').hidden", 10, "the page's save row with the settings")
         self.assertIn("저장", d.find_element("id", "saves").text)
         d.save_screenshot(os.path.join(ARGS.out, "browser-phone-settings.png"))
@@ -236,6 +243,9 @@ class BrowserTest(unittest.TestCase):
         wait_for(d, "return navigator.serviceWorker.controller !== null || (location.reload(), false)", 30,
                  "the service worker taking the page")
         wait_running(d)
+        # Installable: the browser finds nothing missing in the manifest, icons and service worker.
+        errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors", [])
+        self.assertEqual(errors, [], "the site can be added to a home screen")
         time.sleep(1)
         # No network: the server is gone, the browser is offline.
         d.execute_cdp_cmd("Network.enable", {})

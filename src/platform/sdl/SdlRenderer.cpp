@@ -250,7 +250,8 @@ void SdlRenderer::DrawInterface(const Scene& scene, const DrawOptions& options, 
       dims.pop_back();
     }
     bool dimmed = !dims.empty() && dims.back().second;
-    if (const auto* button = object.GetComponent<UiButton>(); button && !button->interactable) dimmed = true;
+    if (const auto* button = object.GetComponent<UiButton>(); button && (!button->interactable || button->unavailable))
+      dimmed = true;
     dims.emplace_back(&object, dimmed);
     if (++visit < cover) return true;
     const UiImage* image = Find<UiImage>(object);
