@@ -118,6 +118,23 @@ eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name,
   return *image;
 }
 
+}  // namespace
+
+void BuildSkillTimers(Context& c) {
+  const auto timer = [&](const char* button) -> eng::UiLabel* {
+    eng::GameObject* skill = c.scene.FindByName(button);
+    if (skill == nullptr) return nullptr;
+    eng::UiLabel& left = c.ui.Label(*skill, std::string("Lbl_") + button + "_Left", {0, 0, kSkill, kSkill}, "",
+                                    {theme::kHeading, TextAlign::Center, {1, 1, 1, 1}, true});
+    left.outlined = true;
+    return &left;
+  };
+  c.ship->BigBang_Left = timer("But_BigBang");
+  c.ship->Barrier_Left = timer("But_Barrier");
+}
+
+namespace {
+
 void BottomLeft(Context& c, eng::GameObject& hud) {
   c.ship->BigBang_Img = &Skill(c, hud, 12, "But_BigBang", "ui_bigbang", "PlayerMove.BigBangAct", *c.player,
                                "빅뱅", &c.ship->Addon(ship::addon::O).Object);

@@ -61,6 +61,7 @@ void BuildMenu(Context& c);       // the menu with its five tabs
 void BuildSettings(Context& c);   // the settings overlay, its gear button and the keyboard shortcuts
 void BuildDialogs(Context& c);    // warp, quests, exit, cloud, title screen and comic
 void BuildLanguage(Context& c);   // the settings' language row and the first start's question
-void BindSounds(Context& c);      // the sound switch's sources and its initial state
+void BindSounds(Context& c);
+void BuildSkillTimers(Context& c);  // the seconds left on the recharging skills (built last: kept serials)      // the sound switch's sources and its initial state
 
 }  // namespace scene

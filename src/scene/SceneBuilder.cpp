@@ -34,6 +34,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildDialogs(c);
   BuildLanguage(c);
   BindSounds(c);
+  BuildSkillTimers(c);
   scene.Awake();
   return {c.gm, c.player, c.canvas};
 }

@@ -113,7 +113,7 @@ TEST(RealWindow, FullscreenCoversTheDisplayAndAResizeLetterboxesTheCanvas) {
   ASSERT_TRUE(exit) << "the window did not close after its seconds";
   ASSERT_EQ(*exit, 0) << e2e::ReadFile(dir.path() / "game.log");
   // 720 × 640: the canvas is 360 × 640 in the middle, black bars of 180 on each side.
-  const std::optional<e2e::Image> frame = e2e::ReadStoredPng(e2e::ReadFile(shot));
+  const std::optional<e2e::Image> frame = e2e::ReadPng(e2e::ReadFile(shot));
   ASSERT_TRUE(frame) << "no screenshot of the window";
   ASSERT_EQ(frame->width, 720);
   ASSERT_EQ(frame->height, 640);

@@ -304,6 +304,13 @@ void SdlRenderer::DrawImage(const UiImage& image, const PixelRect& rect, const P
   if (image.fillMethod == FillMethod::Radial360) {
     key.flags = SpriteKey::kRadial;
     key.fill = static_cast<uint8_t>(std::lround(fill * 255));
+    // A recharging button keeps its whole picture, dark, under the part already filled.
+    if (key.fill < 255 && key.art != kPlainRect) {
+      SpriteKey empty = key;
+      empty.fill = 255;
+      empty.tint = QuantizeAlpha(ToArgb({color.r * 0.5f, color.g * 0.5f, color.b * 0.55f, color.a}, pose.alpha));
+      Copy(sprites_.Get(empty), rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
+    }
   }
   const bool turns = key.art >= 0 && resources_.art().Entry(key.art).turns && pose.rotation != 0;
   float angle = turns ? pose.rotation : 0;
