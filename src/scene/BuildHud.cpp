@@ -51,8 +51,10 @@ void TopRight(Context& c, eng::GameObject& hud) {
   };
   for (size_t i = 0; i < std::size(icons); ++i) {
     const Icon& icon = icons[i];
-    float x = kIconsLeft + static_cast<float>(i % 3) * (kIcon + kIconGap);
-    float y = 10 + static_cast<float>(i / 3) * (kIcon + kIconGap);
+    // The speaker stands last in the lower row, over its label; the share button takes its place.
+    const size_t place = std::string_view(icon.name) == "But_Sound" ? 5 : std::string_view(icon.name) == "FBSharingButton" ? 2 : i;
+    float x = kIconsLeft + static_cast<float>(place % 3) * (kIcon + kIconGap);
+    float y = 10 + static_cast<float>(place / 3) * (kIcon + kIconGap);
     eng::UiButton& button =
         c.ui.IconButton(hud, icon.name, {x, y, kIcon, kIcon}, icon.action, *icon.target, icon.sprite);
     if (i < 2) c.run->Buttons.emplace_back(&button);  // no cloud operation during a fight or the warp window

@@ -8,6 +8,7 @@
 #include "meteors/MobPooling.hpp"
 #include "platform/Actions.hpp"
 #include "platform/Animator.hpp"
+#include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "rocks/StoneMove.hpp"
 #include "run/GMMove.hpp"
@@ -230,6 +231,19 @@ TEST(SceneBuilder, TheTitlePromptSaysClickOrTouch) {
     EXPECT_EQ(prompt->text, touch ? "화면을 터치하여 시작" : "화면을 클릭하여 시작");
     EXPECT_TRUE(prompt->outlined);
   }
+}
+
+// The speaker's picture follows the switch, as its label does.
+TEST(SceneBuilder, TheSpeakerShowsTheSoundStateOverItsLabel) {
+  BuiltGame game;
+  auto* sound = game.scene->FindObjectOfType<SoundMove>();
+  ASSERT_TRUE(sound->ButtonImage && sound->ButtonText);
+  EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound"));
+  sound->SoundOnOff();
+  EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound_off"));
+  EXPECT_EQ(sound->ButtonText->text, "소리 Off");
+  sound->SoundOnOff();
+  EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound"));
 }
 
 }  // namespace
