@@ -246,4 +246,22 @@ TEST(SceneBuilder, TheSpeakerShowsTheSoundStateOverItsLabel) {
   EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound"));
 }
 
+// The menu's shown tab is lit, the others not: at first the upgrades, then the one pressed.
+TEST(SceneBuilder, TheShownMenuTabIsMarked) {
+  BuiltGame game;
+  auto* stones = game.scene->FindObjectOfType<StoneMove>();
+  ASSERT_EQ(stones->Tabs.size(), 5u);
+  auto lit = [&] {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < stones->Tabs.size(); ++i)
+      if (stones->Tabs[i]->color.b > 0.8f) found.push_back(i);
+    return found;
+  };
+  EXPECT_EQ(lit(), std::vector<size_t>{0});
+  ASSERT_TRUE(stones->Invoke("BurnTimeShop"));
+  EXPECT_EQ(lit(), std::vector<size_t>{2});
+  ASSERT_TRUE(stones->Invoke("SuperShop"));
+  EXPECT_EQ(lit(), std::vector<size_t>{4});
+}
+
 }  // namespace
