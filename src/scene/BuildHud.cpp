@@ -30,7 +30,7 @@ void TopLeft(Context& c, eng::GameObject& hud) {
   c.ship->Txt_KillStone = &c.ui.Label(back, "Txt_KillStone", {12, 68, 330, 24}, {"파괴한 운석 : {0}개", {"0"}},
                                       {theme::kSmall, TextAlign::Left, theme::kTextDim});
   // The quest marker: the planet of the quest window the ship is in (a plain stop sign elsewhere).
-  eng::GameObject& marker = c.ui.Node(back, "Img_MovQt", {306, 56, 36, 36});
+  eng::GameObject& marker = c.ui.Node(back, "Img_MovQt", {308, 34, 34, 34});
   c.run->Img_MovQt = &c.ui.Image(marker, "ui_stop_0", {1, 1, 1, 0.8f});
 }
 
@@ -133,6 +133,10 @@ void BuildSkillTimers(Context& c) {
   };
   c.ship->BigBang_Left = timer("But_BigBang");
   c.ship->Barrier_Left = timer("But_Barrier");
+  // The quest marker says what it is: the planet whose quest window the ship is in, a stop sign elsewhere.
+  if (eng::GameObject* status = c.scene.FindByName("HudStatus"))
+    c.ui.Label(*status, "Lbl_MovQt", {282, 70, 86, 22}, "퀘스트",
+               {theme::kTiny, TextAlign::Center, theme::kTextDim});
 }
 
 namespace {

@@ -62,6 +62,6 @@ void BuildSettings(Context& c);   // the settings overlay, its gear button and t
 void BuildDialogs(Context& c);    // warp, quests, exit, cloud, title screen and comic
 void BuildLanguage(Context& c);   // the settings' language row and the first start's question
 void BindSounds(Context& c);
-void BuildSkillTimers(Context& c);  // the seconds left on the recharging skills (built last: kept serials)      // the sound switch's sources and its initial state
+void BuildSkillTimers(Context& c);  // the skills' seconds left, the quest marker's caption (built last: kept serials)      // the sound switch's sources and its initial state
 
 }  // namespace scene
