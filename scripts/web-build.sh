@@ -35,8 +35,8 @@ python3 scripts/png-squeeze.py "$stage"/icon-*.png
 python3 - "$stage/chars.txt" <<'PY'
 import pathlib, sys
 chars = {chr(c) for c in range(0x20, 0x7f)}
-# The page hands the game a few texts of its own (web/*.js).
-for pattern in ("src/**/*.cpp", "src/**/*.hpp", "data/*.toml", "web/*.js"):
+# The page hands the game a few texts of its own (web/*.js); data/po holds the other languages.
+for pattern in ("src/**/*.cpp", "src/**/*.hpp", "data/*.toml", "data/po/*.po", "web/*.js"):
     for path in pathlib.Path(".").glob(pattern):
         chars.update(c for c in path.read_text(encoding="utf-8") if ord(c) >= 0xa0)
 pathlib.Path(sys.argv[1]).write_text("".join(sorted(chars)), encoding="utf-8")
