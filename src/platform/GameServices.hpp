@@ -45,9 +45,31 @@ struct SavedGameUpdate {
 
 // A screen drawn by the services themselves (leaderboards, achievements): a title and rows of
 // (left, right) texts. The window draws it over the game; a click or the back key closes it.
+// A leaderboard fills `boards` as well: the window then lays each one out as a table (rank, name,
+// score) with the player's own row marked; `rows` stays the same screen as plain lines.
+struct LeaderboardLine {
+  int64_t rank = 0;  // 0: not ranked yet
+  std::string name;
+  std::string score;  // already formatted; "-" when there is none
+  bool me = false;
+  bool operator==(const LeaderboardLine&) const = default;
+};
+
+struct LeaderboardBoard {
+  std::string title;
+  std::vector<LeaderboardLine> lines;
+  bool operator==(const LeaderboardBoard&) const = default;
+};
+
 struct ServicesOverlay {
+  ServicesOverlay() = default;
+  ServicesOverlay(std::string screenTitle, std::vector<std::pair<std::string, std::string>> screenRows = {},
+                  std::vector<LeaderboardBoard> screenBoards = {})
+      : title(std::move(screenTitle)), rows(std::move(screenRows)), boards(std::move(screenBoards)) {}
+
   std::string title;
   std::vector<std::pair<std::string, std::string>> rows;
+  std::vector<LeaderboardBoard> boards;
 };
 
 class GameServices {

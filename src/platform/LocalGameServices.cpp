@@ -136,10 +136,11 @@ ServicesOverlay LocalGameServices::LeaderboardScreen() const {
   screen.rows.emplace_back("플레이어", options_.playerName);
   for (const LocalServicesEntry& board : options_.leaderboards) {
     const auto best = records_.bestScores.find(board.id);
-    screen.rows.emplace_back(board.title,
-                             best == records_.bestScores.end()
-                                 ? "-"
-                                 : core::FormatPattern(static_cast<double>(best->second), "#,##0"));
+    const bool scored = best != records_.bestScores.end();
+    const std::string score = scored ? core::FormatPattern(static_cast<double>(best->second), "#,##0") : "-";
+    screen.rows.emplace_back(board.title, score);
+    // Kept on this machine, a board holds this player alone: first once there is a score.
+    screen.boards.push_back({board.title, {{scored ? 1 : 0, options_.playerName, score, true}}});
   }
   return screen;
 }

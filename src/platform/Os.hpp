@@ -19,6 +19,10 @@ class Os {
   virtual void Quit() { quitRequested = true; }
   bool quitRequested = false;
 
+  // True where the player points with a finger (a phone, a tablet's browser), false with a mouse: the
+  // prompts say "touch" or "click" accordingly.
+  virtual bool PointsByTouch() const { return false; }
+
   // Local wall-clock time, for the date text of saved games.
   virtual std::chrono::system_clock::time_point Now() const { return std::chrono::system_clock::now(); }
 };
@@ -28,7 +32,9 @@ class RecordingOs : public Os {
  public:
   void KeepScreenAwake() override { screenAwake = true; }
   void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
+  bool PointsByTouch() const override { return touch; }
   bool screenAwake = false;
+  bool touch = false;  // what PointsByTouch answers
   std::vector<std::string> openedUrls;
 };
 

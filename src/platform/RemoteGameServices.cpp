@@ -194,18 +194,25 @@ void RemoteGameServices::ShowLeaderboards() {
              *failed = true;
            } else {
              screen->rows.emplace_back(board.title, "");
+             LeaderboardBoard& table = screen->boards.emplace_back(LeaderboardBoard{board.title, {}});
              bool meListed = false;
              const json entries = j->value("entries", json::array());
              for (const json& e : entries) {
                const std::string name = Field<std::string>(e, "name", "?");
-               meListed = meListed || name == options_.account;
-               screen->rows.emplace_back(std::to_string(Field<int64_t>(e, "rank", 0)) + ". " + name,
-                                         ScoreText(Field<int64_t>(e, "score", 0)));
+               const bool me = name == options_.account;
+               meListed = meListed || me;
+               const int64_t rank = Field<int64_t>(e, "rank", 0);
+               const std::string score = ScoreText(Field<int64_t>(e, "score", 0));
+               screen->rows.emplace_back(std::to_string(rank) + ". " + name, score);
+               table.lines.push_back({rank, name, score, me});
              }
              const auto me = j->find("me");
-             if (!meListed && me != j->end() && me->is_object())
-               screen->rows.emplace_back(std::to_string(Field<int64_t>(*me, "rank", 0)) + ". " + options_.account,
-                                         ScoreText(Field<int64_t>(*me, "score", 0)));
+             if (!meListed && me != j->end() && me->is_object()) {
+               const int64_t rank = Field<int64_t>(*me, "rank", 0);
+               const std::string score = ScoreText(Field<int64_t>(*me, "score", 0));
+               screen->rows.emplace_back(std::to_string(rank) + ". " + options_.account, score);
+               table.lines.push_back({rank, options_.account, score, true});
+             }
              if (entries.empty()) screen->rows.emplace_back("-", "");
            }
            if (last) overlay_ = *failed ? ServicesOverlay{"리더보드", {{kNoServer, ""}}} : *screen;

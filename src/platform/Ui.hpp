@@ -78,6 +78,8 @@ class UiLabel : public ComponentOf<UiLabel> {
   float fontSize = 22;  // reference pixels
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  bool outlined = false;          // a dark rim round the letters (text over bright art), else a soft shadow
+  core::Color backing{0, 0, 0, 0};  // a rounded band behind the text when not transparent
 
   // Shows a text in the game's own words in the player's language (the label must be on an object).
   void Say(LocalText words);

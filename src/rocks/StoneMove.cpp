@@ -32,10 +32,20 @@ void ShowPicture(StoneMove& stones, size_t index) {
   if (stones.Stone && index < stones.Stones.size()) stones.Stone->sprite = stones.Stones[index];
 }
 
+}  // namespace
+
+void MarkTab(const std::vector<eng::Ref<eng::UiImage>>& tabs, size_t index) {
+  for (size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i]) tabs[i]->color = i == index ? core::Color{0.26f, 0.5f, 0.92f, 1} : core::Color{0.12f, 0.2f, 0.38f, 1};
+}
+
+namespace {
+
 void ShowMenu(StoneMove& stones, size_t index) {
   for (const auto& menu : stones.Menus)
     if (menu) menu->SetActive(false);
   if (index < stones.Menus.size() && stones.Menus[index]) stones.Menus[index]->SetActive(true);
+  MarkTab(stones.Tabs, index);
 }
 
 void Grant(PlayerMove& ship, const rocks::RockReward& reward) {

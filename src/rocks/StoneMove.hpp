@@ -8,6 +8,9 @@
 #include "platform/Ui.hpp"
 
 // The menu's five tabs and the rock-breaking panel.
+// Lights the tab button of the shown menu page, dims the others.
+void MarkTab(const std::vector<eng::Ref<eng::UiImage>>& tabs, size_t index);
+
 class StoneMove : public eng::BehaviourOf<StoneMove> {
  public:
   static constexpr std::string_view kTypeName = "StoneMove";
@@ -15,6 +18,7 @@ class StoneMove : public eng::BehaviourOf<StoneMove> {
   eng::Ref<eng::GameObject> Hammer;  // its animator has the state "Hammering"
   eng::Ref<eng::GameObject> Player;
   std::vector<eng::Ref<eng::GameObject>> Menus;  // 0 upgrades, 1 rocks, 2 booster, 3 help, 4 super
+  std::vector<eng::Ref<eng::UiImage>> Tabs;      // the tab buttons' faces, in the same order: the shown one lit
   eng::Ref<eng::GameObject> UI_OneShot;
   eng::Ref<eng::UiLabel> Txt_Get;
   eng::Ref<eng::UiImage> Stone;

@@ -124,12 +124,19 @@ void Title(Context& c) {
   auto& start = title.AddComponent<eng::UiButton>();
   start.action = "GMMove.MainStart";
   start.target = c.gm;
-  eng::UiLabel& tap = c.ui.Label(title, "Lbl_TapToStart", {0, 830, 540, 44}, "화면을 터치하여 시작",
-                                 {theme::kHeading + 2, TextAlign::Center, theme::kText, true});
+  // Over the Earth and its clouds: large, white with a dark rim, on a dim band, gently pulsing; it says
+  // how the player points (a finger or a mouse).
+  const eng::Os* os = c.scene.services().os;
+  const bool touch = os != nullptr && os->PointsByTouch();
+  eng::UiLabel& tap = c.ui.Label(title, "Lbl_TapToStart", {50, 818, 440, 60},
+                                 touch ? "화면을 터치하여 시작" : "화면을 클릭하여 시작",
+                                 {theme::kHeading + 8, TextAlign::Center, {1, 1, 1, 1}, true});
+  tap.outlined = true;
+  tap.backing = {0.02f, 0.04f, 0.12f, 0.55f};
   eng::AnimClip pulse;
   pulse.duration = 1.6f;
   pulse.loop = true;
-  pulse.alpha = Curve({{0, 1}, {0.8f, 0.35f}, {1.6f, 1}});
+  pulse.alpha = Curve({{0, 1}, {0.8f, 0.6f}, {1.6f, 1}});
   AddAnimator(tap.gameObject(), "Pulse", pulse);
   c.run->MainImage = &title;
 }

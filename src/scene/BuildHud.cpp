@@ -30,7 +30,7 @@ void TopLeft(Context& c, eng::GameObject& hud) {
   c.ship->Txt_KillStone = &c.ui.Label(back, "Txt_KillStone", {12, 68, 330, 24}, {"파괴한 운석 : {0}개", {"0"}},
                                       {theme::kSmall, TextAlign::Left, theme::kTextDim});
   // The quest marker: the planet of the quest window the ship is in (a plain stop sign elsewhere).
-  eng::GameObject& marker = c.ui.Node(back, "Img_MovQt", {306, 56, 36, 36});
+  eng::GameObject& marker = c.ui.Node(back, "Img_MovQt", {308, 34, 34, 34});
   c.run->Img_MovQt = &c.ui.Image(marker, "ui_stop_0", {1, 1, 1, 0.8f});
 }
 
@@ -51,8 +51,10 @@ void TopRight(Context& c, eng::GameObject& hud) {
   };
   for (size_t i = 0; i < std::size(icons); ++i) {
     const Icon& icon = icons[i];
-    float x = kIconsLeft + static_cast<float>(i % 3) * (kIcon + kIconGap);
-    float y = 10 + static_cast<float>(i / 3) * (kIcon + kIconGap);
+    // The speaker stands last in the lower row, over its label; the share button takes its place.
+    const size_t place = std::string_view(icon.name) == "But_Sound" ? 5 : std::string_view(icon.name) == "FBSharingButton" ? 2 : i;
+    float x = kIconsLeft + static_cast<float>(place % 3) * (kIcon + kIconGap);
+    float y = 10 + static_cast<float>(place / 3) * (kIcon + kIconGap);
     eng::UiButton& button =
         c.ui.IconButton(hud, icon.name, {x, y, kIcon, kIcon}, icon.action, *icon.target, icon.sprite);
     if (i < 2) c.run->Buttons.emplace_back(&button);  // no cloud operation during a fight or the warp window
@@ -117,6 +119,27 @@ eng::UiImage& Skill(Context& c, eng::GameObject& hud, float x, const char* name,
   }
   return *image;
 }
+
+}  // namespace
+
+void BuildSkillTimers(Context& c) {
+  const auto timer = [&](const char* button) -> eng::UiLabel* {
+    eng::GameObject* skill = c.scene.FindByName(button);
+    if (skill == nullptr) return nullptr;
+    eng::UiLabel& left = c.ui.Label(*skill, std::string("Lbl_") + button + "_Left", {0, 0, kSkill, kSkill}, "",
+                                    {theme::kHeading, TextAlign::Center, {1, 1, 1, 1}, true});
+    left.outlined = true;
+    return &left;
+  };
+  c.ship->BigBang_Left = timer("But_BigBang");
+  c.ship->Barrier_Left = timer("But_Barrier");
+  // The quest marker says what it is: the planet whose quest window the ship is in, a stop sign elsewhere.
+  if (eng::GameObject* status = c.scene.FindByName("HudStatus"))
+    c.ui.Label(*status, "Lbl_MovQt", {282, 70, 86, 22}, "퀘스트",
+               {theme::kTiny, TextAlign::Center, theme::kTextDim});
+}
+
+namespace {
 
 void BottomLeft(Context& c, eng::GameObject& hud) {
   c.ship->BigBang_Img = &Skill(c, hud, 12, "But_BigBang", "ui_bigbang", "PlayerMove.BigBangAct", *c.player,

@@ -248,10 +248,14 @@ void BuildMenu(Context& c) {
       {"But_Tab_Help", "도움말", "StoneMove.HelpShop"},
       {"But_Tab_Super", "슈퍼", "StoneMove.SuperShop"},
   };
-  for (size_t i = 0; i < std::size(kTabs); ++i)
-    locked.emplace_back(&c.ui.Button(panel, kTabs[i].name, {10 + static_cast<float>(i) * 101, 118, 96, 46},
+  for (size_t i = 0; i < std::size(kTabs); ++i) {
+    eng::UiButton& tab = c.ui.Button(panel, kTabs[i].name, {10 + static_cast<float>(i) * 101, 118, 96, 46},
                                      kTabs[i].action, *c.stonesObject, kTabs[i].caption,
-                                     {0.12f, 0.2f, 0.38f, 1}, theme::kSmall + 1));
+                                     {0.12f, 0.2f, 0.38f, 1}, theme::kSmall + 1);
+    locked.emplace_back(&tab);
+    c.stones->Tabs.emplace_back(tab.gameObject().GetComponent<eng::UiImage>());
+  }
+  MarkTab(c.stones->Tabs, 0);
 
   Upgrades(c, panel);
   Rocks(c, panel, locked);

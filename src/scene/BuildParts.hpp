@@ -63,5 +63,6 @@ void BuildDialogs(Context& c);    // warp, quests, exit, cloud, title screen and
 void BuildLanguage(Context& c);   // the settings' language row and the first start's question
 void BuildAway(Context& c);       // the catch-up of time away and the welcome-back card (last)
 void BindSounds(Context& c);      // the sound switch's sources and its initial state
+void BuildSkillTimers(Context& c);  // the skills' seconds left, the quest marker's caption (built last: kept serials)
 
 }  // namespace scene

@@ -15,7 +15,8 @@ void BindSounds(Context& c) {
   sound.Barrier = c.barrierSound;
   // The switch's state, its label and the sources' mute agree from the start.
   sound.SoundOff = !c.data.services.sound_on;
-  if (sound.ButtonText) sound.ButtonText->Say(sound.SoundOff ? "소리 Off" : "소리 On");
+  if (eng::GameObject* button = c.scene.FindByName("But_Sound")) sound.ButtonImage = button->GetComponent<eng::UiImage>();
+  sound.ShowState();
   for (eng::AudioSource* source :
        {c.basicSound, c.shotgunSound, c.boomSound, c.starSound, c.bigBangSound, c.barrierSound})
     source->mute = sound.SoundOff;
@@ -35,6 +36,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildLanguage(c);
   BuildAway(c);
   BindSounds(c);
+  BuildSkillTimers(c);
   scene.Awake();
   return {c.gm, c.player, c.canvas};
 }

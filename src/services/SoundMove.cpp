@@ -2,10 +2,16 @@
 #include "services/SoundMove.hpp"
 
 #include "platform/Actions.hpp"
+#include "platform/Render.hpp"
+
+void SoundMove::ShowState() {
+  if (ButtonText) ButtonText->Say(SoundOff ? "소리 Off" : "소리 On");
+  if (ButtonImage) ButtonImage->sprite = eng::InternSprite(SoundOff ? "ui_sound_off" : "ui_sound");
+}
 
 void SoundMove::SoundOnOff() {
   SoundOff = !SoundOff;
-  if (ButtonText) ButtonText->Say(SoundOff ? "소리 Off" : "소리 On");
+  ShowState();
   for (const auto* source : {&Basic, &ShootGun, &Boom, &Star, &BigBang, &Barrier})
     if (*source) (*source)->mute = SoundOff;
 }

@@ -12,8 +12,11 @@ class SoundMove : public eng::BehaviourOf<SoundMove> {
   static constexpr std::string_view kTypeName = "SoundMove";
   eng::Ref<eng::AudioSource> Basic, ShootGun, Boom, Star, BigBang, Barrier;
   eng::Ref<eng::UiLabel> ButtonText;
+  eng::Ref<eng::UiImage> ButtonImage;  // the speaker, struck through while the sound is off
   bool SoundOff = false;
 
   bool Invoke(std::string_view method) override;
   void SoundOnOff();
+  // The button's label and picture after SoundOff.
+  void ShowState();
 };

@@ -67,6 +67,7 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   eng::Ref<eng::GameObject> Barrier_Obj;
   eng::Ref<eng::UiImage> Barrier_Img;
   eng::Ref<eng::AudioSource> Barrier_Sound;
+  eng::Ref<eng::UiLabel> BigBang_Left, Barrier_Left;  // the seconds a recharging skill still needs
   eng::Ref<eng::GameObject> UI_Warp, Skill_Warp, Txt_Warn;
   eng::Ref<eng::UiTextField> Txt_Warp;
   std::string CafeAddress;  // the community page (a setting of the build)

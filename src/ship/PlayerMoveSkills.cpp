@@ -29,6 +29,18 @@ void Recharge(float& cur, float max, float dt, const eng::Ref<eng::UiImage>& gau
   if (gauge) gauge->fillAmount = (max - cur) / max;
 }
 
+// The whole seconds a recharging skill still needs on its button ("12초"); nothing once it is ready.
+void ShowSecondsLeft(const eng::Ref<eng::UiLabel>& label, float cur) {
+  if (!label) return;
+  if (cur <= 0) {
+    if (!label->text.empty()) label->SetPlain("");
+    return;
+  }
+  const std::string seconds = std::to_string(static_cast<long long>(std::ceil(cur)));
+  const eng::LocalText shown{"{0}초", {seconds}};
+  if (label->local != shown) label->Say(shown);
+}
+
 void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {
   if (!animator) return;
   animator->Rebind();
@@ -38,8 +50,8 @@ void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {
 }  // namespace
 
 void PlayerMove::BigBangSet() {
-  if (BigBang_CoolCur <= 0) return;
-  Recharge(BigBang_CoolCur, BigBang_CoolMax, scene().DeltaTime(), BigBang_Img);
+  if (BigBang_CoolCur > 0) Recharge(BigBang_CoolCur, BigBang_CoolMax, scene().DeltaTime(), BigBang_Img);
+  ShowSecondsLeft(BigBang_Left, BigBang_CoolCur);
 }
 
 void PlayerMove::BigBangAct() {
@@ -63,6 +75,7 @@ void PlayerMove::BigBangAct() {
 void PlayerMove::BarrierSet() {
   const float dt = scene().DeltaTime();
   if (Barrier_CoolCur > 0) Recharge(Barrier_CoolCur, Barrier_CoolMax, dt, Barrier_Img);
+  ShowSecondsLeft(Barrier_Left, Barrier_CoolCur);
   if (Barrier_Power > 0) {
     Barrier_Power -= dt;
     ship::SetShown(Barrier_Obj, true);

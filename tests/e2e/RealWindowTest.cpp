@@ -71,4 +71,60 @@ TEST(RealWindow, OpensTakesClicksOnTheTitleAndTheComicAndShowsTheLiveRun) {
   EXPECT_GT(colours.size(), 200u) << "the frame is close to blank";
 }
 
+// F11 with no window manager on the display: the window itself covers the display (not SDL's belief of
+// it alone, which drew a display-sized frame into the small window: zoomed and cropped), and F11 again
+// gives the window its place back. A resize then letterboxes the canvas into the new size.
+TEST(RealWindow, FullscreenCoversTheDisplayAndAResizeLetterboxesTheCanvas) {
+  const auto xvfb = e2e::OnPath("Xvfb");
+  if (!xvfb || !e2e::OnPath("xdotool") || !e2e::OnPath("timeout"))
+    GTEST_SKIP() << "the real-window test needs Xvfb and xdotool (Debian packages xvfb and xdotool, which "
+                    "scripts/setup.sh installs); skipped";
+  apptest::TempDir dir;
+  e2e::XServer server(*xvfb, dir.path() / "xvfb.log");
+  if (server.display.empty())
+    GTEST_SKIP() << "Xvfb did not start here: " << e2e::ReadFile(dir.path() / "xvfb.log");
+
+  const auto shot = dir.path() / "resized.png";
+  e2e::Background game({ORBALUNE_BINARY, "--seconds", "6", "--data-dir", (dir.path() / "data").string(),
+                        "--screenshot", shot.string()},
+                       {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy",
+                        "XDG_CONFIG_HOME=" + (dir.path() / "config").string()},
+                       dir.path() / "game.log");
+  const std::optional<std::string> found = XDo(server.display, {"search", "--sync", "--name", "^Orbalune$"});
+  ASSERT_TRUE(found) << "no window came up: " << e2e::ReadFile(dir.path() / "game.log");
+  const std::string window = found->substr(0, found->find('\n'));
+  std::this_thread::sleep_for(1s);
+  auto geometry = [&] {
+    const std::optional<std::string> out = XDo(server.display, {"getwindowgeometry", window});
+    const auto at = out ? out->find("Geometry: ") : std::string::npos;
+    return at == std::string::npos ? std::string("?") : out->substr(at + 10, out->find('\n', at) - at - 10);
+  };
+  EXPECT_EQ(geometry(), "540x960");
+  ASSERT_TRUE(XDo(server.display, {"key", "--window", window, "F11"}));
+  std::this_thread::sleep_for(800ms);
+  EXPECT_EQ(geometry(), "1024x1280") << "the fullscreen window does not cover the display";
+  ASSERT_TRUE(XDo(server.display, {"key", "--window", window, "F11"}));
+  std::this_thread::sleep_for(800ms);
+  EXPECT_EQ(geometry(), "540x960") << "leaving fullscreen did not give the window its size back";
+  ASSERT_TRUE(XDo(server.display, {"windowsize", window, "720", "640"}));
+  std::this_thread::sleep_for(500ms);
+
+  const std::optional<int> exit = game.Wait(30);
+  ASSERT_TRUE(exit) << "the window did not close after its seconds";
+  ASSERT_EQ(*exit, 0) << e2e::ReadFile(dir.path() / "game.log");
+  // 720 × 640: the canvas is 360 × 640 in the middle, black bars of 180 on each side.
+  const std::optional<e2e::Image> frame = e2e::ReadPng(e2e::ReadFile(shot));
+  ASSERT_TRUE(frame) << "no screenshot of the window";
+  ASSERT_EQ(frame->width, 720);
+  ASSERT_EQ(frame->height, 640);
+  for (int y = 0; y < 640; y += 40) {
+    EXPECT_EQ(frame->At(5, y) & 0xffffff, 0u) << "left bar at y " << y;
+    EXPECT_EQ(frame->At(714, y) & 0xffffff, 0u) << "right bar at y " << y;
+  }
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 640; y += 4)
+    for (int x = 184; x < 536; x += 4) colours.insert(frame->At(x, y) & 0xf0f0f0);
+  EXPECT_GT(colours.size(), 100u) << "the canvas is not drawn in the middle";
+}
+
 }  // namespace

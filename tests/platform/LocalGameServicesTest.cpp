@@ -294,6 +294,11 @@ TEST(LocalGameServices, ShowsTheScreensAfterTheReportsSentBeforeThem) {
   using Rows = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(services->Overlay()->rows,
             (Rows{{"플레이어", "테스터"}, {"최고 거리 (광년)", "-"}, {"파괴한 운석", "1,234"}}));
+  // The same screen as tables: the player's own row, ranked once there is a score.
+  using Board = eng::LeaderboardBoard;
+  EXPECT_EQ(services->Overlay()->boards,
+            (std::vector<Board>{{"최고 거리 (광년)", {{0, "테스터", "-", true}}},
+                                {"파괴한 운석", {{1, "테스터", "1,234", true}}}}));
 
   services->ShowAchievements();
   Settle(*services);

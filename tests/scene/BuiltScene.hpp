@@ -15,7 +15,10 @@ namespace scenetest {
 
 // The shipped scene, built over an in-memory store and local services in a temporary directory.
 struct BuiltGame {
-  BuiltGame() : data(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")), services(Options()) {
+  // `touch`: the device points with a finger (RecordingOs::touch) while the scene is built.
+  explicit BuiltGame(bool touch = false)
+      : data(scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml")), services(Options()) {
+    os.touch = touch;
     platform.prefs = &prefs;
     platform.gameServices = &services;
     platform.os = &os;

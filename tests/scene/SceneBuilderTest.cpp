@@ -8,6 +8,7 @@
 #include "meteors/MobPooling.hpp"
 #include "platform/Actions.hpp"
 #include "platform/Animator.hpp"
+#include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "rocks/StoneMove.hpp"
 #include "run/GMMove.hpp"
@@ -216,6 +217,50 @@ TEST(SceneBuilder, TopmostScreensTakeTheClicks) {
   EXPECT_EQ(eng::ButtonAt(*game.scene, menuX, menuY)->action, "PlayerMove.ShopOpen");
   game.scene->FindByName("UI_Exit")->SetActive(true);
   EXPECT_EQ(eng::ButtonAt(*game.scene, menuX, menuY), nullptr);
+}
+
+// The title's prompt says how the player points: a click with a mouse, a touch with a finger.
+TEST(SceneBuilder, TheTitlePromptSaysClickOrTouch) {
+  for (const bool touch : {false, true}) {
+    BuiltGame game(touch);
+    const eng::UiLabel* prompt = nullptr;
+    for (eng::UiLabel* label : All<eng::UiLabel>(*game.scene))
+      if (label->gameObject().name() == "Lbl_TapToStart") prompt = label;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text, touch ? "화면을 터치하여 시작" : "화면을 클릭하여 시작");
+    EXPECT_TRUE(prompt->outlined);
+  }
+}
+
+// The speaker's picture follows the switch, as its label does.
+TEST(SceneBuilder, TheSpeakerShowsTheSoundStateOverItsLabel) {
+  BuiltGame game;
+  auto* sound = game.scene->FindObjectOfType<SoundMove>();
+  ASSERT_TRUE(sound->ButtonImage && sound->ButtonText);
+  EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound"));
+  sound->SoundOnOff();
+  EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound_off"));
+  EXPECT_EQ(sound->ButtonText->text, "소리 Off");
+  sound->SoundOnOff();
+  EXPECT_EQ(sound->ButtonImage->sprite, eng::InternSprite("ui_sound"));
+}
+
+// The menu's shown tab is lit, the others not: at first the upgrades, then the one pressed.
+TEST(SceneBuilder, TheShownMenuTabIsMarked) {
+  BuiltGame game;
+  auto* stones = game.scene->FindObjectOfType<StoneMove>();
+  ASSERT_EQ(stones->Tabs.size(), 5u);
+  auto lit = [&] {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < stones->Tabs.size(); ++i)
+      if (stones->Tabs[i]->color.b > 0.8f) found.push_back(i);
+    return found;
+  };
+  EXPECT_EQ(lit(), std::vector<size_t>{0});
+  ASSERT_TRUE(stones->Invoke("BurnTimeShop"));
+  EXPECT_EQ(lit(), std::vector<size_t>{2});
+  ASSERT_TRUE(stones->Invoke("SuperShop"));
+  EXPECT_EQ(lit(), std::vector<size_t>{4});
 }
 
 }  // namespace

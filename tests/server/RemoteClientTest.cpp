@@ -191,6 +191,10 @@ TEST_F(RemoteClientTest, TheLeaderboardScreenListsThePlayersInOrder) {
   EXPECT_EQ(rows[1].first, "최고 거리 (광년)");
   EXPECT_EQ(rows[2], (std::pair<std::string, std::string>{"1. bob", "1,500"}));
   EXPECT_EQ(rows[3], (std::pair<std::string, std::string>{"2. alice", "69"}));
+  const auto& boards = services->Overlay()->boards;
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(boards[0].title, "최고 거리 (광년)");
+  EXPECT_EQ(boards[0].lines, (std::vector<eng::LeaderboardLine>{{1, "bob", "1,500", false}, {2, "alice", "69", true}}));
 }
 
 }  // namespace

@@ -304,6 +304,13 @@ void SdlRenderer::DrawImage(const UiImage& image, const PixelRect& rect, const P
   if (image.fillMethod == FillMethod::Radial360) {
     key.flags = SpriteKey::kRadial;
     key.fill = static_cast<uint8_t>(std::lround(fill * 255));
+    // A recharging button keeps its whole picture, dark, under the part already filled.
+    if (key.fill < 255 && key.art != kPlainRect) {
+      SpriteKey empty = key;
+      empty.fill = 255;
+      empty.tint = QuantizeAlpha(ToArgb({color.r * 0.5f, color.g * 0.5f, color.b * 0.55f, color.a}, pose.alpha));
+      Copy(sprites_.Get(empty), rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f);
+    }
   }
   const bool turns = key.art >= 0 && resources_.art().Entry(key.art).turns && pose.rotation != 0;
   float angle = turns ? pose.rotation : 0;
@@ -337,7 +344,12 @@ void SdlRenderer::DrawLabel(const UiLabel& label, const PixelRect& rect, const P
   const int size = static_cast<int>(std::lround(label.fontSize * scale * pose.scale));
   const uint32_t argb = QuantizeAlpha(ToArgb(color, pose.alpha));
   if (size < 1 || (argb >> 24) == 0 || label.text.empty()) return;
-  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb, TextLook::Shadowed);
+  if (label.backing.a > 0) {
+    const uint32_t band = QuantizeAlpha(ToArgb(label.backing, pose.alpha));
+    if ((band >> 24) != 0) FillRect(rect, rect.h * 0.5f / viewport_.scale, band);
+  }
+  DrawText(label.text, rect.x, rect.y, rect.w, rect.h, size, label.bold, label.align, argb,
+           label.outlined ? TextLook::Outlined : TextLook::Shadowed);
   ++stats_.labels;
 }
 
@@ -345,6 +357,15 @@ void SdlRenderer::DrawField(const UiTextField& field, const PixelRect& rect, con
                             bool caretOn) {
   const int size = std::max(1, static_cast<int>(std::lround(rect.h * 0.5f)));
   const bool empty = field.text.empty();
+  // An entry reads as one over any card: a light frame (bright while typing) round a lighter well.
+  if (pose.alpha > 0.01f) {
+    const float rim = std::max(1.0f, 2 * viewport_.scale);
+    const uint32_t frame = QuantizeAlpha(ToArgb(focused ? core::Color{0.45f, 0.72f, 1, 1} : core::Color{0.42f, 0.5f, 0.66f, 1},
+                                                pose.alpha));
+    FillRect(rect, 10, frame);
+    FillRect({rect.x + rim, rect.y + rim, rect.w - 2 * rim, rect.h - 2 * rim}, 9,
+             QuantizeAlpha(ToArgb({0.12f, 0.17f, 0.29f, 1}, pose.alpha)));
+  }
   const uint32_t argb = QuantizeAlpha(empty ? ToArgb({0.75f, 0.78f, 0.85f, 0.6f}, pose.alpha) : ToArgb({1, 1, 1, 1}, pose.alpha));
   const std::string& shown = empty ? field.placeholder : field.text;
   DrawText(shown, rect.x, rect.y, rect.w, rect.h, size, false, TextAlign::Center, argb);
@@ -390,36 +411,121 @@ void SdlRenderer::DrawOverlay(const Scene& scene) {
   // The services write the game's words (titles, states); names and scores read the same in any language.
   const Texts& words = scene.services().texts;
   const float s = viewport_.scale;
-  auto at = [&](float rx, float ry, float rw, float rh) {
-    return PixelRect{static_cast<float>(viewport_.x) + rx * s, static_cast<float>(viewport_.y) + ry * s, rw * s, rh * s};
-  };
-  auto box = [&](const PixelRect& r, float radius, uint32_t argb) {
-    SpriteKey key;
-    key.art = kPlainRect;
-    key.width = static_cast<uint16_t>(std::max(1L, std::lround(r.w)));
-    key.height = static_cast<uint16_t>(std::max(1L, std::lround(r.h)));
-    key.radius = static_cast<uint16_t>(std::lround(radius * s));
-    key.tint = argb;
-    Copy(sprites_.Get(key), r.x + r.w * 0.5f, r.y + r.h * 0.5f);
-  };
+  auto at = [this](float rx, float ry, float rw, float rh) { return CanvasRect(rx, ry, rw, rh); };
+  auto box = [this](const PixelRect& r, float radius, uint32_t argb) { FillRect(r, radius, argb); };
   box(at(0, 0, kCanvasWidth, kCanvasHeight), 0, 0xa0000000u);
   const PixelRect panel = at(30, 100, 480, 760);
   box(panel, 22, 0xff4a6aa0u);
   box(at(32, 102, 476, 756), 20, 0xf50c1430u);
-  const int titleSize = static_cast<int>(std::lround(30 * s)), rowSize = static_cast<int>(std::lround(22 * s));
+  const int titleSize = static_cast<int>(std::lround(30 * s));
   const PixelRect title = at(50, 120, 440, 60);
   DrawText(words.Say(overlay->title), title.x, title.y, title.w, title.h, titleSize, true, TextAlign::Center, 0xffffe070u);
   box(at(60, 186, 420, 2), 0, 0xff4a6aa0u);
-  constexpr int kRowsShown = 13;
-  for (size_t i = 0; i < overlay->rows.size() && i < kRowsShown; ++i) {
-    const PixelRect row = at(60, 200 + 44 * static_cast<float>(i), 420, 44);
-    const uint32_t color = i % 2 ? 0xffd8e0f0u : 0xffffffffu;
-    DrawText(words.Say(overlay->rows[i].first), row.x, row.y, row.w, row.h, rowSize, false, TextAlign::Left, color);
-    DrawText(words.Say(overlay->rows[i].second), row.x, row.y, row.w, row.h, rowSize, true, TextAlign::Right, 0xff9ad8ffu);
+  if (!overlay->boards.empty()) {
+    DrawLeaderboards(*overlay, words);
+  } else {
+    DrawOverlayRows(*overlay, words);
   }
   const PixelRect hint = at(50, 800, 440, 40);
   DrawText(words.Say("화면을 누르면 닫힙니다"), hint.x, hint.y, hint.w, hint.h, static_cast<int>(std::lround(18 * s)), false,
            TextAlign::Center, 0xff8a9ab8u);
+}
+
+PixelRect SdlRenderer::CanvasRect(float x, float y, float w, float h) const {
+  const float s = viewport_.scale;
+  return PixelRect{static_cast<float>(viewport_.x) + x * s, static_cast<float>(viewport_.y) + y * s, w * s, h * s};
+}
+
+void SdlRenderer::FillRect(const PixelRect& r, float radius, uint32_t argb) {
+  SpriteKey key;
+  key.art = kPlainRect;
+  key.width = static_cast<uint16_t>(std::max(1L, std::lround(r.w)));
+  key.height = static_cast<uint16_t>(std::max(1L, std::lround(r.h)));
+  key.radius = static_cast<uint16_t>(std::lround(radius * viewport_.scale));
+  key.tint = argb;
+  Copy(sprites_.Get(key), r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+}
+
+void SdlRenderer::DrawOverlayRows(const ServicesOverlay& overlay, const Texts& words) {
+  const int rowSize = static_cast<int>(std::lround(22 * viewport_.scale));
+  constexpr int kRowsShown = 13;
+  for (size_t i = 0; i < overlay.rows.size() && i < kRowsShown; ++i) {
+    const PixelRect row = CanvasRect(60, 200 + 44 * static_cast<float>(i), 420, 44);
+    const uint32_t color = i % 2 ? 0xffd8e0f0u : 0xffffffffu;
+    DrawText(words.Say(overlay.rows[i].first), row.x, row.y, row.w, row.h, rowSize, false, TextAlign::Left, color);
+    DrawText(words.Say(overlay.rows[i].second), row.x, row.y, row.w, row.h, rowSize, true, TextAlign::Right, 0xff9ad8ffu);
+  }
+}
+
+// Each board as a table under its name: rank, name, score; the player's own line on a gold band.
+// When the boards hold more lines than the panel, each shows its top lines and keeps the player's.
+void SdlRenderer::DrawLeaderboards(const ServicesOverlay& overlay, const Texts& words) {
+  const float s = viewport_.scale;
+  const int headSize = static_cast<int>(std::lround(22 * s)), columnSize = static_cast<int>(std::lround(16 * s));
+  const int lineSize = static_cast<int>(std::lround(21 * s));
+  constexpr float kTop = 196, kBottom = 792, kHead = 40, kColumns = 28, kGap = 12;
+  const size_t count = overlay.boards.size();
+  float lineHeight = 40;
+  size_t totalLines = 0;
+  for (const LeaderboardBoard& board : overlay.boards) totalLines += std::max<size_t>(1, board.lines.size());
+  const float room = kBottom - kTop - static_cast<float>(count) * (kHead + kColumns + kGap);
+  if (totalLines > 0 && room / static_cast<float>(totalLines) < lineHeight)
+    lineHeight = std::max(30.0f, room / static_cast<float>(totalLines));
+  const size_t perBoard = std::max<size_t>(1, static_cast<size_t>(room / lineHeight / static_cast<float>(count)));
+  const bool cramped = totalLines * lineHeight > room;
+
+  float y = kTop;
+  for (const LeaderboardBoard& board : overlay.boards) {
+    if (y + kHead > kBottom) break;
+    const PixelRect head = CanvasRect(50, y, 440, kHead);
+    DrawText(words.Say(board.title), head.x, head.y, head.w, head.h, headSize, true, TextAlign::Left, 0xffffe070u);
+    y += kHead;
+    const PixelRect rankColumn = CanvasRect(56, y, 70, kColumns), nameColumn = CanvasRect(136, y, 220, kColumns),
+                    scoreColumn = CanvasRect(346, y, 136, kColumns);
+    DrawText(words.Say("순위"), rankColumn.x, rankColumn.y, rankColumn.w, rankColumn.h, columnSize, false,
+             TextAlign::Center, 0xff8a9ab8u);
+    DrawText(words.Say("이름"), nameColumn.x, nameColumn.y, nameColumn.w, nameColumn.h, columnSize, false,
+             TextAlign::Left, 0xff8a9ab8u);
+    DrawText(words.Say("점수"), scoreColumn.x, scoreColumn.y, scoreColumn.w, scoreColumn.h, columnSize, false,
+             TextAlign::Right, 0xff8a9ab8u);
+    FillRect(CanvasRect(56, y + kColumns - 2, 428, 1), 0, 0xff3a5080u);
+    y += kColumns;
+    if (board.lines.empty()) {
+      const PixelRect none = CanvasRect(56, y, 428, lineHeight);
+      DrawText(words.Say("아직 기록이 없습니다"), none.x, none.y, none.w, none.h, lineSize, false, TextAlign::Center,
+               0xffb8c4dcu);
+      y += lineHeight + kGap;
+      continue;
+    }
+    // The lines shown: the top ones, and the player's own in the last place when it is further down.
+    std::vector<const LeaderboardLine*> shown;
+    const size_t keep = cramped ? perBoard : board.lines.size();
+    for (size_t i = 0; i < board.lines.size() && shown.size() < keep; ++i) shown.push_back(&board.lines[i]);
+    const auto mine = std::find_if(board.lines.begin(), board.lines.end(), [](const LeaderboardLine& l) { return l.me; });
+    if (mine != board.lines.end() && std::find(shown.begin(), shown.end(), &*mine) == shown.end()) shown.back() = &*mine;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const LeaderboardLine& line = *shown[i];
+      if (y + lineHeight > kBottom) break;
+      const PixelRect band = CanvasRect(52, y + 2, 436, lineHeight - 4);
+      if (line.me) {
+        FillRect(band, 8, 0xff6a5418u);
+        FillRect(CanvasRect(54, y + 4, 432, lineHeight - 8), 7, 0xff3a2e10u);
+      } else if (i % 2) {
+        FillRect(band, 6, 0x30ffffffu);
+      }
+      const uint32_t color = line.me ? 0xffffe070u : 0xffffffffu;
+      const PixelRect rank = CanvasRect(56, y, 70, lineHeight), name = CanvasRect(136, y, 220, lineHeight),
+                      score = CanvasRect(346, y, 136, lineHeight);
+      const std::string rankText = line.rank > 0 ? std::to_string(line.rank) : "-";
+      DrawText(rankText, rank.x, rank.y, rank.w, rank.h, lineSize, true, TextAlign::Center, color);
+      const std::string nameText = line.me ? words.Say({"{0} (나)", {line.name}}) : words.Say(line.name);
+      DrawText(nameText, name.x, name.y, name.w, name.h, lineSize, line.me, TextAlign::Left, color);
+      DrawText(line.score, score.x, score.y, score.w, score.h, lineSize, true, TextAlign::Right,
+               line.me ? 0xffffe070u : 0xff9ad8ffu);
+      y += lineHeight;
+    }
+    y += kGap;
+  }
 }
 
 namespace {

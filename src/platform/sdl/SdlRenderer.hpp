@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "core/Color.hpp"
+#include "platform/GameServices.hpp"
 #include "platform/Render.hpp"
+#include "platform/Texts.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Ui.hpp"
 #include "platform/sdl/DrawResources.hpp"
@@ -61,6 +63,11 @@ class SdlRenderer {
   void DrawLabel(const UiLabel& label, const PixelRect& rect, const Pose& pose, bool dimmed);
   void DrawField(const UiTextField& field, const PixelRect& rect, const Pose& pose, bool focused, bool caretOn);
   void DrawOverlay(const Scene& scene);
+  void DrawOverlayRows(const ServicesOverlay& overlay, const Texts& words);
+  void DrawLeaderboards(const ServicesOverlay& overlay, const Texts& words);
+  // A rectangle of the 540x960 canvas in output pixels, and a plain filled (rounded) rectangle there.
+  PixelRect CanvasRect(float x, float y, float w, float h) const;
+  void FillRect(const PixelRect& rect, float radius, uint32_t argb);
   void DrawSavingNotice(const Scene& scene);
   // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
   // text (over the world) gets a dark rim, other text a soft drop shadow.

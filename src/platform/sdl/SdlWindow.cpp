@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/sdl/FullscreenFit.hpp"
 #include "platform/sdl/UiWalk.hpp"
 #include "core/CharConv.hpp"
 
@@ -300,7 +301,19 @@ std::optional<Pixels> SdlWindow::Capture(const Scene& scene, std::string& error)
 }
 
 void SdlWindow::SetFullscreen(bool fullscreen) {
+  if (fullscreen && !fullscreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  }
+  const bool was = fullscreen_;
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  if (fullscreen_ != was) {
+    // The window itself must cover the display (or take its old place back) even where no window
+    // manager does it; where one does, this asks for what it does anyway.
+    SDL_Rect where = windowed_;
+    if (fullscreen_ && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &where) != 0) where = {};
+    if (where.w > 0 && where.h > 0) PlaceWindowOnX11(window_, where);
+  }
   UpdateView();
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_rect.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,6 +87,7 @@ class SdlWindow {
   std::unique_ptr<SdlRenderer> drawer_;
   EventRouter router_;
   bool fullscreen_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};  // where the window stood before it went fullscreen
   bool textInput_ = false;
   bool videoStarted_ = false;
   FrameRates rates_;

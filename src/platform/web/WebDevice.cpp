@@ -11,8 +11,11 @@ namespace {
 
 EM_JS(void, PageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, PageKeepAwake, (), { Module.orbaluneKeepAwake(); });
+EM_JS(int, PagePointsByTouch, (), { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 
 }  // namespace
+
+bool WebOs::PointsByTouch() const { return PagePointsByTouch() != 0; }
 
 void WebOs::KeepScreenAwake() {
   PageKeepAwake();

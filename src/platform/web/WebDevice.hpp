@@ -19,6 +19,7 @@ class WebOs : public eng::Os {
  public:
   void KeepScreenAwake() override;
   void OpenUrl(const std::string& url) override;
+  bool PointsByTouch() const override;
 };
 
 // The page's canvas as a session's device. The page's frame callback says how long the coming frame

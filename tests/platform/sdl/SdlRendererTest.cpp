@@ -156,14 +156,51 @@ TEST_F(Renderer, TheServicesScreenIsDrawnOverEverything) {
   EXPECT_GT(Changed(Frame(), 40, 110, 460, 740), before + 200);
 }
 
+// Two long boards overflow the panel: each shows its top lines, and the player's own line (far down
+// the second board) still stands, on its gold band, in the last place shown.
+TEST_F(Renderer, AnOverflowingLeaderboardKeepsThePlayersOwnLine) {
+  ScreenOnlyServices games;
+  services.gameServices = &games;
+  auto board = [](const char* title, bool withMe) {
+    eng::LeaderboardBoard b{title, {}};
+    for (int64_t rank = 1; rank <= 20; ++rank) b.lines.push_back({rank, "p" + std::to_string(rank), "100", false});
+    if (withMe) b.lines.push_back({57, "me", "3", true});
+    return b;
+  };
+  auto goldInLastPlaces = [&] {
+    const eng::sdl::Pixels p = Frame();
+    int n = 0;
+    for (int y = 720; y < 790; ++y)
+      for (int x = 60; x < 480; ++x) {
+        const uint32_t c = At(p, x, y);
+        n += sdltest::Red(c) > sdltest::Blue(c) + 30 && sdltest::Green(c) > sdltest::Blue(c) + 20;
+      }
+    return n;
+  };
+  games.screen = eng::ServicesOverlay{"리더보드", {}, {board("a", false), board("b", false)}};
+  EXPECT_EQ(goldInLastPlaces(), 0);
+  games.screen = eng::ServicesOverlay{"리더보드", {}, {board("a", false), board("b", true)}};
+  EXPECT_GT(goldInLastPlaces(), 2000);
+}
+
 TEST_F(Renderer, FieldShowsItsPlaceholderUntilTyped) {
   eng::GameObject& box = Box("Field", 120, 400, 300, 60);
   auto& field = box.AddComponent<eng::UiTextField>();
   field.placeholder = "거리";
-  const int empty = Changed(Frame(), 120, 400, 300, 60);
+  // The field shows as one (its well is not the background), and its text shows in the well.
+  auto inked = [&](const eng::sdl::Pixels& p) {
+    const int well = Brightness(At(p, 130, 410));
+    int n = 0;
+    for (int y = 406; y < 454; ++y)
+      for (int x = 126; x < 414; ++x) n += std::abs(Brightness(At(p, x, y)) - well) > 60;
+    return n;
+  };
+  const eng::sdl::Pixels first = Frame();
+  EXPECT_GT(std::abs(Brightness(At(first, 130, 410)) - Brightness(Background(first))), 40);
+  const int empty = inked(first);
   EXPECT_GT(empty, 20);
   field.SetText("123456");
-  EXPECT_GT(Changed(Frame(), 120, 400, 300, 60), empty);
+  EXPECT_GT(inked(Frame()), empty);
 }
 
 TEST_F(Renderer, RepeatedFramesReuseTheirTextures) {

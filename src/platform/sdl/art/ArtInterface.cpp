@@ -79,6 +79,13 @@ float Speaker(V2 p) {
   return std::min({body, arc(0.13f), arc(0.22f)});
 }
 
+// The speaker struck out: its body and a cross where the waves were.
+float SpeakerOff(V2 p) {
+  const float body = SdPolygon(p, {{-0.22f, 0.07f}, {-0.12f, 0.07f}, {0.02f, 0.18f}, {0.02f, -0.18f}, {-0.12f, -0.07f}, {-0.22f, -0.07f}});
+  const V2 a{0.08f, 0.09f}, b{0.24f, -0.09f}, c{0.08f, -0.09f}, d{0.24f, 0.09f};
+  return std::min({body, SdSegment(p, a, b, 0.03f), SdSegment(p, c, d, 0.03f)});
+}
+
 float Share(V2 p) {
   const V2 a{0.14f, 0.16f}, b{-0.16f, 0.0f}, c{0.14f, -0.16f};
   return std::min({SdCircle(p, a, 0.07f), SdCircle(p, b, 0.07f), SdCircle(p, c, 0.07f), SdSegment(p, a, b, 0.025f),
@@ -205,6 +212,7 @@ void AddInterfaceArt(ArtTable& table) {
   add("ui_save", [](int s) { return RoundButton(s, kBlue, [](V2 p) { return CloudArrow(p, true); }); });
   add("ui_load", [](int s) { return RoundButton(s, kBlue, [](V2 p) { return CloudArrow(p, false); }); });
   add("ui_sound", [](int s) { return RoundButton(s, kBlue, Speaker); });
+  add("ui_sound_off", [](int s) { return RoundButton(s, ButtonLook{Hex(0x3a3a48), Hex(0x9090a0), Hex(0xffb0a0)}, SpeakerOff); });
   add("ui_share", [](int s) { return RoundButton(s, ButtonLook{Hex(0x1a6a4a), Hex(0x90d0b0), Hex(0xf0fff8)}, Share); });
   add("ui_menu", [](int s) { return RoundButton(s, kBlue, Bars); });
   add("ui_leaderboard", [](int s) { return RoundButton(s, ButtonLook{Hex(0x6a4a10), Hex(0xe0c080), Hex(0xfff0c0)}, Podium); });
