@@ -24,6 +24,7 @@ packages=(
   chromium chromium-driver python3-selenium   # the browser tests: the system browser, driven headless
   fonttools                        # pyftsubset cuts the Korean font down to the characters the game shows
   libfmt-dev libfast-float-dev     # number text on both targets (header-only)
+  nlohmann-json3-dev               # JSON (header-only)
   libtomlplusplus-dev libcli11-dev fonts-nanum
   cmake make python3 xz-utils bzip2
 )
@@ -59,7 +60,7 @@ eval "$(env_lines)"
 
 # --- Header-only libraries from Debian's packages, onto the browser build's include path ---------------
 mkdir -p "$deps/include"
-for h in fmt fast_float toml++ CLI; do
+for h in fmt fast_float toml++ CLI nlohmann; do
   [ -d "/usr/include/$h" ] && rm -rf "$deps/include/$h" && cp -r "/usr/include/$h" "$deps/include/$h"
 done
 

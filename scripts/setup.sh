@@ -6,12 +6,14 @@ packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-ttf-dev libtomlplusplus-dev libcli11-dev
   libfmt-dev libfast-float-dev  # number text with the same digits on every target (header-only)
+  libpng-dev libfontconfig-dev nlohmann-json3-dev   # PNG files, finding the Korean font, JSON
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-nanum
   libcpp-httplib-dev nlohmann-json3-dev  # game services: HTTP with JSON, client and server
   libsodium-dev libsqlite3-dev libpq-dev postgresql  # the server: password hashes and tokens, its databases
   gettext  # msgfmt checks the translations at build time; xgettext and msgcmp in a test
   xvfb xdotool  # the real-window test: a virtual display and a pointer that clicks in it
+  dpkg-dev lintian desktop-file-utils appstream man-db  # the Debian package and its checks
 )
 # Extra packages for some test and tool paths; they are installed when asked for (e.g. "clang").
 packages+=(${ORBALUNE_EXTRA_PACKAGES:-})
@@ -35,7 +37,8 @@ else
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-if ! "${run_as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
-  "${run_as_root[@]}" apt-get update
-  "${run_as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install=(apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends)
+if ! "${run_as_root[@]}" "${install[@]}" "${missing[@]}"; then
+  "${run_as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update
+  "${run_as_root[@]}" "${install[@]}" "${missing[@]}"
 fi

@@ -12,7 +12,7 @@ scripts/setup-web.sh
 eval "$(scripts/setup-web.sh --env)"
 
 echo "web-build: compiling the game for the browser" >&2
-emcmake cmake -S . -B build/web/cmake -DCMAKE_BUILD_TYPE=Release >build/web/cmake.log 2>&1 \
+emcmake cmake -S . -B build/web/cmake -DCMAKE_BUILD_TYPE=Release -DORBALUNE_WERROR=ON >build/web/cmake.log 2>&1 \
   || { tail -30 build/web/cmake.log >&2; exit 1; }
 emmake make -C build/web/cmake -j "$jobs" --no-print-directory >build/web/make.log 2>&1 \
   || { grep -v "^\[" build/web/make.log | tail -40 >&2; echo "web-build: the browser build failed" >&2; exit 1; }

@@ -4,10 +4,12 @@
 
 #include <charconv>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "app/Away.hpp"
+#include "app/GameData.hpp"
 #include "platform/ServicesMode.hpp"
 #include "core/CharConv.hpp"
 
@@ -20,8 +22,8 @@ constexpr double kMinSeconds = 1.0 / 60;  // one frame
 constexpr int kMinSide = 16;
 constexpr int kMaxSide = 8192;
 
-const char* DefaultSceneFile() {
-  return ORBALUNE_SOURCE_DATA_DIR "/scene.toml";
+std::filesystem::path DefaultSceneFile() {
+  return GameDataDir() / "scene.toml";
 }
 
 // A check whose text the help leaves out (the option's own description says what is expected).
@@ -190,14 +192,14 @@ std::optional<PixelSize> ParsePixelSize(const std::string& text) {
   return size;
 }
 
-ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-  Options options;
-  CLI::App app("Orbalune: an idle space shooter. Without a command it plays in a window.", "orbalune");
-  app.set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
-  app.require_subcommand(0, 1);
-  AddPlayOptions(app, options);
+std::unique_ptr<CLI::App> MakeCommandLine(Options& options) {
+  auto app = std::make_unique<CLI::App>("Orbalune: an idle space shooter. Without a command it plays in a window.",
+                                        "orbalune");
+  app->set_version_flag("--version", "orbalune " ORBALUNE_VERSION);
+  app->require_subcommand(0, 1);
+  AddPlayOptions(*app, options);
 
-  CLI::App* prefs = app.add_subcommand("prefs", "Read or change the game's preference store");
+  CLI::App* prefs = app->add_subcommand("prefs", "Read or change the game's preference store");
   prefs->require_subcommand(1);
   CLI::App* prefsShow = prefs->add_subcommand("show", "Print every stored key and value as JSON");
   AddDataDir(*prefsShow, options);
@@ -210,7 +212,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->required();
   AddDataDir(*prefsSet, options);
 
-  CLI::App* save = app.add_subcommand("save", "Inspect, export or import the saved game");
+  CLI::App* save = app->add_subcommand("save", "Inspect, export or import the saved game");
   save->require_subcommand(1);
   CLI::App* saveShow = save->add_subcommand("show", "Decode the saved game (or FILE) to JSON");
   saveShow->add_option("file", options.saveFile, "A saved-game file instead of the data directory's")
@@ -225,7 +227,7 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       ->check(Quiet(CLI::ExistingFile));
   AddDataDir(*saveImport, options);
 
-  CLI::App* account = app.add_subcommand("account", "Sign in to a game-services server (orbalune-services)");
+  CLI::App* account = app->add_subcommand("account", "Sign in to a game-services server (orbalune-services)");
   account->require_subcommand(1);
   const struct {
     const char* name;
@@ -238,7 +240,6 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
       {"link", "Show a one-time code that signs a second device in to this account", nullptr},
       {"join", "Sign in with a code shown by 'account link' on a device already signed in", "code"},
   };
-  std::vector<CLI::App*> accountCommands;
   for (const auto& action : accountActions) {
     CLI::App* sub = account->add_subcommand(action.name, action.help);
     if (action.argument) sub->add_option(action.argument, options.accountArgument, "")->required();
@@ -246,8 +247,17 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
         ->type_name("URL")
         ->required();
     AddDataDir(*sub, options);
-    accountCommands.push_back(sub);
   }
+  return app;
+}
+
+ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  const std::unique_ptr<CLI::App> command = MakeCommandLine(options);
+  CLI::App& app = *command;
+  const auto parsed = [&app](const char* group, const char* name) {
+    return app.get_subcommand(group)->get_subcommand(name)->parsed();
+  };
 
   try {
     app.parse(argc, argv);
@@ -256,12 +266,12 @@ ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& o
     return {std::nullopt, code == 0 ? 0 : kExitUsage};
   }
 
-  if (prefsShow->parsed()) options.command = Command::PrefsShow;
-  if (prefsSet->parsed()) options.command = Command::PrefsSet;
-  if (saveShow->parsed()) options.command = Command::SaveShow;
-  if (saveExport->parsed()) options.command = Command::SaveExport;
-  if (saveImport->parsed()) options.command = Command::SaveImport;
-  for (CLI::App* sub : accountCommands) {
+  if (parsed("prefs", "show")) options.command = Command::PrefsShow;
+  if (parsed("prefs", "set")) options.command = Command::PrefsSet;
+  if (parsed("save", "show")) options.command = Command::SaveShow;
+  if (parsed("save", "export")) options.command = Command::SaveExport;
+  if (parsed("save", "import")) options.command = Command::SaveImport;
+  for (CLI::App* sub : app.get_subcommand("account")->get_subcommands({})) {
     if (!sub->parsed()) continue;
     options.command = Command::Account;
     options.accountAction = sub->get_name();

@@ -2,8 +2,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace CLI {
+class App;
+}
 
 namespace app {
 
@@ -66,6 +71,10 @@ struct ParseOutcome {
 inline constexpr int kExitUsage = 2;
 
 ParseOutcome ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The command line's parser, its options bound to `options`: the help and the manual page both come
+// from it.
+std::unique_ptr<CLI::App> MakeCommandLine(Options& options);
 
 // "WxH" with both sides in 16 … 8192 pixels.
 std::optional<PixelSize> ParsePixelSize(const std::string& text);

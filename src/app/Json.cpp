@@ -3,8 +3,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace app {
 
@@ -24,6 +26,39 @@ std::string Shortest(T value) {
   return std::string(buffer, end);
 }
 
+// Reads a number's text exactly (no locale).
+double ReadNumber(const std::string& text) {
+  double value = 0;
+  core::FromChars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// nlohmann-json writes a double's digits with Grisu2: they read back as the same double but are not
+// always the shortest (3679.7289517058 comes out as 3679.7289517057998). So every number it wrote with
+// a point or an exponent is read back (exactly the stored double) and written again by ShortestText.
+// Integers it writes as they are.
+std::string WithShortestNumbers(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {  // a string: copied to its closing quote, escapes included
+      const size_t start = i++;
+      while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+      out.append(text, start, ++i - start);
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const size_t start = i;
+      while (i < text.size() && std::string_view("+-.eE0123456789").find(text[i]) != std::string_view::npos) ++i;
+      const std::string number = text.substr(start, i - start);
+      out += number.find_first_of(".eE") == std::string::npos ? number : Shortest(ReadNumber(number));
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ShortestText(double value) {
@@ -33,125 +68,97 @@ std::string ShortestText(float value) {
   return Shortest(value);
 }
 
-std::string JsonQuote(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-          out += escape;
-        } else {
-          out += c;
-        }
+struct JsonWriter::Document {
+  nlohmann::ordered_json root;
+  bool started = false;
+  std::vector<nlohmann::ordered_json*> open;  // the containers being filled, outermost first
+  std::optional<std::string> key;
+
+  // Places a value where the next one goes; a container stays open for what follows.
+  void Add(nlohmann::ordered_json value) {
+    const bool container = value.is_structured();
+    nlohmann::ordered_json* slot = nullptr;
+    if (open.empty()) {
+      if (started) throw std::logic_error("JsonWriter: the document already has its value");
+      started = true;
+      root = std::move(value);
+      slot = &root;
+    } else if (open.back()->is_object()) {
+      if (!key) throw std::logic_error("JsonWriter: a value inside an object needs a key");
+      slot = &(*open.back())[*key];
+      *slot = std::move(value);
+      key.reset();
+    } else {
+      open.back()->push_back(std::move(value));
+      slot = &open.back()->back();
     }
+    if (container) open.push_back(slot);
   }
-  out += '"';
-  return out;
-}
+};
 
-void JsonWriter::Newline() {
-  out_ += '\n';
-  out_.append(2 * levels_.size(), ' ');
-}
-
-void JsonWriter::BeforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-    return;
-  }
-  if (levels_.empty()) return;
-  if (levels_.back().isObject) throw std::logic_error("JsonWriter: a value inside an object needs a key");
-  if (!levels_.back().empty) out_ += ',';
-  levels_.back().empty = false;
-  Newline();
-}
-
-void JsonWriter::Raw(std::string_view text) {
-  BeforeValue();
-  out_ += text;
-  if (levels_.empty()) out_ += '\n';
-}
+JsonWriter::JsonWriter() : doc_(std::make_unique<Document>()) {}
+JsonWriter::~JsonWriter() = default;
 
 JsonWriter& JsonWriter::Key(std::string_view key) {
-  if (levels_.empty() || !levels_.back().isObject || afterKey_)
+  if (doc_->open.empty() || !doc_->open.back()->is_object() || doc_->key)
     throw std::logic_error("JsonWriter: a key belongs directly inside an object");
-  if (!levels_.back().empty) out_ += ',';
-  levels_.back().empty = false;
-  Newline();
-  out_ += JsonQuote(key);
-  out_ += ": ";
-  afterKey_ = true;
+  doc_->key = std::string(key);
   return *this;
 }
 
 void JsonWriter::BeginObject() {
-  BeforeValue();
-  out_ += '{';
-  levels_.push_back({true});
+  doc_->Add(nlohmann::ordered_json::object());
 }
-
 void JsonWriter::BeginArray() {
-  BeforeValue();
-  out_ += '[';
-  levels_.push_back({false});
+  doc_->Add(nlohmann::ordered_json::array());
 }
 
 void JsonWriter::EndObject() {
-  if (levels_.empty() || !levels_.back().isObject || afterKey_)
+  if (doc_->open.empty() || !doc_->open.back()->is_object() || doc_->key)
     throw std::logic_error("JsonWriter: no object to close");
-  bool empty = levels_.back().empty;
-  levels_.pop_back();
-  if (!empty) Newline();
-  out_ += '}';
-  if (levels_.empty()) out_ += '\n';
+  doc_->open.pop_back();
 }
 
 void JsonWriter::EndArray() {
-  if (levels_.empty() || levels_.back().isObject) throw std::logic_error("JsonWriter: no array to close");
-  bool empty = levels_.back().empty;
-  levels_.pop_back();
-  if (!empty) Newline();
-  out_ += ']';
-  if (levels_.empty()) out_ += '\n';
+  if (doc_->open.empty() || !doc_->open.back()->is_array()) throw std::logic_error("JsonWriter: no array to close");
+  doc_->open.pop_back();
 }
 
 void JsonWriter::Value(double value) {
-  Raw(ShortestText(value));
+  if (std::isfinite(value))
+    doc_->Add(value);
+  else
+    doc_->Add(nullptr);
 }
+// The double nearest the float's shortest text, whose own shortest text is that same text.
 void JsonWriter::Value(float value) {
-  Raw(ShortestText(value));
+  if (std::isfinite(value))
+    doc_->Add(ReadNumber(Shortest(value)));
+  else
+    doc_->Add(nullptr);
 }
 void JsonWriter::Value(int64_t value) {
-  Raw(std::to_string(value));
+  doc_->Add(value);
 }
 void JsonWriter::Value(uint64_t value) {
-  Raw(std::to_string(value));
+  doc_->Add(value);
 }
 void JsonWriter::Value(bool value) {
-  Raw(value ? "true" : "false");
+  doc_->Add(value);
 }
 void JsonWriter::Value(std::string_view text) {
-  Raw(JsonQuote(text));
+  doc_->Add(std::string(text));
 }
 void JsonWriter::Null() {
-  Raw("null");
+  doc_->Add(nullptr);
+}
+
+const std::string& JsonWriter::Text() const {
+  text_.clear();
+  if (!doc_->started) return text_;
+  text_ = WithShortestNumbers(doc_->root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+  if (doc_->open.empty()) text_ += '\n';
+  return text_;
 }
 
 }  // namespace app

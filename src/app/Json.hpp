@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace app {
 
@@ -11,10 +11,17 @@ namespace app {
 std::string ShortestText(double value);
 std::string ShortestText(float value);
 
-// A small streaming JSON writer with two-space indentation. Keys and values are written in call order,
-// so the output is as deterministic as the calls.
+// Builds a JSON document call by call and writes it with two-space indentation. Keys keep the order of
+// the calls, so the output is as deterministic as the calls. nlohmann-json holds and writes the
+// document; numbers are written in their shortest text (ShortestText) and a float as its own shortest
+// text, not as the double it widens to.
 class JsonWriter {
  public:
+  JsonWriter();
+  ~JsonWriter();
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
   void BeginObject();
   void EndObject();
   void BeginArray();
@@ -28,28 +35,17 @@ class JsonWriter {
   void Value(int32_t value) { Value(static_cast<int64_t>(value)); }
   void Value(uint64_t value);
   void Value(bool value);
-  void Value(std::string_view text);
+  void Value(std::string_view text);  // UTF-8; a byte that is not UTF-8 is written as U+FFFD
   void Value(const char* text) { Value(std::string_view(text)); }
   void Null();
 
   // The document so far, ending in a newline once the outermost value is closed.
-  const std::string& Text() const { return out_; }
+  const std::string& Text() const;
 
  private:
-  void BeforeValue();
-  void Raw(std::string_view text);
-  void Newline();
-
-  struct Level {
-    bool isObject;
-    bool empty = true;
-  };
-  std::string out_;
-  std::vector<Level> levels_;
-  bool afterKey_ = false;
+  struct Document;
+  std::unique_ptr<Document> doc_;
+  mutable std::string text_;
 };
-
-// A JSON string literal of the text, quotes included (UTF-8 kept, control characters escaped).
-std::string JsonQuote(std::string_view text);
 
 }  // namespace app

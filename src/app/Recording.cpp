@@ -173,18 +173,18 @@ RecordedInput ReadInput(LineReader& line, uint64_t frame) {
 std::string InputLine(const RecordedInput& input) {
   std::string line = std::to_string(input.frame) + " " + std::string(VerbOf(input.kind));
   switch (input.kind) {
-    case Kind::FrameSeconds: line += " " + ShortestText(input.seconds); break;
-    case Kind::Pointer: line += " " + ShortestText(input.x) + " " + ShortestText(input.y); break;
+    case Kind::FrameSeconds: line += ' ' + ShortestText(input.seconds); break;
+    case Kind::Pointer: line += ' ' + ShortestText(input.x) + " " + ShortestText(input.y); break;
     case Kind::Key: line += std::string(" ") + KeyName(input.key); break;
-    case Kind::Typed: line += " " + Quote(input.text); break;
+    case Kind::Typed: line += ' ' + Quote(input.text); break;
     case Kind::Camera:
-      line += " " + ShortestText(input.x) + " " + ShortestText(input.y) + " " + ShortestText(input.z);
+      line += ' ' + ShortestText(input.x) + " " + ShortestText(input.y) + " " + ShortestText(input.z);
       break;
     case Kind::Click:
-    case Kind::Call: line += " " + std::to_string(input.serial) + " " + input.action + " " + Quote(input.name); break;
-    case Kind::Type: line += " " + std::to_string(input.serial) + " " + Quote(input.text); break;
-    case Kind::Erase: line += " " + std::to_string(input.serial); break;
-    case Kind::Now: line += " " + std::to_string(input.ticks); break;
+    case Kind::Call: line += ' ' + std::to_string(input.serial) + " " + input.action + " " + Quote(input.name); break;
+    case Kind::Type: line += ' ' + std::to_string(input.serial) + " " + Quote(input.text); break;
+    case Kind::Erase: line += ' ' + std::to_string(input.serial); break;
+    case Kind::Now: line += ' ' + std::to_string(input.ticks); break;
   }
   return line + "\n";
 }

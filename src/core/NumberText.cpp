@@ -113,7 +113,7 @@ std::string Render(const Decimal& d, const Pattern& p) {
   const std::string whole = scaled.substr(0, wholeDigits);
   std::string out = negative ? "-" : "";
   out += p.grouped ? Grouped(whole) : whole;
-  if (p.decimals > 0) out += "." + scaled.substr(wholeDigits);
+  if (p.decimals > 0) out += '.' + scaled.substr(wholeDigits);
   return out;
 }
 

@@ -44,12 +44,12 @@ bool Apply(std::string_view item, ServicesMode& mode, std::string& problem) {
   const std::string_view value =
       equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
   if (equals != std::string_view::npos && value.empty()) {
-    problem = "'" + std::string(item) + "' has nothing after '='";
+    problem = '\'' + std::string(item) + "' has nothing after '='";
     return false;
   }
   if (name == "signed-out" || name == "slow") {
     if (!value.empty()) {
-      problem = "'" + std::string(name) + "' takes no value";
+      problem = '\'' + std::string(name) + "' takes no value";
       return false;
     }
     if (name == "signed-out")

@@ -36,7 +36,7 @@ void Warp(Context& c) {
   eng::GameObject& entry = c.ui.Node(card, "Txt_Warp", {60, 108, kCardWidth - 120, 60});
   c.ui.Fill(entry, {0, 0, 0, 0.55f}, 10);
   auto& field = entry.AddComponent<eng::UiTextField>();
-  field.placeholder = "0";
+  field.placeholder.assign(1, '0');  // not = "0": GCC 12 -O3 reports a false -Wrestrict overlap there
   field.decimalOnly = true;
   field.maxLength = 9;
   field.onChange = "PlayerMove.WarnWarp";

@@ -200,7 +200,7 @@ void Supers(Context& c, eng::GameObject& panel) {
              {theme::kTiny, TextAlign::Center, theme::kTextDim});
   for (const ship::SuperLetter super : ship::kSuperLetters) {
     const auto i = static_cast<size_t>(super.index);
-    const std::string index = "[" + std::to_string(i) + "]";
+    const std::string index = '[' + std::to_string(i) + ']';
     const std::string letter = super.Name();
     eng::GameObject& card =
         c.ui.Node(tab, "Row_Super" + letter, {0, 68 + static_cast<float>(i) * 136, kContent.w, 128});

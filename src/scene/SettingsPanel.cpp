@@ -40,7 +40,7 @@ std::string ShortPath(const std::filesystem::path& path, size_t maxWidth) {
   if (const char* home = std::getenv("HOME"); home && *home) {
     const std::string prefix = std::filesystem::path(home).lexically_normal().string();
     if (text == prefix || (text.rfind(prefix + "/", 0) == 0 && prefix != "/"))
-      text = "~" + text.substr(prefix.size());
+      text = '~' + text.substr(prefix.size());
   }
   const std::vector<Glyph> glyphs = Glyphs(text);
   size_t width = 0;

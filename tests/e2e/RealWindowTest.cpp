@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "RunBinary.hpp"
-#include "StoredPng.hpp"
+#include "PngFile.hpp"
 #include "XServer.hpp"
 
 namespace {
@@ -59,7 +59,7 @@ TEST(RealWindow, OpensTakesClicksOnTheTitleAndTheComicAndShowsTheLiveRun) {
   EXPECT_NE(json.find("\"panels\": []"), std::string::npos) << "a screen is still up:\n" << json;
 
   // The window's frame of the live run: the HUD over the world, the blue menu button at its place.
-  const std::optional<e2e::Image> frame = e2e::ReadStoredPng(e2e::ReadFile(shot));
+  const std::optional<e2e::Image> frame = e2e::ReadPng(e2e::ReadFile(shot));
   ASSERT_TRUE(frame) << "no screenshot of the window";
   ASSERT_EQ(frame->width, 540);
   ASSERT_EQ(frame->height, 960);

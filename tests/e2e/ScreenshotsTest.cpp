@@ -1,10 +1,11 @@
 // End to end: scripts/screenshots.sh renders every screen it names, each a whole picture.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
+#include "PngFile.hpp"
 #include "RunBinary.hpp"
-#include "StoredPng.hpp"
 
 namespace {
 
@@ -16,9 +17,10 @@ TEST(Screenshots, TheScriptRendersEveryScreen) {
   for (const char* name :
        {"title", "comic", "live", "upgrades", "rock", "quest", "late", "warp", "settings"}) {
     SCOPED_TRACE(name);
-    const std::optional<e2e::Image> image =
-        e2e::ReadStoredPng(e2e::ReadFile(dir.path() / (std::string(name) + ".png")));
+    const std::filesystem::path file = dir.path() / (std::string(name) + ".png");
+    const std::optional<e2e::Image> image = e2e::ReadPng(e2e::ReadFile(file));
     ASSERT_TRUE(image);
+    EXPECT_LT(std::filesystem::file_size(file), 1'000'000u) << "the PNG is not compressed";
     EXPECT_EQ(image->width, 540);
     EXPECT_EQ(image->height, 960);
     std::set<uint32_t> colours;

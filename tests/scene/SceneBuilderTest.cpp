@@ -86,7 +86,7 @@ TEST(SceneBuilder, LabelsTheGameWritesExistOnceByName) {
       wanted.push_back(row + std::string(1, letter));
   for (int i = 0; i < 5; ++i)
     for (const char* row : {"Super_Levels", "Super_Moneys", "Super_Abouts"})
-      wanted.push_back(row + ("[" + std::to_string(i) + "]"));
+      wanted.push_back(row + ('[' + std::to_string(i) + ']'));
   for (const std::string& name : wanted) EXPECT_EQ(names.count(name), 1u) << name;
 }
 

@@ -243,6 +243,9 @@ class BrowserTest(unittest.TestCase):
         wait_for(d, "return navigator.serviceWorker.controller !== null || (location.reload(), false)", 30,
                  "the service worker taking the page")
         wait_running(d)
+        # Installable: the browser finds nothing missing in the manifest, icons and service worker.
+        errors = d.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors", [])
+        self.assertEqual(errors, [], "the site can be added to a home screen")
         time.sleep(1)
         # No network: the server is gone, the browser is offline.
         d.execute_cdp_cmd("Network.enable", {})

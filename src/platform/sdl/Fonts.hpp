@@ -14,16 +14,18 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng::sdl {
 
 // The Korean font files: regular and bold (the same file when only one is known; bold is then
-// synthesised).
+// synthesised), with the face's index inside a font collection.
 struct FontFiles {
   std::filesystem::path regular;
   std::filesystem::path bold;
   bool boldIsSeparate = true;
+  long regularIndex = 0, boldIndex = 0;
 };
 
-// The font to use: `setting` (a .ttf/.otf file) when given, else the system's Nanum fonts
-// (NanumSquareRound, then NanumGothic, then NanumBarunGothic). None found → nullopt and an error
-// naming the package to install.
+// The font to use: `setting` (a .ttf/.otf file) when given, else the system's font for Korean as
+// fontconfig finds it, the Nanum families first (NanumSquareRound, NanumGothic, NanumBarunGothic,
+// from the Debian package fonts-nanum), with its bold face when it has one. None found → nullopt and
+// an error naming the package to install.
 std::optional<FontFiles> FindKoreanFont(const std::filesystem::path& setting, std::string& error);
 
 struct TextExtent {

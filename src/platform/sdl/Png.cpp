@@ -1,102 +1,73 @@
 #include "platform/sdl/Png.hpp"
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#if ORBALUNE_HAVE_LIBPNG
+#include <png.h>
+#endif
 
 namespace eng::sdl {
 
 namespace {
 
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
+bool SizeIsRight(int width, int height, std::span<const uint8_t> rgba) {
+  return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
 }
 
-void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
+#if ORBALUNE_HAVE_LIBPNG
 
-void PutChunk(std::vector<uint8_t>& out, const char type[4], std::span<const uint8_t> data) {
-  PutBE32(out, static_cast<uint32_t>(data.size()));
-  const size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBE32(out, Crc32(std::span(out).subspan(typeAt, 4 + data.size())));
-}
+// libpng's simplified interface: whole images to and from memory, its errors as text in `message`.
+struct PngImageStruct {
+  png_image image{};
+  PngImageStruct() {
+    image.version = PNG_IMAGE_VERSION;
+  }
+  ~PngImageStruct() { png_image_free(&image); }
+  std::string Message() const { return image.message[0] ? image.message : "libpng gave no reason"; }
+};
 
-// zlib stream of stored blocks (at most 65535 bytes each).
-std::vector<uint8_t> StoredZlib(std::span<const uint8_t> raw) {
-  std::vector<uint8_t> z{0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t n = std::min<size_t>(65535, raw.size() - at);
-    const bool last = at + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<uint8_t>(n));
-    z.push_back(static_cast<uint8_t>(n >> 8));
-    z.push_back(static_cast<uint8_t>(~n));
-    z.push_back(static_cast<uint8_t>(~n >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-    at += n;
-  } while (at < raw.size());
-  PutBE32(z, Adler32(raw));
-  return z;
-}
+#endif
 
 }  // namespace
 
-uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crc) {
-  crc = ~crc;
-  for (uint8_t b : bytes) crc = CrcTable()[(crc ^ b) & 0xff] ^ (crc >> 8);
-  return ~crc;
-}
-
-uint32_t Adler32(std::span<const uint8_t> bytes) {
-  uint32_t a = 1, b = 0;
-  for (uint8_t v : bytes) {
-    a = (a + v) % 65521u;
-    b = (b + a) % 65521u;
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba, std::string& error) {
+  if (!SizeIsRight(width, height, rgba)) {
+    error = "the image is empty or its pixel buffer has the wrong size";
+    return {};
   }
-  return (b << 16) | a;
-}
-
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> rgba) {
-  const size_t stride = static_cast<size_t>(width) * 4;
-  std::vector<uint8_t> raw;
-  raw.reserve((stride + 1) * static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);  // filter: none
-    const auto row = rgba.subspan(static_cast<size_t>(y) * stride, stride);
-    raw.insert(raw.end(), row.begin(), row.end());
+#if ORBALUNE_HAVE_LIBPNG
+  PngImageStruct png;
+  png.image.width = static_cast<png_uint_32>(width);
+  png.image.height = static_cast<png_uint_32>(height);
+  png.image.format = PNG_FORMAT_RGBA;
+  // Two passes: the first asks for the size, the second writes into a buffer of that size.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
+    error = "cannot encode the PNG: " + png.Message();
+    return {};
   }
-  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<uint8_t> header;
-  PutBE32(header, static_cast<uint32_t>(width));
-  PutBE32(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, adaptive filters, no interlace
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", StoredZlib(raw));
-  PutChunk(png, "IEND", {});
-  return png;
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&png.image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    error = "cannot encode the PNG: " + png.Message();
+    return {};
+  }
+  bytes.resize(size);
+  return bytes;
+#else
+  error = "this build writes no PNG files (it was made without libpng)";
+  return {};
+#endif
 }
 
 bool WritePng(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba,
               std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-    error = "cannot write " + path.string() + ": the image is empty or its pixel buffer has the wrong size";
+  const std::vector<uint8_t> png = EncodePng(width, height, rgba, error);
+  if (png.empty()) {
+    error = "cannot write " + path.string() + ": " + error;
     return false;
   }
-  const std::vector<uint8_t> png = EncodePng(width, height, rgba);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (out) out.close();
@@ -105,6 +76,30 @@ bool WritePng(const std::filesystem::path& path, int width, int height, std::spa
     return false;
   }
   return true;
+}
+
+std::optional<PngImage> DecodePng(std::span<const uint8_t> bytes, std::string& error) {
+#if ORBALUNE_HAVE_LIBPNG
+  PngImageStruct png;
+  if (!png_image_begin_read_from_memory(&png.image, bytes.data(), bytes.size())) {
+    error = "not a readable PNG: " + png.Message();
+    return std::nullopt;
+  }
+  png.image.format = PNG_FORMAT_RGBA;
+  PngImage out;
+  out.width = static_cast<int>(png.image.width);
+  out.height = static_cast<int>(png.image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(png.image));
+  if (!png_image_finish_read(&png.image, nullptr, out.rgba.data(), 0, nullptr)) {
+    error = "not a readable PNG: " + png.Message();
+    return std::nullopt;
+  }
+  return out;
+#else
+  (void)bytes;
+  error = "this build reads no PNG files (it was made without libpng)";
+  return std::nullopt;
+#endif
 }
 
 }  // namespace eng::sdl

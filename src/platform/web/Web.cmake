@@ -22,7 +22,7 @@ target_include_directories(orbalune_lib SYSTEM PUBLIC "${ORBALUNE_WEB_DEPS}/incl
 target_compile_options(orbalune_lib PUBLIC ${ORBALUNE_WEB_FLAGS})
 # clang 14 flags a few sums kept for reading that GCC accepts.
 target_compile_options(orbalune_lib PRIVATE ${ORBALUNE_WARNINGS} -Wno-unused-but-set-variable)
-target_compile_definitions(orbalune_lib PUBLIC ORBALUNE_VERSION="${PROJECT_VERSION}" ORBALUNE_SOURCE_DATA_DIR="/data")
+target_compile_definitions(orbalune_lib PUBLIC ORBALUNE_VERSION="${PROJECT_VERSION}" ORBALUNE_DATA_DIR="/data")
 
 add_executable(orbalune_web ${ORBALUNE_WEB_SOURCES})
 set_property(TARGET orbalune_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js")
