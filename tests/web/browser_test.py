@@ -46,15 +46,20 @@ def serve(directory):
     return server, f"http://127.0.0.1:{server.server_address[1]}/"
 
 
-def browser():
+def browser(language="ko-KR"):
+    """Chromium for the page, set to `language` (a Korean browser unless asked: the page asks others once
+    which language to use)."""
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for a in ("--headless=new", "--no-sandbox", "--disable-dev-shm-usage", "--window-size=540,960",
-              "--enable-unsafe-swiftshader",
+    for a in ("--headless=new", "--disable-dev-shm-usage", "--window-size=540,960",
+              "--enable-unsafe-swiftshader", f"--lang={language}",
               "--disable-background-timer-throttling=false"):
         options.add_argument(a)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium will not start as root without it
+    options.add_experimental_option("prefs", {"intl.accept_languages": language})
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
@@ -95,6 +100,21 @@ class BrowserTest(unittest.TestCase):
         cls.driver.quit()
         cls.server.shutdown()
         cls.server.server_close()
+
+    def test_0_another_language_is_asked_once(self):
+        d = browser("en-US")
+        self.addCleanup(d.quit)
+        d.get(self.url)
+        wait_running(d)
+        self.assertIn("UI_Language", summary(d)["panels"], "an English browser is asked which language to use")
+        run(d, "press SettingsPanel.ChooseEnglish")
+        wait_for(d, "return !orbalune.summary().panels.includes('UI_Language')", 10, "the choice")
+        self.assertEqual(summary(d)["labels"]["Lbl_But_SettingsClose"], "Close", "every label in English")
+        time.sleep(2.5)  # the page writes its files to IndexedDB after each second's save
+        d.refresh()
+        wait_running(d)
+        self.assertNotIn("UI_Language", summary(d)["panels"], "the answer is kept")
+        self.assertEqual(summary(d)["labels"]["Lbl_But_SettingsClose"], "Close")
 
     def test_1_play_reload_and_second_tab(self):
         d = self.driver

@@ -16,6 +16,11 @@ std::string& StorageText() {
 }
 
 EM_JS(int, PageFocused, (), { return Module.orbaluneFocused() ? 1 : 0; });
+// 1 when the browser names a first language other than Korean ("en-US"), 0 for Korean or none.
+EM_JS(int, BrowserPrefersAnotherLanguage, (), {
+  const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+  return language !== "" && !language.toLowerCase().startsWith("ko") ? 1 : 0;
+});
 EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
 EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
 
@@ -39,11 +44,14 @@ void WebSettings::Attach(eng::Scene& scene) {
   audio_.SetMasterVolume(static_cast<float>(stored_.volume) / 100.0f);
   stored_.fullscreen = PageFullscreen() != 0;
   if (auto* title = scene.FindByName("Lbl_DataDir"))
-    if (auto* label = title->GetComponent<eng::UiLabel>()) label->text = "저장 위치";
+    if (auto* label = title->GetComponent<eng::UiLabel>()) label->Say("저장 위치");
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
   if (!panel_) return;
+  // Asked once, where the browser names another language than Korean; the answer is stored.
+  const bool ask = stored_.language.empty() && BrowserPrefersAnotherLanguage() != 0;
   panel_->Show(stored_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
+  if (ask) panel_->AskLanguage();
 }
 
 void WebSettings::Apply(scene::DesktopSettings next) {
