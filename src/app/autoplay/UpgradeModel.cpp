@@ -188,10 +188,8 @@ class Planner {
     if (steps.empty()) return std::nullopt;
     Loadout walk = shop_.levels;
     double price = 0;
-    int64_t stones = 0;
     for (int step : steps) {
       price += Price(step, walk.rows[static_cast<size_t>(step)]);
-      stones += RowStones(step);
       ++walk.rows[static_cast<size_t>(step)];
     }
     const int first = steps.front();
