@@ -144,7 +144,7 @@ class HeavyScene {
       eng::GameObject& o = scene.CreateObject("Text");
       o.transform().SetPosition({Rand(-20, 20), Rand(-35, 35)});
       auto& text = o.AddComponent<eng::WorldText>();
-      text.text = "+" + std::to_string(100 + i * 37) + "원";
+      text.text = '+' + std::to_string(100 + i * 37) + "원";
       text.color = i % 7 ? core::kTextYellow : core::kTextRed;
       text.height = 2;
       Spin(o, 0, Rand(1, 3));

@@ -201,7 +201,8 @@ bool IsBelowOne(std::string_view numeral) {
   // Place of the first significant digit: positive before the point, zero or negative after it.
   const long place = firstSignificant < point ? static_cast<long>(point - firstSignificant)
                                               : -static_cast<long>(firstSignificant - point - 1);
-  return place + exponent <= 0;
+  // place is bounded by the text's length, so this cannot overflow where place + exponent could.
+  return exponent <= -place;
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ void RemoveStrayTemporaries(const std::filesystem::path& directory) {
 
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string_view kind) {
   for (int n = 1;; ++n) {
-    const std::filesystem::path aside = WithSuffix(file, "." + std::string(kind) + "-" + std::to_string(n));
+    const std::filesystem::path aside = WithSuffix(file, '.' + std::string(kind) + "-" + std::to_string(n));
     if (Exists(aside)) continue;
     if (::rename(file.c_str(), aside.c_str()) != 0) Fail("keeping aside", file, errno);
     return aside;

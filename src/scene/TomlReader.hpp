@@ -114,6 +114,12 @@ V ReadValue(TableReader& t, std::string_view key, const auto& k) {
 // Fills `target` from the table through its key list: each key read, checked and stored in its member
 // (and taken into the digest), a former spelling refused. The table's Finish() is the caller's, once
 // every list that shares the table has read.
+// GCC 12 at -O3 reports -Warray-bounds on `target.*member` for the variant's member-pointer types a
+// struct does not have (never visited); kept off here only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 template <class T>
 void Read(TableReader& table, T& target, std::type_identity_t<core::Keys<T>> keys) {
   for (const core::Key<T>& key : keys) {
@@ -131,5 +137,8 @@ void Read(TableReader& table, T& target, std::type_identity_t<core::Keys<T>> key
         key.member);
   }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 }  // namespace scene

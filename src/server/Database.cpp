@@ -39,7 +39,7 @@ std::string Dialect(std::string_view sql, bool postgres) {
   int parameter = 0;
   for (size_t i = 0; i < sql.size();) {
     if (sql[i] == '?' && postgres) {
-      out += "$" + std::to_string(++parameter);
+      out += '$' + std::to_string(++parameter);
       ++i;
       continue;
     }

@@ -36,7 +36,7 @@ TEST(ManPage, ListsWhatTheHelpShows) {
   for (const auto& command : commands) {
     const std::string help = Help(command);
     std::string path;
-    for (const char* word : command) path += (path.empty() ? "" : " ") + std::string(word);
+    for (const char* word : command) (path.empty() ? path : path += ' ') += word;
     if (!path.empty()) {
       EXPECT_NE(page.find(".SS \"" + path + "\""), std::string::npos) << path;
     }

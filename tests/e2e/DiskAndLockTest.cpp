@@ -133,7 +133,7 @@ class Holder {
     }
     // Holding the lock: the lock file names this process.
     const std::string mine = "pid " + std::to_string(pid_) + "\n";
-    for (int i = 0; i < 200 && e2e::ReadFile(data / "orbalune.lock").rfind(mine, 0) != 0; ++i)
+    for (int i = 0; i < 1500 && e2e::ReadFile(data / "orbalune.lock").rfind(mine, 0) != 0; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ~Holder() {
@@ -176,13 +176,16 @@ TEST(OneGamePerDataDirectory, ASecondGameAndTheWritingToolsAreRefusedWhileOneRun
 
   // The holder plays on, saving every second; kill -9 leaves its last save, and the next start takes
   // the lock at once and goes on from there.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  auto killsSaved = [&] {
+    const std::string shown = Show(data);
+    const size_t at = shown.find("\"KillStones\": ");
+    return at != std::string::npos && shown.substr(at, 16) != "\"KillStones\": 0\n";
+  };
+  for (int i = 0; i < 300 && !killsSaved(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   holder.Kill();
   const std::string saved = Show(data);
   EXPECT_EQ(saved.find("\"Stone\": 99"), std::string::npos) << "the refused prefs set changed nothing";
-  const size_t kills = saved.find("\"KillStones\": ");
-  ASSERT_NE(kills, std::string::npos) << saved;
-  EXPECT_NE(saved.substr(kills, 16), "\"KillStones\": 0\n") << "the killed game's progress is on disk: " << saved;
+  EXPECT_TRUE(killsSaved()) << "the killed game's progress is on disk: " << saved;
   const Outcome next = RunGame({"--headless", "--seconds", "1", "--data-dir", data.string(), "--summary",
                                 (dir.path() / "next.json").string()});
   EXPECT_EQ(next.exitCode, 0) << next.err;

@@ -23,8 +23,8 @@ struct Store {
 std::string State(const PlayerMove& ship) {
   std::string state = std::to_string(ship.Money) + " " + std::to_string(ship.PowerStone) + " " +
                       std::to_string(ship.BasicLevel);
-  for (int level : ship.AddonLev) state += " " + std::to_string(level);
-  for (int level : ship.SuperLevels) state += " " + std::to_string(level);
+  for (int level : ship.AddonLev) state += ' ' + std::to_string(level);
+  for (int level : ship.SuperLevels) state += ' ' + std::to_string(level);
   return state;
 }
 

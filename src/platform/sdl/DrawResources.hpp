@@ -12,7 +12,7 @@ namespace eng::sdl {
 // make it once and keep it for the run.
 class DrawResources {
  public:
-  // `fontSetting`: a font file, or empty to use the system's Nanum fonts. Null with a message when
+  // `fontSetting`: a font file, or empty for the system's Korean font (fontconfig). Null with a message when
   // no font can be opened.
   static std::unique_ptr<DrawResources> Create(const std::filesystem::path& fontSetting, std::string& error);
 
