@@ -5,6 +5,7 @@
 
 namespace eng::sdl {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
 // The two calls of the X client library this needs, looked up in the library SDL itself loaded, so the
@@ -30,6 +31,7 @@ const XCalls& X() {
 }
 
 }  // namespace
+#endif
 
 bool PlaceWindowOnX11(SDL_Window* window, const SDL_Rect& where) {
 #if defined(SDL_VIDEO_DRIVER_X11)
