@@ -156,7 +156,7 @@ TEST(MobMove, ARockCarrierPaysOneRockNoMoneyAndIsPaidOnceThoughAFrameRunsSeveral
   EXPECT_EQ(m.player->Money, 100);
   EXPECT_EQ(m.LastText(), "암석1개");
   const core::Color shown = m.Texts()[0]->color;  // fading by now: compare the colour, not the alpha
-  EXPECT_EQ(core::Color(shown.r, shown.g, shown.b, 1), core::kTextWhite);
+  EXPECT_EQ((core::Color{shown.r, shown.g, shown.b, 1}), core::kTextWhite);
   EXPECT_EQ(m.s().ObjectCount(), objects - 2) << "the rock carrier and its ice are destroyed";
 }
 

@@ -105,7 +105,8 @@ class PrefStoreFiles : public testing::Test {
     for (const auto& [key, value] : store.Values()) {
       if (!values.contains(key)) store.DeleteKey(key);
     }
-    for (const auto& [key, value] : values) {
+    for (const auto& [name, value] : values) {
+      const std::string& key = name;  // clang 14 captures no structured binding
       std::visit(
           [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
