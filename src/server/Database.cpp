@@ -57,9 +57,9 @@ std::string Dialect(std::string_view sql, bool postgres) {
   return out;
 }
 
-std::unique_ptr<Database> OpenDatabase(const std::string& spec) {
-  if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0) return OpenPostgres(spec, 8);
-  return OpenSqlite(spec);
+std::unique_ptr<Database> OpenDatabase(const std::string& address) {
+  if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) return OpenPostgres(address, 8);
+  return OpenSqlite(address);
 }
 
 }  // namespace server

@@ -51,7 +51,7 @@ class Database {
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL; anything else is an SQLite file (created
 // owner-only when missing). Throws DatabaseError.
-std::unique_ptr<Database> OpenDatabase(const std::string& spec);
+std::unique_ptr<Database> OpenDatabase(const std::string& address);
 std::unique_ptr<Database> OpenSqlite(const std::string& file);
 std::unique_ptr<Database> OpenPostgres(const std::string& url, int connections);
 

@@ -65,7 +65,6 @@ void PlayerMove::SuperSet() {
                                          : eng::LocalText{"- 관통력 {0}", {core::FormatPattern(value * 1000, "#,##0")}});
   }
   if (SuperLevels.size() >= kSuperRows.size()) ship::SetShown(Skill_Warp, SuperLevels[kSuperRows.size() - 1] >= 1);
-  ShowPurchasable();
 }
 
 bool PlayerMove::CanBuySuper(ship::SuperLetter letter) const {

@@ -22,7 +22,7 @@ class RemoteClientTest : public testing::Test {
   void StartServer(int port = 0) {
     server::ServerConfig config = RunningServer::Loose();
     config.port = port;
-    server_ = std::make_unique<RunningServer>(db_.Spec(), config);
+    server_ = std::make_unique<RunningServer>(db_.Address(), config);
     url_ = server_->url();
   }
 

@@ -60,12 +60,12 @@ inline void PgExec(const std::string& url, const std::string& sql) {
   ASSERT_TRUE(ok) << sql << ": " << why;
 }
 
-// A fresh database of the engine: its spec for OpenDatabase, dropped again when this goes.
+// A fresh database of the engine: its address for OpenDatabase, dropped again when this goes.
 class ScratchDatabase {
  public:
   explicit ScratchDatabase(Engine engine) : engine_(engine) {
     if (engine == Engine::Sqlite) {
-      spec_ = (dir_.path() / "services.db").string();
+      address_ = (dir_.path() / "services.db").string();
       return;
     }
     admin_ = PostgresAdminUrl();
@@ -73,20 +73,20 @@ class ScratchDatabase {
     static std::atomic<int> counter{0};
     name_ = "t_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
     PgExec(admin_, "CREATE DATABASE " + name_);
-    spec_ = admin_.substr(0, admin_.rfind('/') + 1) + name_;
+    address_ = admin_.substr(0, admin_.rfind('/') + 1) + name_;
   }
   ~ScratchDatabase() {
     if (!name_.empty()) PgExec(admin_, "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
   }
-  bool Ready() const { return !spec_.empty(); }
-  const std::string& Spec() const { return spec_; }
+  bool Ready() const { return !address_.empty(); }
+  const std::string& Address() const { return address_; }
   const std::filesystem::path& Dir() const { return dir_.path(); }
   Engine engine() const { return engine_; }
 
  private:
   Engine engine_;
   apptest::TempDir dir_;
-  std::string admin_, name_, spec_;
+  std::string admin_, name_, address_;
 };
 
 struct Answer {
@@ -118,9 +118,9 @@ inline Answer SendTo(int port, const std::string& method, const std::string& pat
 // A running server and a client of it.
 class RunningServer {
  public:
-  RunningServer(const std::string& spec, server::ServerConfig config = Loose()) {
+  RunningServer(const std::string& address, server::ServerConfig config = Loose()) {
     server::InitCrypto();
-    db_ = server::OpenDatabase(spec);
+    db_ = server::OpenDatabase(address);
     store_ = std::make_unique<server::Store>(*db_);
     store_->Migrate();
     config.port = config.port == 8090 ? 0 : config.port;
@@ -216,7 +216,7 @@ class ServerTest : public testing::TestWithParam<Engine> {
                                  "tests/server/pg_cluster.sh start build/default/pg-test";
   }
   RunningServer& Start(server::ServerConfig config = RunningServer::Loose()) {
-    server_ = std::make_unique<RunningServer>(db_->Spec(), config);
+    server_ = std::make_unique<RunningServer>(db_->Address(), config);
     return *server_;
   }
   std::unique_ptr<ScratchDatabase> db_;

@@ -295,11 +295,11 @@ TEST_P(ServerTest, PasswordsAndTokensAreNeitherLoggedNorStoredInTheClear) {
   s.Stop();
   if (GetParam() == Engine::Sqlite) {
     std::string bytes;
-    for (const char* suffix : {"", "-wal"}) bytes += ReadAll(db_->Spec() + suffix);
+    for (const char* suffix : {"", "-wal"}) bytes += ReadAll(db_->Address() + suffix);
     ASSERT_FALSE(bytes.empty());
     EXPECT_EQ(bytes.find(password), std::string::npos);
     EXPECT_EQ(bytes.find(token), std::string::npos);
-    EXPECT_EQ(std::filesystem::status(db_->Spec()).permissions() & std::filesystem::perms::others_all,
+    EXPECT_EQ(std::filesystem::status(db_->Address()).permissions() & std::filesystem::perms::others_all,
               std::filesystem::perms::none);
   }
 }
