@@ -33,6 +33,15 @@
       if (!Module || !running) throw new Error('the game is not running here (' + hook.status + ')');
       return Module.ccall('orbalune_run', 'string', ['string'], [String(line)]);
     },
+    // The sign-in kept for a game-services server, { server, account, token }, or null (web/account.js).
+    servicesAccount() { return Module && running ? JSON.parse(Module.ccall('orbalune_account', 'string', [], [])) : null; },
+    // Keeps a sign-in to `server` and restarts the game on that server's cloud: "" when done, else the reason.
+    useServices(server, account, token) { return restartAfter(() => Module.ccall('orbalune_sign_in', 'string',
+      ['string', 'string', 'string'], [String(server), String(account), String(token)])); },
+    // Forgets the sign-in and restarts the game on this browser's cloud.
+    forgetServices() { return restartAfter(() => { Module.ccall('orbalune_sign_out', null, [], []); return ''; }); },
+    // Calls `then` once the game runs (at once when it does).
+    whenRunning(then) { if (running) then(); else whenRunningCalls.push(then); },
     // Moves the page's clock on by `seconds`, as if that much time had passed (for tests of the
     // hidden-tab catch-up).
     advanceClock(seconds) { clockShift += Number(seconds) || 0; },
@@ -65,6 +74,19 @@
     hiddenWakes: 0,
   };
   const frameMs = [];
+  const whenRunningCalls = [];
+
+  // Saves, does `change` (which answers "" or why it could not), and when it could, keeps the saved
+  // folder in IndexedDB and reloads: the game starts again with what changed.
+  function restartAfter(change) {
+    if (!Module || !running) return 'the game is not running here (' + hook.status + ')';
+    Module.ccall('orbalune_save', null, [], []);
+    const why = change();
+    if (why) return why;
+    running = false;
+    persist(() => location.reload());
+    return '';
+  }
 
   function show(html, buttons = []) {
     message.innerHTML = html;
@@ -349,6 +371,7 @@
       if (document.hidden) saveNow(); else keepAwake();
     });
     window.addEventListener('pagehide', () => { if (running) saveNow(); });
+    for (const then of whenRunningCalls.splice(0)) then();
   }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

@@ -64,6 +64,14 @@ void WebSettings::Apply(scene::DesktopSettings next) {
   app::desktop::SaveSettings(file_, stored_, log_);
 }
 
+void WebSettings::UseServer(const std::optional<std::string>& server) {
+  scene::DesktopSettings next = stored_;
+  next.cloudOnServer = server.has_value();
+  if (server) next.cloudServer = *server;
+  Apply(next);
+  if (panel_) panel_->Show(stored_);
+}
+
 void WebSettings::BeforeFrame(eng::Scene&, double) {
   const bool fullscreen = PageFullscreen() != 0;
   if (panel_ && fullscreen != stored_.fullscreen) {  // the page's button, or Esc leaving it

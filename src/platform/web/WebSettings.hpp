@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "platform/Ref.hpp"
@@ -29,6 +30,10 @@ class WebSettings {
   bool PanelShown() const;
   // The settings as the page started with them.
   const scene::DesktopSettings& stored() const { return stored_; }
+
+  // The page signed in to a services server (or out, with none): the cloud row follows, and the cloud
+  // goes there from the next start.
+  void UseServer(const std::optional<std::string>& server);
 
   // What the page learnt of its storage (shown in the overlay).
   static void SetStorageText(std::string text);
