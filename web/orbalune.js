@@ -1,6 +1,7 @@
 // The page around the game: the tab lock, the files the game reads, the saves in IndexedDB, the frame
 // loop (drawn while the tab is seen, caught up in whole steps while it is hidden), sound after the
-// first tap, fullscreen, save export and import, and the automation hook window.orbalune.
+// first tap, fullscreen, save export and import, and the automation hook window.orbalune. Its texts
+// are those of page-texts.js, in the game's language once the saves tell it.
 'use strict';
 (() => {
   const LOCK = 'orbalune-game';
@@ -13,6 +14,10 @@
   const message = document.getElementById('message');
   const saves = document.getElementById('saves');
   const storageLine = document.getElementById('storage');
+  // Without page-texts.js (a server that did not send it) the keys show, and start() says why.
+  const texts = window.orbalunePageTexts || {
+    say: (key, values = []) => [key, ...values].join(' '), setLanguage() {}, onChange() {}, language: () => 'ko',
+  };
   let Module = null;
   let running = false;
   let clockShift = 0;            // seconds the page's clock was moved on (tests: hook.advanceClock)
@@ -33,6 +38,15 @@
       if (!Module || !running) throw new Error('the game is not running here (' + hook.status + ')');
       return Module.ccall('orbalune_run', 'string', ['string'], [String(line)]);
     },
+    // The sign-in kept for a game-services server, { server, account, token }, or null (web/account.js).
+    servicesAccount() { return Module && running ? JSON.parse(Module.ccall('orbalune_account', 'string', [], [])) : null; },
+    // Keeps a sign-in to `server` and restarts the game on that server's cloud: "" when done, else the reason.
+    useServices(server, account, token) { return restartAfter(() => Module.ccall('orbalune_sign_in', 'string',
+      ['string', 'string', 'string'], [String(server), String(account), String(token)])); },
+    // Forgets the sign-in and restarts the game on this browser's cloud.
+    forgetServices() { return restartAfter(() => { Module.ccall('orbalune_sign_out', null, [], []); return ''; }); },
+    // Calls `then` once the game runs (at once when it does).
+    whenRunning(then) { if (running) then(); else whenRunningCalls.push(then); },
     // Moves the page's clock on by `seconds`, as if that much time had passed (for tests of the
     // hidden-tab catch-up).
     advanceClock(seconds) { clockShift += Number(seconds) || 0; },
@@ -65,18 +79,36 @@
     hiddenWakes: 0,
   };
   const frameMs = [];
+  const whenRunningCalls = [];
 
-  function show(html, buttons = []) {
-    message.innerHTML = html;
-    for (const [label, action] of buttons) {
-      const b = document.createElement('button');
-      b.textContent = label;
-      b.addEventListener('click', action);
-      message.appendChild(b);
-    }
+  // Saves, does `change` (which answers "" or why it could not), and when it could, keeps the saved
+  // folder in IndexedDB and reloads: the game starts again with what changed.
+  function restartAfter(change) {
+    if (!Module || !running) return 'the game is not running here (' + hook.status + ')';
+    Module.ccall('orbalune_save', null, [], []);
+    const why = change();
+    if (why) return why;
+    running = false;
+    persist(() => location.reload());
+    return '';
+  }
+
+  // The message over the page: paragraphs and buttons by their text's key (they follow a change of
+  // language), and a reason as it came, in a box of its own.
+  function show(paragraphs, buttons = [], reason = null) {
+    message.replaceChildren();
+    const add = (tag, key, text) => {
+      const element = document.createElement(tag);
+      if (key) element.dataset.text = key;
+      element.textContent = key ? texts.say(key) : text;
+      message.appendChild(element);
+      return element;
+    };
+    for (const key of paragraphs) add('p', key);
+    if (reason !== null) add('pre', null, reason);
+    for (const [key, action] of buttons) add('button', key).addEventListener('click', action);
     message.hidden = false;
   }
-  const escape = (text) => String(text).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 
   function fail(reason) {
     if (hook.status === 'error') return;
@@ -84,7 +116,7 @@
     hook.status = 'error';
     hook.error = String(reason);
     console.error('orbalune: ' + reason);
-    show('<p>게임을 시작할 수 없습니다.</p><pre>' + escape(reason) + '</pre>', [['다시 불러오기', () => location.reload()]]);
+    show(['cannotStart'], [['reload', () => location.reload()]], String(reason));
   }
   window.addEventListener('error', (e) => { if (!hook.ready) fail(e.message || 'a script failed'); });
   window.addEventListener('unhandledrejection', (e) => { if (!hook.ready) fail((e.reason && e.reason.message) || e.reason); });
@@ -126,11 +158,17 @@
       kept = false;
     }
     hook.storagePersisted = kept;
-    storageLine.textContent = kept ? '브라우저가 이 게임의 저장소를 보관합니다 (IndexedDB)'
-                                   : '브라우저가 보관을 거부함: 저장이 지워질 수 있으니 내보내기로 백업하세요';
-    const short = kept ? '브라우저 저장소 (IndexedDB) · 보관됨' : '브라우저 저장소 · 보관 거부됨: 위에서 내보내기';
-    if (Module) Module.ccall('orbalune_storage_text', null, ['string'], [short]);
+    storageLine.dataset.text = kept ? 'storageKept' : 'storageRefused';
+    storageLine.textContent = texts.say(storageLine.dataset.text);
+    tellStorage();
   }
+  // The game shows the page's text as it is: the page says it again in each language it changes to.
+  function tellStorage() {
+    if (!Module || hook.storagePersisted === undefined) return;
+    const short = texts.say(hook.storagePersisted ? 'storageKeptShort' : 'storageRefusedShort');
+    Module.ccall('orbalune_storage_text', null, ['string'], [short]);
+  }
+  texts.onChange(tellStorage);
 
   // --- The frame loop --------------------------------------------------------------------------------
   let last = 0;
@@ -231,7 +269,7 @@
     try {
       bytes = exportSave();
     } catch (e) {
-      alert('내보낼 수 없습니다: ' + e.message);
+      alert(texts.say('exportFailed', [e.message]));
       return;
     }
     const a = document.createElement('a');
@@ -248,16 +286,16 @@
     importFile.value = '';
     if (!chosen) return;
     const why = importSave(new Uint8Array(await chosen.arrayBuffer()));
-    if (why) alert('가져오지 않았습니다 (저장은 그대로입니다): ' + why);
+    if (why) alert(texts.say('importRefused', [why]));
   });
 
   // --- One tab at a time ------------------------------------------------------------------------------
-  function elsewhere(html) {
+  function elsewhere(paragraphs) {
     hook.status = 'elsewhere';
-    show(html, [['여기서 계속하기', takeOver]]);
+    show(paragraphs, [['continueHere', takeOver]]);
   }
   function takeOver() {
-    show('<p>다른 탭에서 게임을 넘겨받는 중…</p>');
+    show(['takingOver']);
     if (channel) channel.postMessage({ type: 'take-over' });
     navigator.locks.request(LOCK, () => new Promise((release) => { releaseLock = release; location.reload(); }));
   }
@@ -268,7 +306,7 @@
       releaseLock = null;
       saveNow(() => {
         running = false;
-        elsewhere('<p>게임이 다른 탭으로 옮겨졌습니다.</p>');
+        elsewhere(['movedAway']);
         release();
       });
     });
@@ -285,12 +323,25 @@
   }
 
   // --- Start-up -----------------------------------------------------------------------------------------
+  // The language the player chose, once the saves are in: `language = "en"` in the settings file (ours,
+  // so a line is enough); without it the page keeps the browser's.
+  function followSettings(m) {
+    let settings;
+    try {
+      settings = m.FS.readFile(SAVE_DIR + '/settings.toml', { encoding: 'utf8' });
+    } catch (e) {
+      return;                           // no settings yet
+    }
+    const chosen = /^[ \t]*language[ \t]*=[ \t]*"([a-z]+)"/m.exec(settings);
+    if (chosen) texts.setLanguage(chosen[1]);
+  }
   async function start() {
     if (!(await takeLock())) {
-      elsewhere('<p>게임이 다른 탭에서 열려 있습니다.</p><p>같은 저장으로 두 곳에서 할 수는 없습니다.</p>');
+      elsewhere(['openElsewhere', 'notTwice']);
       return;
     }
     if (!window.createOrbalune) throw new Error('game.js: not loaded (the server did not send it)');
+    if (!window.orbalunePageTexts) throw new Error('page-texts.js: not loaded (the server did not send it)');
     const [scene, font] = await Promise.all([fetchBytes('scene.toml'), fetchBytes('font.ttf')]);
     let loadError = null;
     Module = await createOrbalune({
@@ -307,13 +358,14 @@
         running = false;
         hook.status = 'ended';
         persist();
-        show('<p>게임을 마쳤습니다. 저장되었습니다.</p>', [['다시 시작하기', () => location.reload()]]);
+        show(['ended'], [['startAgain', () => location.reload()]]);
       },
       orbaluneSettingsShown: (shown) => { saves.hidden = !shown; },
       orbaluneFocused: () => !document.hidden && document.hasFocus(),
       orbaluneIsFullscreen: () => !!document.fullscreenElement,
       orbaluneSetFullscreen: setFullscreen,
       orbaluneKeepAwake: keepAwake,
+      orbaluneLanguage: (code) => texts.setLanguage(code),
       preRun: [(m) => {
         m.FS.mkdir('/data');
         m.FS.writeFile('/data/scene.toml', scene);
@@ -323,6 +375,7 @@
         m.addRunDependency('saves');
         m.FS.syncfs(true, (err) => {
           if (err) fail('the saves in IndexedDB cannot be read: ' + err);
+          else followSettings(m);
           m.removeRunDependency('saves');
         });
       }],
@@ -349,6 +402,7 @@
       if (document.hidden) saveNow(); else keepAwake();
     });
     window.addEventListener('pagehide', () => { if (running) saveNow(); });
+    for (const then of whenRunningCalls.splice(0)) then();
   }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {

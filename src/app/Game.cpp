@@ -4,11 +4,8 @@
 #include <stdexcept>
 
 #include "app/DataDirectory.hpp"
-#if !defined(__EMSCRIPTEN__)
 #include "platform/RemoteGameServices.hpp"
 #include "platform/ServicesAccount.hpp"
-#include "platform/net/HttpWorker.hpp"
-#endif
 #include "app/StoredValues.hpp"
 #include "platform/Languages.hpp"
 #include "run/GMMove.hpp"
@@ -33,10 +30,6 @@ eng::LocalGameServicesOptions ServicesOptions(const scene::SceneData& data, cons
 std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data, const GameConfig& config) {
   eng::LocalGameServicesOptions local = ServicesOptions(data, config);
   if (!config.servicesMode.server) return std::make_unique<eng::LocalGameServices>(std::move(local));
-#if defined(__EMSCRIPTEN__)
-  // The page's client of a server comes with the browser build; until then the local services.
-  return std::make_unique<eng::LocalGameServices>(std::move(local));
-#else
   eng::RemoteGameServicesOptions remote;
   remote.server = *config.servicesMode.server;
   // The sign-in kept by `orbalune account ...` for this very server.
@@ -48,9 +41,8 @@ std::unique_ptr<eng::GameServices> MakeGameServices(const scene::SceneData& data
   remote.achievements = std::move(local.achievements);
   remote.waitForAnswers = config.waitForServices;
   remote.messages = config.messages;
-  auto client = std::make_unique<eng::HttpWorker>(remote.server);
+  auto client = eng::OpenHttpClient(remote.server);
   return std::make_unique<eng::RemoteGameServices>(std::move(remote), std::move(client));
-#endif
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace eng {
@@ -18,8 +19,7 @@ struct HttpAnswer {
 };
 
 // Talks to one server, off the caller's thread: calls go out in order, and their answers come back,
-// in the same order, from Poll on the caller's thread. The desktop's is a worker thread
-// (platform/net); a browser's would be fetch.
+// in the same order, from Poll on the caller's thread.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;
@@ -28,5 +28,9 @@ class HttpClient {
   // call sent so far is answered (each is bounded by the client's time-outs).
   virtual void Poll(bool waitForAll) = 0;
 };
+
+// This build's client of `serverUrl` (as NormalizeServerUrl gives it): a worker thread on the desktop,
+// the page's fetch in a browser.
+std::unique_ptr<HttpClient> OpenHttpClient(const std::string& serverUrl);
 
 }  // namespace eng

@@ -81,6 +81,23 @@ def wait_running(driver, timeout=30):
     assert state[0] == "running", f"the game is not running: {state}"
 
 
+def page_hangul(driver):
+    """The page's own texts outside the canvas (text and the attributes a reader is shown) that hold
+    Hangul."""
+    return driver.execute_script("""
+        const hangul = /[\u1100-\u11ff\u3130-\u318f\uac00-\ud7af]/;
+        const found = [];
+        for (const e of document.body.querySelectorAll('*')) {
+          if (e.tagName === 'SCRIPT' || e.tagName === 'CANVAS') continue;
+          for (const node of e.childNodes)
+            if (node.nodeType === Node.TEXT_NODE && hangul.test(node.data)) found.push(node.data);
+          for (const name of ['title', 'aria-label', 'alt', 'placeholder'])
+            if (hangul.test(e.getAttribute(name) || '')) found.push(name + '=' + e.getAttribute(name));
+        }
+        if (hangul.test(document.title)) found.push(document.title);
+        return found;""")
+
+
 def summary(driver):
     return driver.execute_script("return orbalune.summary()")
 
@@ -102,19 +119,38 @@ class BrowserTest(unittest.TestCase):
         cls.server.server_close()
 
     def test_0_another_language_is_asked_once(self):
+        """An English browser is asked once; the page's own texts follow the browser until the game's
+        language is chosen, then the game's, also after a reload."""
         d = browser("en-US")
         self.addCleanup(d.quit)
         d.get(self.url)
         wait_running(d)
         self.assertIn("UI_Language", summary(d)["panels"], "an English browser is asked which language to use")
+        self.assertEqual(page_hangul(d), [], "the page's own texts in English")
+        self.assertEqual(d.find_element("id", "export").get_attribute("textContent"), "Export save")
         run(d, "press SettingsPanel.ChooseEnglish")
         wait_for(d, "return !orbalune.summary().panels.includes('UI_Language')", 10, "the choice")
         self.assertEqual(summary(d)["labels"]["Lbl_But_SettingsClose"], "Close", "every label in English")
+        run(d, "call SettingsPanel.Open")
+        wait_for(d, "return orbalune.summary().labels.Txt_DataDir.startsWith('Browser storage')", 10,
+                 "the page's storage text in the game's settings")
+        self.assertEqual(page_hangul(d), [])
+        # The settings' language row: the page follows at once, the storage row in the game too.
+        run(d, "press SettingsPanel.NextLanguage")
+        wait_for(d, "return orbalunePageTexts.language() === 'ko'", 10, "the page following the game")
+        self.assertEqual(d.find_element("id", "export").get_attribute("textContent"), "저장 내보내기")
+        self.assertEqual(d.find_element("id", "fullscreen").get_attribute("title"), "전체 화면")
+        wait_for(d, "return orbalune.summary().labels.Txt_DataDir.startsWith('브라우저 저장소')", 10,
+                 "the storage row in Korean")
+        run(d, "call SettingsPanel.Close")
         time.sleep(2.5)  # the page writes its files to IndexedDB after each second's save
         d.refresh()
         wait_running(d)
         self.assertNotIn("UI_Language", summary(d)["panels"], "the answer is kept")
-        self.assertEqual(summary(d)["labels"]["Lbl_But_SettingsClose"], "Close")
+        self.assertEqual(summary(d)["labels"]["Lbl_But_SettingsClose"], "닫기")
+        self.assertEqual(d.execute_script("return orbalunePageTexts.language()"), "ko",
+                         "the stored language over the browser's")
+        self.assertEqual(d.find_element("id", "import").get_attribute("textContent"), "저장 가져오기")
 
     def test_1_play_reload_and_second_tab(self):
         d = self.driver

@@ -37,6 +37,10 @@ HttpAnswer Perform(httplib::Client& client, const HttpCall& call) {
 
 }  // namespace
 
+std::unique_ptr<HttpClient> OpenHttpClient(const std::string& serverUrl) {
+  return std::make_unique<HttpWorker>(serverUrl);
+}
+
 HttpWorker::HttpWorker(std::string serverUrl, double connectSeconds, double answerSeconds)
     : url_(std::move(serverUrl)), connectSeconds_(connectSeconds), answerSeconds_(answerSeconds) {
   thread_ = std::thread([this] { Work(); });

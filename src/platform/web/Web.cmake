@@ -7,10 +7,10 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${ORBALUNE_WEB_DEPS}/prefix")
 file(GLOB_RECURSE ORBALUNE_LIB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/platform/web/.*")
-# Desktop only: the services server, the desktop's HTTP client and what uses it (a page talks to the
-# server with fetch).
+# Desktop only: the services server, the desktop's HTTP client and the account commands (a page talks
+# to the server with fetch, platform/web/FetchHttpClient).
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/(server|platform/net)/.*")
-list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/(app/AccountTool|platform/RemoteGameServices|platform/ServicesAccount)\\.cpp$")
+list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/AccountTool\\.cpp$")
 file(GLOB ORBALUNE_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
 
 set(ORBALUNE_WEB_FLAGS -fexceptions)

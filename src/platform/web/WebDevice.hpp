@@ -37,6 +37,7 @@ class WebDevice : public app::Device {
     draw_ = draw;
   }
   const WebSettings& settings() const { return *settings_; }
+  WebSettings& settings() { return *settings_; }
 
   eng::Os& Os() override { return os_; }
   eng::AudioDevice& Audio() override { return audio_; }
@@ -47,6 +48,7 @@ class WebDevice : public app::Device {
   double Seconds() const override { return seconds_; }
   bool Screenshot(const eng::Scene& scene, const std::filesystem::path& png, std::string& why) override;
   bool PrintsSummaryLine() const override { return false; }
+  bool WaitsForServices() const override { return false; }  // a page never waits: answers come between frames
 
  private:
   WebDevice() = default;

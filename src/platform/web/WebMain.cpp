@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/ScriptPlayer.hpp"
 #include "app/Session.hpp"
 #include "app/Summary.hpp"
+#include "platform/ServicesAccount.hpp"
 #include "platform/web/WebDevice.hpp"
 #include "scene/SceneData.hpp"
 #include "services/SaveTools.hpp"
@@ -97,6 +99,9 @@ int Start() {
   config.away.budgetSeconds = game->device->settings().stored().catchUpBudget.value_or(kCatchUpBudget);
   config.away.sliceSeconds = kCatchUpSlice;
   config.away.gaps = false;
+  // The cloud of a services server once the page signed in to it (web/account.js), else this browser's.
+  if (game->device->settings().stored().cloudOnServer)
+    config.servicesMode.server = game->device->settings().stored().cloudServer;
   try {
     game->session = std::make_unique<app::Session>(std::move(device), game->data, config, std::cout, std::cerr);
   } catch (const std::exception& e) {
@@ -177,6 +182,39 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_save_file(const char* verb, const char
   std::ostringstream out, err;
   const int code = RunSaveCommand({verb, file}, kSaveDir, out, err);
   g->text = code == 0 ? "" : (err.str().empty() ? "refused" : err.str());
+  return g->text.c_str();
+}
+
+// The page signed in to a services server (web/account.js): the sign-in is kept as the desktop keeps
+// it, in the saved folder, and the cloud goes to that server from the next start. "" when done, else
+// the reason.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_sign_in(const char* server, const char* account, const char* token) {
+  if (!g) return "the game has not started";
+  const std::optional<std::string> url = eng::NormalizeServerUrl(server);
+  if (!url) return "not a server address (http://HOST:PORT or https://HOST[:PORT])";
+  try {
+    eng::StoreServicesAccount(kSaveDir, {*url, account, token});
+  } catch (const std::exception& e) {
+    g->text = e.what();
+    return g->text.c_str();
+  }
+  g->device->settings().UseServer(url);
+  return "";
+}
+
+// Forgets the page's sign-in; the cloud is this browser's again from the next start.
+EMSCRIPTEN_KEEPALIVE void orbalune_sign_out() {
+  if (!g) return;
+  eng::ForgetServicesAccount(kSaveDir);
+  g->device->settings().UseServer(std::nullopt);
+}
+
+// The sign-in kept for a services server, {"server", "account", "token"}, or null.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_account() {
+  if (!g) return "null";
+  const std::optional<eng::ServicesAccount> kept = eng::LoadServicesAccount(kSaveDir);
+  g->text = kept ? nlohmann::json{{"server", kept->server}, {"account", kept->account}, {"token", kept->token}}.dump()
+                 : "null";
   return g->text.c_str();
 }
 

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <utility>
 
 #include "app/desktop/Settings.hpp"
@@ -10,8 +11,10 @@
 namespace web {
 namespace {
 
-std::string& StorageText() {
-  static std::string text = "브라우저 저장소 (IndexedDB)";
+// The page's own words on its storage, in the language it shows (it says them again after each change);
+// until it has, the game's own.
+std::optional<std::string>& StorageText() {
+  static std::optional<std::string> text;
   return text;
 }
 
@@ -23,6 +26,8 @@ EM_JS(int, BrowserPrefersAnotherLanguage, (), {
 });
 EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
 EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
+// The page's own texts follow the game's language ("ko", "en").
+EM_JS(void, PageLanguage, (const char* code), { Module.orbaluneLanguage(UTF8ToString(code)); });
 
 }  // namespace
 
@@ -51,6 +56,7 @@ void WebSettings::Attach(eng::Scene& scene) {
   const bool ask = stored_.language.empty() && BrowserPrefersAnotherLanguage() != 0;
   panel_->Show(stored_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
+  if (!stored_.language.empty()) PageLanguage(scene.services().texts.language().c_str());
   if (ask) panel_->AskLanguage();
 }
 
@@ -58,10 +64,20 @@ void WebSettings::Apply(scene::DesktopSettings next) {
   next.interfaceScale = 100;
   if (next.volume != stored_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
   if (next.fullscreen != stored_.fullscreen) PageSetFullscreen(next.fullscreen);
+  const bool languageChanged = next.language != stored_.language && !next.language.empty();
   const bool scaleAsked = next.interfaceScale != stored_.interfaceScale;
   stored_ = next;
   if (scaleAsked && panel_) panel_->Show(stored_);
   app::desktop::SaveSettings(file_, stored_, log_);
+  if (languageChanged && panel_) PageLanguage(panel_->scene().services().texts.language().c_str());
+}
+
+void WebSettings::UseServer(const std::optional<std::string>& server) {
+  scene::DesktopSettings next = stored_;
+  next.cloudOnServer = server.has_value();
+  if (server) next.cloudServer = *server;
+  Apply(next);
+  if (panel_) panel_->Show(stored_);
 }
 
 void WebSettings::BeforeFrame(eng::Scene&, double) {
@@ -72,7 +88,11 @@ void WebSettings::BeforeFrame(eng::Scene&, double) {
     app::desktop::SaveSettings(file_, stored_, log_);
   }
   audio_.SetMuted(stored_.muteWhenUnfocused && PageFocused() == 0);
-  if (PanelShown() && panel_->Txt_DataDir) panel_->Txt_DataDir->text = StorageText();
+  if (PanelShown() && panel_->Txt_DataDir) {
+    eng::UiLabel& row = *panel_->Txt_DataDir;
+    if (!StorageText()) row.Say("브라우저 저장소 (IndexedDB)");
+    else if (row.local || row.text != *StorageText()) row.SetPlain(*StorageText());
+  }
 }
 
 bool WebSettings::PanelShown() const {

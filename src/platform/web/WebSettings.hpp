@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "platform/Ref.hpp"
@@ -14,7 +15,8 @@ namespace web {
 // tab is hidden or another window has the focus when asked, fullscreen through the page (the browser
 // grants it only to a tap), the interface scale left to the page (the canvas fills the viewport).
 // Where the data directory's row stands, the overlay says where the saves live and whether the
-// browser agreed to keep them. Changes are stored in the settings file in the saved folder.
+// browser agreed to keep them. Changes are stored in the settings file in the saved folder; the page's
+// own texts are told each language the game changes to.
 class WebSettings {
  public:
   WebSettings(eng::sdl::SdlAudio& audio, scene::DesktopSettings stored, std::filesystem::path file,
@@ -30,7 +32,12 @@ class WebSettings {
   // The settings as the page started with them.
   const scene::DesktopSettings& stored() const { return stored_; }
 
-  // What the page learnt of its storage (shown in the overlay).
+  // The page signed in to a services server (or out, with none): the cloud row follows, and the cloud
+  // goes there from the next start.
+  void UseServer(const std::optional<std::string>& server);
+
+  // What the page learnt of its storage, in the page's own words and language (shown in the overlay as
+  // it is; the page says it again when the language changes).
   static void SetStorageText(std::string text);
 
  private:
