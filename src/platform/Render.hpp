@@ -22,6 +22,9 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   core::Color tint;
   float size = 1;  // picture edge in world units at scale 1
   int order = 0;   // sorting: higher draws on top
+  // Floating world texts drawn after it keep off it: one that would cover it is drawn just above it
+  // (the player's ship, which rewards and losses would otherwise hide in a crowded fight).
+  bool keepsWorldTextsOut = false;
 };
 
 // A text drawn in the world at the object's position (floating rewards).

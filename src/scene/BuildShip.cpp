@@ -240,7 +240,7 @@ void BuildShip(Context& c) {
   hull.radius = c.data.triggers.ship_radius;
   hull.layer = eng::Layer::Ship;
   Flame(ship);
-  Picture(Part(c, ship, "Hull", {0, 0, 0}), "ship", kShipSize, kShipOrder);
+  Picture(Part(c, ship, "Hull", {0, 0, 0}), "ship", kShipSize, kShipOrder).keepsWorldTextsOut = true;
   p.Ship = &ship;
   p.ShootArea = &Part(c, ship, "ShootArea", {0, 1.6f, 0});
   c.basicSound = &Sound(ship, "basic_shot", 0.35f);

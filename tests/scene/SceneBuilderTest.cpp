@@ -270,6 +270,7 @@ TEST(SceneBuilder, TheShipIsDrawnOverItsAddonsAndTheFight) {
   const eng::GameObject* hull = game.scene->FindByName("Hull");
   ASSERT_NE(hull, nullptr);
   const int ship = hull->GetComponent<eng::SpriteRenderer>()->order;
+  EXPECT_TRUE(hull->GetComponent<eng::SpriteRenderer>()->keepsWorldTextsOut) << "nor do floating texts cover it";
   const std::set<std::string> over{"Barrier", "BigBang", "Player"};
   int below = 0;
   for (const eng::SpriteRenderer* sprite : All<eng::SpriteRenderer>(*game.scene, true)) {

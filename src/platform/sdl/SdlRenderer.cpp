@@ -130,7 +130,7 @@ void SdlRenderer::FindTextKeepOuts(const Scene& scene) {
   keepOuts_.clear();
   WalkInterface(scene, [&](GameObject& object, const UiCanvas& canvas) {
     if (const UiRect* rect = Find<UiRect>(object); rect && rect->keepsWorldTextsOut)
-      keepOuts_.push_back(ToOutput(ComputeRect(object), canvas));
+      keepOuts_.push_back({ToOutput(ComputeRect(object), canvas), false});
     return true;
   });
 }
@@ -172,6 +172,8 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& spr
   const core::Vec2 screen = camera.WorldToScreen({position.x + pose.offset.x, position.y + pose.offset.y, position.z});
   const float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
   const float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
+  if (sprite.keepsWorldTextsOut)
+    keepOuts_.push_back({{cx - std::fabs(w) * 0.5f, cy - std::fabs(h) * 0.5f, std::fabs(w), std::fabs(h)}, true});
   const float reach = (std::fabs(w) + std::fabs(h)) * 0.75f;
   if (cx + reach < static_cast<float>(viewport_.x) || cy + reach < static_cast<float>(viewport_.y) ||
       cx - reach > static_cast<float>(viewport_.x + viewport_.width) ||
@@ -218,16 +220,19 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
     const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
     if (viewLeft + half < viewRight - half) cx = std::clamp(cx, viewLeft + half, viewRight - half);
   }
-  // Nor does it run under the buttons it rises towards: it stops just below them and fades there.
+  // Nor does it run under the buttons it rises towards (it stops just below them and fades there),
+  // nor cover the ship (it shows just above it).
   if (!keepOuts_.empty() && cy >= static_cast<float>(viewport_.y)) {
-    const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
-    const float halfHeight = static_cast<float>(resources_.fonts().LineHeight(size, true)) * 0.5f;
-    // Each move only goes down, so a few rounds settle it below a stack of rectangles.
+    // The text's extent with its rim.
+    const float rim = static_cast<float>(TextTextures::HeavyOutlineWidth(size));
+    const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f + rim;
+    const float halfHeight = static_cast<float>(resources_.fonts().LineHeight(size, true)) * 0.5f + rim;
+    // A few rounds settle it clear of a stack of rectangles.
     for (size_t round = 0; round <= keepOuts_.size(); ++round) {
       bool moved = false;
-      for (const PixelRect& r : keepOuts_)
+      for (const auto& [r, above] : keepOuts_)
         if (cx + half > r.x && cx - half < r.x + r.w && cy + halfHeight > r.y && cy - halfHeight < r.y + r.h) {
-          cy = r.y + r.h + halfHeight;
+          cy = above ? r.y - halfHeight : r.y + r.h + halfHeight;
           moved = true;
         }
       if (!moved) break;
@@ -414,20 +419,17 @@ void SdlRenderer::DrawText(std::string_view text, float x, float y, float w, flo
   const int rim = look == TextLook::Outlined ? TextTextures::OutlineWidth(pixelSize)
                   : look == TextLook::Heavy  ? TextTextures::HeavyOutlineWidth(pixelSize)
                                              : 0;
-  // The shadow: the same line (with its rim) in translucent black, a little down and right.
-  const bool shadowed = look == TextLook::Shadowed || look == TextLook::Heavy;
-  const float shadowAlpha = look == TextLook::Heavy ? 0.7f : 0.55f;
-  const uint32_t shadow = static_cast<uint32_t>(static_cast<float>(argb >> 24) * shadowAlpha) << 24;
-  const float drop = look == TextLook::Heavy ? std::max(2.0f, static_cast<float>(pixelSize) / 10)
-                                             : std::max(1.0f, static_cast<float>(pixelSize) / 16);
+  // The shadow: the same line in translucent black, a little down and right.
+  const uint32_t shadow = static_cast<uint32_t>(static_cast<float>(argb >> 24) * 0.55f) << 24;
+  const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16);
   float top = y + h * 0.5f - static_cast<float>(lines * lineHeight) * 0.5f;
   ForEachLine(text, [&](std::string_view line) {
     if (const CachedTexture* t = texts_.Get(line, pixelSize, bold, argb, rim)) {
       const float tw = static_cast<float>(t->width - 2 * rim);
       const float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) * 0.5f;
       const float cx = left + tw * 0.5f, cy = top + static_cast<float>(lineHeight) * 0.5f;
-      if (shadowed && (shadow >> 24) > 8)
-        if (const CachedTexture* s = texts_.Get(line, pixelSize, bold, QuantizeAlpha(shadow), rim)) Copy(*s, cx + drop, cy + drop);
+      if (look == TextLook::Shadowed && (shadow >> 24) > 8)
+        if (const CachedTexture* s = texts_.Get(line, pixelSize, bold, QuantizeAlpha(shadow))) Copy(*s, cx + drop, cy + drop);
       Copy(*t, cx, cy);
     }
     top += static_cast<float>(lineHeight);

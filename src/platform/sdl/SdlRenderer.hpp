@@ -53,7 +53,8 @@ class SdlRenderer {
     uint64_t serial;
     bool text;
   };
-  // The rectangles (output pixels) floating texts keep clear of this frame.
+  // The interface's rectangles (output pixels) floating texts keep clear of this frame; the sprites
+  // that keep them off add theirs as they are drawn.
   void FindTextKeepOuts(const Scene& scene);
   void DrawWorld(const Scene& scene);
   void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
@@ -73,7 +74,7 @@ class SdlRenderer {
   void DrawSavingNotice(const Scene& scene);
   // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
   // text (over bright art) gets a dark rim, shadowed text a soft drop shadow; heavy text (floating
-  // texts, over explosions of any colour) a wider rim and a darker shadow.
+  // texts, over explosions of any colour) a rim twice as wide.
   enum class TextLook : uint8_t { Plain, Shadowed, Outlined, Heavy };
   void DrawText(std::string_view text, float x, float y, float w, float h, int pixelSize, bool bold, TextAlign align,
                 uint32_t argb, TextLook look = TextLook::Plain);
@@ -92,7 +93,11 @@ class SdlRenderer {
   int spriteMissesAtStart_ = 0;
   std::vector<int> artOfSprite_;  // SpriteId → catalog index, -1 unknown, -3 not looked up yet
   std::vector<WorldItem> items_;
-  std::vector<PixelRect> keepOuts_;
+  struct KeepOut {
+    PixelRect rect;
+    bool above;  // a text is moved above it (else below it)
+  };
+  std::vector<KeepOut> keepOuts_;
   std::vector<std::pair<const GameObject*, bool>> dims_;  // DrawInterface's, kept to spare the heap
 };
 

@@ -129,25 +129,33 @@ TEST_F(Renderer, WorldTextAndTheCameraMapping) {
 // A world point of the 540 x 960 canvas at the default camera (12 px a unit, y up).
 core::Vec3 WorldAt(float x, float y) { return {(x - 270) / 12, (480 - y) / 12, 0}; }
 
-TEST_F(Renderer, FloatingTextsStopBelowTheRectanglesThatKeepThemOut) {
+TEST_F(Renderer, FloatingTextsKeepClearOfTheButtonsAboveAndOfTheShip) {
   // Two rows of buttons at the top right (rectangles with nothing drawn, so a text under them would
-  // show), and a third such rectangle that is hidden.
+  // show), a third such rectangle that is hidden, and a ship that keeps texts off it.
   for (float top : {10.0f, 64.0f}) Box("Row", 372, top, 154, 46).GetComponent<eng::UiRect>()->keepsWorldTextsOut = true;
   eng::GameObject& hidden = Box("Hidden", 20, 10, 150, 46);
   hidden.GetComponent<eng::UiRect>()->keepsWorldTextsOut = true;
   hidden.SetActive(false);
-  for (core::Vec3 at : {WorldAt(449, 33), WorldAt(95, 33)}) {
+  Sprite("ship", WorldAt(270, 720), 4).GetComponent<eng::SpriteRenderer>()->keepsWorldTextsOut = true;
+  std::vector<eng::GameObject*> texts;
+  for (core::Vec3 at : {WorldAt(449, 33), WorldAt(95, 33), WorldAt(270, 720)}) {
     eng::GameObject& text = scene.CreateObject("Reward");
     text.transform().SetPosition(at);
     auto& world = text.AddComponent<eng::WorldText>();
     world.text = "+1,234원";
     world.height = 2;
     world.color = core::kTextYellow;
+    texts.push_back(&text);
   }
   const auto p = Frame();
   EXPECT_EQ(Changed(p, 372, 10, 154, 100), 0) << "nothing under the two rows";
   EXPECT_GT(Changed(p, 372, 110, 154, 40), 100) << "the text stands right below the lower row";
   EXPECT_GT(Changed(p, 20, 10, 150, 46), 100) << "a hidden rectangle keeps nothing out";
+  EXPECT_GT(Changed(p, 200, 660, 140, 36), 100) << "the text over the ship shows above it";
+  for (eng::GameObject* text : texts) text->SetActive(false);
+  const auto bare = Frame();
+  for (int y = 696; y < 744; ++y)
+    for (int x = 246; x < 294; ++x) ASSERT_EQ(At(p, x, y), At(bare, x, y)) << "the ship is not covered at " << x << "," << y;
 }
 
 TEST_F(Renderer, AFadingFloatingTextKeepsItsDarkRimOverBrightArt) {
