@@ -49,7 +49,8 @@ eng::LocalText WebSettings::CloudNote() const {
   if (!stored_.cloudOnServer) return "이 브라우저 · 눌러서 서버에 로그인";
   const std::optional<eng::ServicesAccount> kept = eng::LoadServicesAccount(file_.parent_path());
   if (!kept || kept->server != stored_.cloudServer) return "로그인하지 않음 · 눌러서 로그인";
-  return eng::LocalText("{0} · {1}", {eng::LocalText(scene::ShortPath(kept->account, 14)), eng::LocalText(scene::ShortPath(kept->server, 26))});
+  return eng::LocalText("{0} · {1}", {eng::LocalText(scene::ShortPath(kept->account, 14)),
+                                      eng::LocalText(scene::ShortPath(kept->server, 26))});
 }
 
 void WebSettings::SetStorageText(std::string text) {
