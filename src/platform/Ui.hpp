@@ -32,6 +32,9 @@ class UiRect : public ComponentOf<UiRect> {
   core::Vec2 anchorMax{0.5f, 0.5f};
   core::Vec2 offsetMin;  // top-left corner offset
   core::Vec2 offsetMax;  // bottom-right corner offset
+  // While shown, floating world texts keep clear of this rectangle: one that would run under it is
+  // drawn just below it instead (for the buttons at the top of the screen, which texts rise towards).
+  bool keepsWorldTextsOut = false;
 
   // A box of the given size whose centre sits at `center` pixels from the anchor point.
   void SetBox(core::Vec2 anchor, core::Vec2 center, core::Vec2 size);

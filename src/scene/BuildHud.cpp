@@ -20,9 +20,15 @@ constexpr float kIcon = 46, kIconGap = 8, kIconsLeft = 372;
 constexpr float kSkill = 70, kSkillsTop = 856;
 constexpr float kMove = 76, kMoveLeft = 452;
 
+// Floating texts rise towards the top of the screen: they stop below what stands there.
+void KeepTextsOut(eng::GameObject& object) {
+  if (auto* rect = object.GetComponent<eng::UiRect>()) rect->keepsWorldTextsOut = true;
+}
+
 void TopLeft(Context& c, eng::GameObject& hud) {
   eng::GameObject& back = c.ui.Node(hud, "HudStatus", {8, 8, 350, 100});
   c.ui.Fill(back, {0, 0, 0, 0.35f}, 14);
+  KeepTextsOut(back);
   c.run->Txt_LightYear = &c.ui.Label(back, "Txt_LightYear", {12, 6, 330, 30}, {"- 지구로 부터 : {0}광년", {"0.00"}},
                                      {theme::kBody, TextAlign::Left, theme::kText, true});
   c.ship->Txt_Money = &c.ui.Label(back, "Txt_Money", {12, 38, 330, 28}, {"- 자금 : {0}원", {"0"}},
@@ -57,14 +63,18 @@ void TopRight(Context& c, eng::GameObject& hud) {
     float y = 10 + static_cast<float>(place / 3) * (kIcon + kIconGap);
     eng::UiButton& button =
         c.ui.IconButton(hud, icon.name, {x, y, kIcon, kIcon}, icon.action, *icon.target, icon.sprite);
+    KeepTextsOut(button.gameObject());
     if (i < 2) c.run->Buttons.emplace_back(&button);  // no cloud operation during a fight or the warp window
     if (std::string_view(icon.name) == "FBSharingButton") c.run->FBSharingButton = &button;
   }
-  c.sound->ButtonText = &c.ui.Label(hud, "Txt_Sound", {kIconsLeft, 112, 154, 20}, "소리 On",
-                                    {theme::kTiny, TextAlign::Right, theme::kTextDim});
+  eng::UiLabel& soundText = c.ui.Label(hud, "Txt_Sound", {kIconsLeft, 112, 154, 20}, "소리 On",
+                                       {theme::kTiny, TextAlign::Right, theme::kTextDim});
+  KeepTextsOut(soundText.gameObject());
+  c.sound->ButtonText = &soundText;
 
   eng::GameObject& booster = c.ui.Node(hud, "UI_BurnTime", {kIconsLeft, 138, 154, 40});
   c.ui.Fill(booster, {0.55f, 0.35f, 0.05f, 0.85f}, 12);
+  KeepTextsOut(booster);
   booster.AddComponent<PanelMark>();
   c.ui.Label(booster, "Lbl_Booster", {10, 0, 80, 40}, "부스터 ×3",
              {theme::kSmall, TextAlign::Left, theme::kTextGold, true});

@@ -100,7 +100,9 @@ void BuildSettings(Context& c) {
   auto& panel = desktop.AddComponent<SettingsPanel>();
   desktop.AddComponent<Shortcuts>();
   eng::GameObject& hud = *c.canvas->FindChild("HUD");
-  c.ui.IconButton(hud, "But_Settings", {8, 114, 46, 46}, "SettingsPanel.Open", desktop, "ui_gear");
+  eng::UiButton& gear = c.ui.IconButton(hud, "But_Settings", {8, 114, 46, 46}, "SettingsPanel.Open", desktop, "ui_gear");
+  // Floating texts rising at the left edge stop below the gear, as they do below the buttons of the HUD.
+  gear.gameObject().GetComponent<eng::UiRect>()->keepsWorldTextsOut = true;
   Overlay(c, desktop, panel);
 }
 

@@ -17,13 +17,19 @@ namespace scene {
 
 namespace {
 
+// The ship stands over its add-ons and over the bursts and smoke of the fight (order 20), which late
+// in the game cover the middle of the screen: the player always sees where the ship is and where it
+// points. Only its own barrier and the BigBang flash come over it.
 constexpr int kFieldOrder = -5;
 constexpr int kAddonOrder = 8;
-constexpr int kFlameOrder = 9;
-constexpr int kShipOrder = 10;
-constexpr int kBarrierOrder = 11;
+constexpr int kFlameOrder = 22;
+constexpr int kShipOrder = 23;
+constexpr int kBarrierOrder = 24;
 constexpr int kFlashOrder = 30;
 constexpr float kShipSize = 3;
+// Add-ons mounted on the hull are shaded a little darker than their own art, so that the white hull
+// over them keeps its outline however many are owned.
+constexpr core::Color kMountedTint{0.72f, 0.72f, 0.78f, 1};
 
 eng::GameObject& Part(Context& c, eng::GameObject& parent, std::string name, core::Vec3 at) {
   eng::GameObject& object = c.scene.CreateObject(std::move(name), "", &parent);
@@ -55,11 +61,12 @@ eng::Collider& Area(eng::GameObject& object, core::Vec2 halfExtents, core::Vec2 
   return collider;
 }
 
-// An add-on's object: its picture, hidden until the add-on is owned.
+// An add-on's object: its picture, hidden until the add-on is owned; `mounted` for those under the hull.
 eng::GameObject& Addon(Context& c, eng::GameObject& parent, std::string name, std::string_view sprite,
-                       float size, core::Vec3 at) {
+                       float size, core::Vec3 at, bool mounted = true) {
   eng::GameObject& object = Part(c, parent, std::move(name), at);
-  Picture(object, sprite, size, kAddonOrder);
+  eng::SpriteRenderer& picture = Picture(object, sprite, size, kAddonOrder);
+  if (mounted) picture.tint = kMountedTint;
   object.SetActive(false);
   return object;
 }
@@ -84,7 +91,7 @@ void Flame(eng::GameObject& ship) {
 // `letter` is the add-on's letter (a literal): the robot's kills count under it.
 void Robot(Context& c, eng::GameObject& player, std::string_view letter, core::Vec3 at,
            eng::Ref<eng::GameObject>& field) {
-  eng::GameObject& robot = Addon(c, player, "Addon" + std::string(letter), "robot", 1.6f, at);
+  eng::GameObject& robot = Addon(c, player, "Addon" + std::string(letter), "robot", 1.6f, at, false);
   robot.AddComponent<eng::Body>();
   auto& move = robot.AddComponent<RoboMove>(*c.data.robot);
   move.Group = letter;
@@ -134,7 +141,7 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   p.Addon(addon::G).Object = &Addon(c, player, "AddonG", "addon_g", 4.6f, {0, 0, 0});
   p.BulletG = c.empTemplate;
 
-  p.Addon(addon::H).Object = &Addon(c, player, "AddonH", "addon_h", 1.3f, {0, -2.4f, 0});
+  p.Addon(addon::H).Object = &Addon(c, player, "AddonH", "addon_h", 1.3f, {0, -2.4f, 0}, false);
   eng::GameObject& magnet = Part(c, player, "Magnet", {0, 0, 0});
   Picture(magnet, "magnet_field", MagnetMove::kRangeAtScaleOne, kFieldOrder).tint = {1, 1, 1, 0.55f};
   magnet.AddComponent<MagnetMove>();

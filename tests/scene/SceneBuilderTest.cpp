@@ -263,4 +263,27 @@ TEST(SceneBuilder, TheShownMenuTabIsMarked) {
   EXPECT_EQ(lit(), std::vector<size_t>{4});
 }
 
+// Late in the game add-ons crowd round the ship and the fight bursts over it: nothing of the world
+// is drawn over the ship's hull but its own barrier and flashes.
+TEST(SceneBuilder, TheShipIsDrawnOverItsAddonsAndTheFight) {
+  BuiltGame game;
+  const eng::GameObject* hull = game.scene->FindByName("Hull");
+  ASSERT_NE(hull, nullptr);
+  const int ship = hull->GetComponent<eng::SpriteRenderer>()->order;
+  const std::set<std::string> over{"Barrier", "BigBang", "Player"};
+  int below = 0;
+  for (const eng::SpriteRenderer* sprite : All<eng::SpriteRenderer>(*game.scene, true)) {
+    const eng::GameObject& object = sprite->gameObject();
+    if (&object == hull) continue;
+    SCOPED_TRACE(object.name());
+    if (over.contains(object.name())) {
+      EXPECT_GT(sprite->order, ship);
+    } else {
+      EXPECT_LT(sprite->order, ship);
+      ++below;
+    }
+  }
+  EXPECT_GT(below, 30) << "add-ons, meteors, projectiles, bursts and smoke";
+}
+
 }  // namespace

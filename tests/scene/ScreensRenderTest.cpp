@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "meteors/TextPooling.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "platform/sdl/SdlFixture.hpp"
 #include "scene/BuiltScene.hpp"
@@ -175,6 +177,34 @@ TEST(Screens, TheLeaderboardOverlayIsDrawn) {
   const eng::PixelRect card{30, 100, 480, 760};
   EXPECT_GT(ChangedShare(*shown, *hidden, card), 0.02);
   EXPECT_GT(Colours(*shown, card), 24u);
+}
+
+// A reward won under a button at the top of the screen shows below the buttons, not under them.
+TEST(Screens, AFloatingTextUnderTheTopButtonsShowsBelowThem) {
+  const char* const kTopButtons[] = {"But_Save", "But_Load", "FBSharingButton", "But_LeaderBoard",
+                                     "But_Achievements", "But_Sound", "But_Settings"};
+  for (const char* under : {"But_Save", "But_Achievements", "But_Sound", "But_Settings"}) {
+    SCOPED_TRACE(under);
+    BuiltGame game;
+    Live(game);
+    const eng::PixelRect spot = eng::ComputeRect(*game.scene->FindByName(under));
+    const core::Vec3 at = game.scene->services().camera.ScreenToWorld({spot.x + spot.w / 2, spot.y + spot.h / 2});
+    game.built.gm->GetComponent<TextPooling>()->MakeText(core::kTextYellow, {"{0}원", {"12,345"}}, at);
+    eng::GameObject* text = nullptr;
+    for (eng::GameObject* object : game.scene->ObjectsInCreationOrder())
+      if (!object->isTemplate() && object->activeInHierarchy() && object->GetComponent<eng::WorldText>()) text = object;
+    ASSERT_NE(text, nullptr);
+    std::string error;
+    auto shown = eng::sdl::RenderOffscreen(*game.scene, sdltest::Resources(), 540, 960, error);
+    ASSERT_TRUE(shown) << error;
+    text->SetActive(false);
+    auto hidden = eng::sdl::RenderOffscreen(*game.scene, sdltest::Resources(), 540, 960, error);
+    ASSERT_TRUE(hidden) << error;
+    for (const char* button : kTopButtons)
+      EXPECT_EQ(ChangedShare(*shown, *hidden, eng::ComputeRect(*game.scene->FindByName(button))), 0) << button;
+    const eng::PixelRect below{spot.x - 40, 100, spot.w + 80, 100};
+    EXPECT_GT(ChangedShare(*shown, *hidden, below), 0.02) << "the text shows below the buttons";
+  }
 }
 
 }  // namespace

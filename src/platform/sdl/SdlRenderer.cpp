@@ -110,7 +110,10 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Under a full-screen opaque picture (the title, the comic) nothing needs drawing, nor painting.
   const int cover = TopmostCover(scene);
-  if (cover < 0) DrawWorld(scene);
+  if (cover < 0) {
+    FindTextKeepOuts(scene);
+    DrawWorld(scene);
+  }
   DrawInterface(scene, options, cover);
   DrawOverlay(scene);
   DrawSavingNotice(scene);
@@ -122,6 +125,15 @@ void SdlRenderer::Draw(const Scene& scene, const DrawOptions& options) {
 }
 
 // ----- the world -----
+
+void SdlRenderer::FindTextKeepOuts(const Scene& scene) {
+  keepOuts_.clear();
+  WalkInterface(scene, [&](GameObject& object, const UiCanvas& canvas) {
+    if (const UiRect* rect = Find<UiRect>(object); rect && rect->keepsWorldTextsOut)
+      keepOuts_.push_back(ToOutput(ComputeRect(object), canvas));
+    return true;
+  });
+}
 
 void SdlRenderer::DrawWorld(const Scene& scene) {
   items_.clear();
@@ -198,7 +210,7 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
   const core::Vec3 p = object.transform().Position();
   const core::Vec2 screen = camera.WorldToScreen({p.x + pose.offset.x, p.y + pose.offset.y, p.z});
   float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
-  const float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
+  float cy = static_cast<float>(viewport_.y) + screen.y * static_cast<float>(viewport_.height) / camera.screenHeight;
   // A reward won inside the view, near its edge, is read whole: the text moves in from the side it would
   // cross. (Texts of kills out of view stay out of view.)
   const float viewLeft = static_cast<float>(viewport_.x), viewRight = static_cast<float>(viewport_.x + viewport_.width);
@@ -206,7 +218,22 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
     const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
     if (viewLeft + half < viewRight - half) cx = std::clamp(cx, viewLeft + half, viewRight - half);
   }
-  DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb, TextLook::Outlined);
+  // Nor does it run under the buttons it rises towards: it stops just below them and fades there.
+  if (!keepOuts_.empty() && cy >= static_cast<float>(viewport_.y)) {
+    const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
+    const float halfHeight = static_cast<float>(resources_.fonts().LineHeight(size, true)) * 0.5f;
+    // Each move only goes down, so a few rounds settle it below a stack of rectangles.
+    for (size_t round = 0; round <= keepOuts_.size(); ++round) {
+      bool moved = false;
+      for (const PixelRect& r : keepOuts_)
+        if (cx + half > r.x && cx - half < r.x + r.w && cy + halfHeight > r.y && cy - halfHeight < r.y + r.h) {
+          cy = r.y + r.h + halfHeight;
+          moved = true;
+        }
+      if (!moved) break;
+    }
+  }
+  DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb, TextLook::Heavy);
   ++stats_.texts;
 }
 
@@ -384,18 +411,23 @@ void SdlRenderer::DrawText(std::string_view text, float x, float y, float w, flo
   int lines = 0;
   ForEachLine(text, [&](std::string_view) { ++lines; });
   const int lineHeight = resources_.fonts().LineHeight(pixelSize, bold);
-  const bool outlined = look == TextLook::Outlined;
-  // The shadow: the same line in translucent black, a little down and right.
-  const uint32_t shadow = static_cast<uint32_t>(static_cast<float>(argb >> 24) * 0.55f) << 24;
-  const float drop = std::max(1.0f, static_cast<float>(pixelSize) / 16);
+  const int rim = look == TextLook::Outlined ? TextTextures::OutlineWidth(pixelSize)
+                  : look == TextLook::Heavy  ? TextTextures::HeavyOutlineWidth(pixelSize)
+                                             : 0;
+  // The shadow: the same line (with its rim) in translucent black, a little down and right.
+  const bool shadowed = look == TextLook::Shadowed || look == TextLook::Heavy;
+  const float shadowAlpha = look == TextLook::Heavy ? 0.7f : 0.55f;
+  const uint32_t shadow = static_cast<uint32_t>(static_cast<float>(argb >> 24) * shadowAlpha) << 24;
+  const float drop = look == TextLook::Heavy ? std::max(2.0f, static_cast<float>(pixelSize) / 10)
+                                             : std::max(1.0f, static_cast<float>(pixelSize) / 16);
   float top = y + h * 0.5f - static_cast<float>(lines * lineHeight) * 0.5f;
   ForEachLine(text, [&](std::string_view line) {
-    if (const CachedTexture* t = texts_.Get(line, pixelSize, bold, argb, outlined)) {
-      const float tw = static_cast<float>(t->width - (outlined ? 2 * TextTextures::OutlineWidth(pixelSize) : 0));
+    if (const CachedTexture* t = texts_.Get(line, pixelSize, bold, argb, rim)) {
+      const float tw = static_cast<float>(t->width - 2 * rim);
       const float left = align == TextAlign::Left ? x : align == TextAlign::Right ? x + w - tw : x + (w - tw) * 0.5f;
       const float cx = left + tw * 0.5f, cy = top + static_cast<float>(lineHeight) * 0.5f;
-      if (look == TextLook::Shadowed && (shadow >> 24) > 8)
-        if (const CachedTexture* s = texts_.Get(line, pixelSize, bold, QuantizeAlpha(shadow))) Copy(*s, cx + drop, cy + drop);
+      if (shadowed && (shadow >> 24) > 8)
+        if (const CachedTexture* s = texts_.Get(line, pixelSize, bold, QuantizeAlpha(shadow), rim)) Copy(*s, cx + drop, cy + drop);
       Copy(*t, cx, cy);
     }
     top += static_cast<float>(lineHeight);

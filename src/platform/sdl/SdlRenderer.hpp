@@ -53,6 +53,8 @@ class SdlRenderer {
     uint64_t serial;
     bool text;
   };
+  // The rectangles (output pixels) floating texts keep clear of this frame.
+  void FindTextKeepOuts(const Scene& scene);
   void DrawWorld(const Scene& scene);
   void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
   void DrawWorldText(const GameObject& object, const WorldText& text, const Camera& camera);
@@ -70,8 +72,9 @@ class SdlRenderer {
   void FillRect(const PixelRect& rect, float radius, uint32_t argb);
   void DrawSavingNotice(const Scene& scene);
   // Lines of text inside an output rectangle, centred vertically, aligned horizontally. Outlined
-  // text (over the world) gets a dark rim, other text a soft drop shadow.
-  enum class TextLook : uint8_t { Plain, Shadowed, Outlined };
+  // text (over bright art) gets a dark rim, shadowed text a soft drop shadow; heavy text (floating
+  // texts, over explosions of any colour) a wider rim and a darker shadow.
+  enum class TextLook : uint8_t { Plain, Shadowed, Outlined, Heavy };
   void DrawText(std::string_view text, float x, float y, float w, float h, int pixelSize, bool bold, TextAlign align,
                 uint32_t argb, TextLook look = TextLook::Plain);
   void Copy(const CachedTexture& texture, float centerX, float centerY, float angle = 0);
@@ -89,6 +92,7 @@ class SdlRenderer {
   int spriteMissesAtStart_ = 0;
   std::vector<int> artOfSprite_;  // SpriteId → catalog index, -1 unknown, -3 not looked up yet
   std::vector<WorldItem> items_;
+  std::vector<PixelRect> keepOuts_;
   std::vector<std::pair<const GameObject*, bool>> dims_;  // DrawInterface's, kept to spare the heap
 };
 

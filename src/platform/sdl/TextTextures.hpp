@@ -14,7 +14,7 @@ namespace eng::sdl {
 // Rendered lines of text as textures, by (text, pixel size, weight, outline, colour with alpha). The
 // glyphs of a line are rasterised once as coverage; each colour and alpha is a cheap copy of that,
 // so a fading text does not go back to the font for every step of its fade. An outlined line (for
-// texts over the busy world) has a dark rim of about a twelfth of its size.
+// texts over the busy world) has a dark rim round its glyphs, `rim` pixels wide.
 class TextTextures {
  public:
   TextTextures(SDL_Renderer* renderer, Fonts& fonts, size_t byteBudget, size_t maxLines = 512);
@@ -22,9 +22,11 @@ class TextTextures {
   TextTextures& operator=(const TextTextures&) = delete;
 
   // One line (no "\n") in 0xAARRGGBB; null for an empty line or a font failure.
-  const CachedTexture* Get(std::string_view line, int pixelSize, bool bold, uint32_t argb, bool outlined = false);
-  // Pixels an outlined line grows by on each side.
+  const CachedTexture* Get(std::string_view line, int pixelSize, bool bold, uint32_t argb, int rim = 0);
+  // The rim of an outlined label, about a twelfth of its size; a line grows by its rim on each side.
   static int OutlineWidth(int pixelSize);
+  // The heavier rim of floating world texts, about a sixth of their size: they cross explosions.
+  static int HeavyOutlineWidth(int pixelSize);
   size_t Bytes() const { return textures_.Bytes(); }
   void EndFrame(uint64_t keepFrames) { textures_.EndFrame(keepFrames); }
   int misses() const { return misses_; }
@@ -34,7 +36,7 @@ class TextTextures {
     std::string text;
     int size;
     bool bold;
-    bool outlined;
+    int rim;
     uint32_t argb;
     bool operator==(const Key&) const = default;
   };

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlRenderer.hpp"
 
+#include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -123,6 +124,50 @@ TEST_F(Renderer, WorldTextAndTheCameraMapping) {
   EXPECT_GT(Changed(p, 380, 470, 20, 20), 300);
   EXPECT_EQ(Changed(p, 140, 470, 20, 20), 0);
   EXPECT_GT(Changed(p, 200, 700, 140, 40), 100) << "floating text under the centre";
+}
+
+// A world point of the 540 x 960 canvas at the default camera (12 px a unit, y up).
+core::Vec3 WorldAt(float x, float y) { return {(x - 270) / 12, (480 - y) / 12, 0}; }
+
+TEST_F(Renderer, FloatingTextsStopBelowTheRectanglesThatKeepThemOut) {
+  // Two rows of buttons at the top right (rectangles with nothing drawn, so a text under them would
+  // show), and a third such rectangle that is hidden.
+  for (float top : {10.0f, 64.0f}) Box("Row", 372, top, 154, 46).GetComponent<eng::UiRect>()->keepsWorldTextsOut = true;
+  eng::GameObject& hidden = Box("Hidden", 20, 10, 150, 46);
+  hidden.GetComponent<eng::UiRect>()->keepsWorldTextsOut = true;
+  hidden.SetActive(false);
+  for (core::Vec3 at : {WorldAt(449, 33), WorldAt(95, 33)}) {
+    eng::GameObject& text = scene.CreateObject("Reward");
+    text.transform().SetPosition(at);
+    auto& world = text.AddComponent<eng::WorldText>();
+    world.text = "+1,234원";
+    world.height = 2;
+    world.color = core::kTextYellow;
+  }
+  const auto p = Frame();
+  EXPECT_EQ(Changed(p, 372, 10, 154, 100), 0) << "nothing under the two rows";
+  EXPECT_GT(Changed(p, 372, 110, 154, 40), 100) << "the text stands right below the lower row";
+  EXPECT_GT(Changed(p, 20, 10, 150, 46), 100) << "a hidden rectangle keeps nothing out";
+}
+
+TEST_F(Renderer, AFadingFloatingTextKeepsItsDarkRimOverBrightArt) {
+  Sprite("explosion", {0, 0}, 40, 0, {1, 0.75f, 0.45f, 1});  // an orange burst behind the text
+  eng::GameObject& text = scene.CreateObject("Damage");
+  auto& world = text.AddComponent<eng::WorldText>();
+  world.text = "-13,800원";
+  world.height = 3;
+  world.color = {1, 0, 0, 0.5f};  // half way through its fade
+  const auto p = Frame();
+  int darkest = 765, red = 0;
+  for (int y = 455; y < 505; ++y)
+    for (int x = 170; x < 370; ++x) {
+      const uint32_t c = At(p, x, y);
+      darkest = std::min(darkest, Brightness(c));
+      red += sdltest::Red(c) > 200 && sdltest::Green(c) < 110;
+    }
+  for (int x : {170, 270, 370}) EXPECT_GT(Brightness(At(p, x, 445)), 300) << "the burst is bright around the text";
+  EXPECT_LT(darkest, 120) << "the rim stays dark while the letters fade";
+  EXPECT_GT(red, 100) << "the letters keep their colour";
 }
 
 TEST_F(Renderer, TheCanvasIsLetterboxedIntoAnyOutput) {

@@ -75,6 +75,9 @@ Image PaintShipImage(int size) {
   });
   const auto canopy = [](V2 p) { return SdEllipse(p, V2{0, 0.17f}, 0.05f, 0.12f); };
   Glass(image, canopy, Hex(0x48c0ff), V2{0, 0.17f}, 0.12f);
+  // A dark rim round the whole hull sets it off from the add-ons mounted under it, from bright
+  // planets and from the bursts of the fight.
+  AddHalo(image, 0.045f, Hex(0x04060c), 2.6f);
   return image;
 }
 
