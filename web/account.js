@@ -107,6 +107,7 @@
   opener.dataset.text = 'account';
   opener.textContent = T.say('account');
   opener.addEventListener('click', open);
+  hook.openAccount = open;  // the game's cloud row
 
   // --- Talking to the server ---------------------------------------------------------------------------
   // The answer's JSON; throws with a text for the player when there is none or the server refused.

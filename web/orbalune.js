@@ -364,6 +364,7 @@
       orbaluneFocused: () => !document.hidden && document.hasFocus(),
       orbaluneIsFullscreen: () => !!document.fullscreenElement,
       orbaluneSetFullscreen: setFullscreen,
+      orbaluneOpenAccount: () => { if (hook.openAccount) hook.openAccount(); },
       orbaluneKeepAwake: keepAwake,
       orbaluneLanguage: (code) => texts.setLanguage(code),
       preRun: [(m) => {

@@ -130,6 +130,7 @@ void SettingsPanel::NextFrameRateLimit() {
 }
 
 void SettingsPanel::CloudOnOff() {
+  if (onCloud) return onCloud();
   Set(&DesktopSettings::cloudOnServer, !settings_.cloudOnServer);
 }
 

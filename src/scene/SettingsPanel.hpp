@@ -51,6 +51,8 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
 
   std::function<void(const DesktopSettings&)> onChange;
+  // Where set (a page, whose sign-in decides where the cloud is), the cloud row asks it instead of switching.
+  std::function<void()> onCloud;
 
   bool Invoke(std::string_view method) override;
   void OnStart() override;

@@ -173,9 +173,14 @@ class CloudTest(unittest.TestCase):
         joined = d.execute_script("return orbalune.servicesAccount()")
         self.assertEqual(joined["server"], self.services.url)
 
-        # Signing out revokes the tab's token on the server.
-        d.execute_script("orbalune.whenRunning(() => document.getElementById('account-open').click())")
+        # The settings' cloud row says who is signed in where, and opens the page's panel.
+        self.assertEqual(run(d, "press SettingsPanel.Open"), "")
+        wait_for(d, "return orbalune.summary().labels.Txt_CloudNote.startsWith('alice · ')", 10, "the cloud row")
+        self.assertEqual(run(d, "press SettingsPanel.CloudOnOff"), "")
         wait_for(d, "return !document.getElementById('account').hidden", 10, "the panel")
+        self.assertEqual(summary(d)["labels"]["Lbl_But_Cloud"], "서버", "the row still says where the cloud is")
+
+        # Signing out revokes the tab's token on the server.
         d.save_screenshot(os.path.join(ARGS.out, "cloud-signed-in.png"))
         click_and_restart(d, "account-signout")
         wait_for(d, "return orbalune.servicesAccount() === null", 20, "the sign-out")

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/desktop/Settings.hpp"
+#include "platform/ServicesAccount.hpp"
 #include "platform/Ui.hpp"
 
 namespace web {
@@ -26,6 +27,7 @@ EM_JS(int, BrowserPrefersAnotherLanguage, (), {
 });
 EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
 EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
+EM_JS(void, PageOpenAccount, (), { Module.orbaluneOpenAccount(); });
 // The page's own texts follow the game's language ("ko", "en").
 EM_JS(void, PageLanguage, (const char* code), { Module.orbaluneLanguage(UTF8ToString(code)); });
 
@@ -38,7 +40,17 @@ WebSettings::WebSettings(eng::sdl::SdlAudio& audio, scene::DesktopSettings store
 }
 
 WebSettings::~WebSettings() {
-  if (panel_) panel_->onChange = nullptr;
+  if (!panel_) return;
+  panel_->onChange = nullptr;
+  panel_->onCloud = nullptr;
+}
+
+eng::LocalText WebSettings::CloudNote() const {
+  if (!stored_.cloudOnServer) return "이 브라우저 · 눌러서 서버에 로그인";
+  const std::optional<eng::ServicesAccount> kept = eng::LoadServicesAccount(file_.parent_path());
+  if (!kept || kept->server != stored_.cloudServer) return "로그인하지 않음 · 눌러서 로그인";
+  return eng::LocalText("{0} · {1}", {eng::LocalText(scene::ShortPath(kept->account, 14)),
+                                      eng::LocalText(scene::ShortPath(kept->server, 26))});
 }
 
 void WebSettings::SetStorageText(std::string text) {
@@ -56,6 +68,9 @@ void WebSettings::Attach(eng::Scene& scene) {
   const bool ask = stored_.language.empty() && BrowserPrefersAnotherLanguage() != 0;
   panel_->Show(stored_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
+  // The cloud is where the page signed in: its row opens the page's sign-in.
+  panel_->onCloud = [] { PageOpenAccount(); };
+  cloudNote_ = CloudNote();
   if (!stored_.language.empty()) PageLanguage(scene.services().texts.language().c_str());
   if (ask) panel_->AskLanguage();
 }
@@ -88,6 +103,7 @@ void WebSettings::BeforeFrame(eng::Scene&, double) {
     app::desktop::SaveSettings(file_, stored_, log_);
   }
   audio_.SetMuted(stored_.muteWhenUnfocused && PageFocused() == 0);
+  if (PanelShown() && panel_->Txt_CloudNote) panel_->Txt_CloudNote->Say(cloudNote_);
   if (PanelShown() && panel_->Txt_DataDir) {
     eng::UiLabel& row = *panel_->Txt_DataDir;
     if (!StorageText()) row.Say("브라우저 저장소 (IndexedDB)");

@@ -42,12 +42,15 @@ class WebSettings {
 
  private:
   void Apply(scene::DesktopSettings next);
+  // The cloud row's note: this browser, or who is signed in where.
+  eng::LocalText CloudNote() const;
 
   eng::sdl::SdlAudio& audio_;
   scene::DesktopSettings stored_;
   std::filesystem::path file_;
   std::ostream& log_;
   eng::Ref<scene::SettingsPanel> panel_;
+  eng::LocalText cloudNote_;
 };
 
 }  // namespace web
