@@ -134,14 +134,20 @@
 
   // --- Saves in IndexedDB ------------------------------------------------------------------------
   let syncing = false, syncAgain = false;
+  // `done` runs once a write that began after this call has ended: a call during a write waits for
+  // the one after it (which holds what changed meanwhile), and is never dropped.
+  const afterSync = [];
   function persist(done) {
     if (!Module) return;
+    if (done) afterSync.push(done);
     if (syncing) { syncAgain = true; return; }
     syncing = true;
+    const waiting = afterSync.splice(0);
     Module.FS.syncfs(false, (err) => {
       syncing = false;
       if (err) console.error('orbalune: saving to IndexedDB failed', err);
-      if (syncAgain) { syncAgain = false; persist(done); } else if (done) done(err);
+      for (const then of waiting) then(err);
+      if (syncAgain) { syncAgain = false; persist(); }
     });
   }
   function saveNow(done) {

@@ -92,11 +92,22 @@ class XServer:
         self.process.wait(10)
 
 
+def press(driver, line, timeout=15):
+    """Runs a play-script line once its button is there to take it, as a player waits for a dialog or a
+    screen to come up (a busy machine draws the page's frames late)."""
+    end = time.time() + timeout
+    while True:
+        why = run(driver, line)
+        if why == "" or time.time() > end:
+            return why
+        time.sleep(0.1)
+
+
 def click_and_restart(driver, element_id):
     """Clicks the panel's button and waits for the game's restart that follows."""
     driver.execute_script("window.beforeTheRestart = true")
     driver.find_element("id", element_id).click()
-    wait_for(driver, "return !window.beforeTheRestart && window.orbalune && orbalune.status !== 'loading'", 30,
+    wait_for(driver, "return !window.beforeTheRestart && window.orbalune && orbalune.status !== 'loading'", 60,
              "the restart")
     wait_running(driver)
 
@@ -145,6 +156,17 @@ class CloudTest(unittest.TestCase):
         shown = self.game("save", "show", record)
         return answer, json.loads(shown.stdout)
 
+    def wait_for_version(self, token, version, what, timeout=30):
+        """Waits until the server keeps `version` of the account's save (a save takes a few frames)."""
+        end = time.time() + timeout
+        while time.time() < end:
+            status, answer = request(self.services.url + "/v1/saves/Orbalune", token=token)
+            if status == 200 and answer.get("version", 0) >= version:
+                self.assertEqual(answer["version"], version, what + ": one version more, no other")
+                return
+            time.sleep(0.2)
+        self.fail(f"{what} did not reach the server in {timeout} s")
+
     def test_a_run_from_a_window_to_a_browser_tab_and_back(self):
         self.game("account", "create", "alice", "--server", self.services.url, stdin=PASSWORD + "\n")
         with open(os.path.join(self.window_data, "services-account.json")) as f:
@@ -154,7 +176,7 @@ class CloudTest(unittest.TestCase):
 
         # The window buys a basic level and saves to the cloud.
         self.window("first", "0 press GMMove.MainStart\n1 press PlayerMove.ShopOpen\n1.5 press PlayerMove.BasicUp\n"
-                             "2 press PlayerMove.ShopClose\n2.5 press CloudSaving.SaveToCloud\n", 4)
+                             "2 press PlayerMove.ShopClose\n2.5 press CloudSaving.SaveToCloud\n", 6)
         meta, first = self.stored(window_token)
         self.assertEqual(first["BasicLevel"], 21, "the window's save reached the server")
 
@@ -174,9 +196,9 @@ class CloudTest(unittest.TestCase):
         self.assertEqual(joined["server"], self.services.url)
 
         # The settings' cloud row says who is signed in where, and opens the page's panel.
-        self.assertEqual(run(d, "press SettingsPanel.Open"), "")
+        self.assertEqual(press(d, "press SettingsPanel.Open"), "")
         wait_for(d, "return orbalune.summary().labels.Txt_CloudNote.startsWith('alice · ')", 10, "the cloud row")
-        self.assertEqual(run(d, "press SettingsPanel.CloudOnOff"), "")
+        self.assertEqual(press(d, "press SettingsPanel.CloudOnOff"), "")
         wait_for(d, "return !document.getElementById('account').hidden", 10, "the panel")
         self.assertEqual(summary(d)["labels"]["Lbl_But_Cloud"], "서버", "the row still says where the cloud is")
 
@@ -196,42 +218,38 @@ class CloudTest(unittest.TestCase):
 
         # The tab loads the window's run from the cloud, buys a level of its own and saves.
         for line in ("press GMMove.MainStart", "press GMMove.CartoonStart"):
-            run(d, line)
-            time.sleep(0.5)
+            self.assertEqual(press(d, line), "")
         wait_for(d, "return orbalune.summary().GameStart", 10, "the live run")
         self.assertEqual(summary(d)["BasicLevel"], 0, "the tab's own run before the load")
-        self.assertEqual(run(d, "press CloudSaving.BeforeLoad"), "")
-        time.sleep(0.5)
-        self.assertEqual(run(d, "press CloudSaving.LoadFromCloud"), "")
+        self.assertEqual(press(d, "press CloudSaving.BeforeLoad"), "")
+        self.assertEqual(press(d, "press CloudSaving.LoadFromCloud"), "")
         wait_for(d, "return orbalune.summary().BasicLevel === 21", 20, "the window's run in the tab")
         self.assertAlmostEqual(summary(d)["Money"], first["Money"], delta=100)
         for line in ("press PlayerMove.ShopOpen", "press PlayerMove.BasicUp", "press PlayerMove.ShopClose",
                      "press CloudSaving.SaveToCloud"):
-            self.assertEqual(run(d, line), "")
-            time.sleep(0.5)
-        wait_for(d, "return !orbalune.summary().panels.includes('Loading')", 20, "the tab's save")
+            self.assertEqual(press(d, line), "")
+        self.wait_for_version(window_token, meta["version"] + 1, "the tab's save")
         d.save_screenshot(os.path.join(ARGS.out, "cloud-browser.png"))
         meta2, second = self.stored(window_token)
-        self.assertEqual(meta2["version"], meta["version"] + 1, "the tab's save is the next version")
         self.assertEqual(second["BasicLevel"], 22, "the tab played on from the window's run")
 
         # The server goes away: the tab's save fails as the game's failed saves do and the game plays on;
         # once the server is back, the next save reaches it.
         self.services.stop()
-        self.assertEqual(run(d, "press CloudSaving.SaveToCloud"), "")
+        self.assertEqual(press(d, "press CloudSaving.SaveToCloud"), "")
         wait_for(d, "return !orbalune.summary().panels.includes('Loading')", 30, "the failed save's end")
         played = summary(d)["frames"]
-        time.sleep(1)
+        time.sleep(2)
         self.assertTrue(summary(d)["GameStart"])
+        self.assertNotIn("Loading", summary(d)["panels"], "the failed save let the game go on")
         self.assertGreater(summary(d)["frames"], played, "the tab plays on")
         self.services = Services(self.folder, self.services.port)
-        self.assertEqual(run(d, "press CloudSaving.SaveToCloud"), "")
-        wait_for(d, "return !orbalune.summary().panels.includes('Loading')", 30, "the save after the return")
-        self.assertEqual(self.stored(window_token)[0]["version"], meta2["version"] + 1, "saved again")
+        self.assertEqual(press(d, "press CloudSaving.SaveToCloud"), "")
+        self.wait_for_version(window_token, meta2["version"] + 1, "the save after the server's return")
 
         # And the window loads the tab's run.
         back = self.window("back", "0 press GMMove.MainStart\n1 press CloudSaving.BeforeLoad\n"
-                                   "1.5 press CloudSaving.LoadFromCloud\n", 4)
+                                   "1.5 press CloudSaving.LoadFromCloud\n", 6)
         self.assertEqual(back["BasicLevel"], 22)
         with open(os.path.join(self.folder, "services.log")) as f:
             self.assertNotIn(PASSWORD, f.read(), "the password is never logged")
