@@ -31,10 +31,10 @@ def serve(directory):
     """A quiet server of `directory` on a free port; returns (server, base URL)."""
     sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
     import importlib.util
-    spec = importlib.util.spec_from_file_location(
+    found = importlib.util.spec_from_file_location(
         "web_serve", os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "web-serve.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
 
     class Quiet(module.Handler):
         def log_message(self, *args):
@@ -428,6 +428,19 @@ class BrowserTest(unittest.TestCase):
               f"money +{away['money']:.0f}, {away['kills']} kills, as on the desktop", file=sys.stderr)
 
 
+def missing_for_the_page(site):
+    """What this machine lacks to play the site in a browser, or None."""
+    if not os.path.isfile(os.path.join(site, "index.html")):
+        return f"no site in {site} (./run.sh web-build)"
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        return "no selenium (scripts/setup-web.sh installs python3-selenium)"
+    if not (os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver")):
+        return "no chromium / chromedriver (scripts/setup-web.sh installs them)"
+    return None
+
+
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
@@ -435,16 +448,9 @@ def main():
     parser.add_argument("--binary")
     parser.add_argument("--out", required=True)
     ARGS, rest = parser.parse_known_args()
-    if not os.path.isfile(os.path.join(ARGS.site, "index.html")):
-        print(f"skipped: no site in {ARGS.site} (./run.sh web-build)")
-        return 77
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        print("skipped: no selenium (scripts/setup-web.sh installs python3-selenium)")
-        return 77
-    if not (os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver")):
-        print("skipped: no chromium / chromedriver (scripts/setup-web.sh installs them)")
+    why = missing_for_the_page(ARGS.site)
+    if why:
+        print("skipped: " + why)
         return 77
     os.makedirs(ARGS.out, exist_ok=True)
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result

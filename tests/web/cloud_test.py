@@ -25,7 +25,8 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_test import browser, run, serve, summary, wait_for, wait_running  # noqa: E402
+from browser_test import (browser, missing_for_the_page, run, serve, summary, wait_for,  # noqa: E402
+                          wait_running)
 
 ARGS = None
 PASSWORD = "pass word one"
@@ -263,19 +264,11 @@ def main():
     parser.add_argument("--services-binary", required=True)
     parser.add_argument("--out", required=True)
     ARGS, rest = parser.parse_known_args()
-    if not os.path.isfile(os.path.join(ARGS.site, "index.html")):
-        print(f"skipped: no site in {ARGS.site} (./run.sh web-build)")
-        return 77
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        print("skipped: no selenium (scripts/setup-web.sh installs python3-selenium)")
-        return 77
-    if not (os.path.exists("/usr/bin/chromium") and os.path.exists("/usr/bin/chromedriver")):
-        print("skipped: no chromium / chromedriver (scripts/setup-web.sh installs them)")
-        return 77
-    if not shutil.which("Xvfb"):
-        print("skipped: no Xvfb for the window (scripts/setup.sh installs xvfb)")
+    why = missing_for_the_page(ARGS.site)
+    if not why and not shutil.which("Xvfb"):
+        why = "no Xvfb for the window (scripts/setup.sh installs xvfb)"
+    if why:
+        print("skipped: " + why)
         return 77
     os.makedirs(ARGS.out, exist_ok=True)
     result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
