@@ -25,7 +25,7 @@ cmake --build --preset default -j "$jobs" --target orbalune_icons >/dev/null
 site=build/web/site
 stage=build/web/site.new
 rm -rf "$stage" && mkdir -p "$stage"
-cp web/index.html web/page-texts.js web/orbalune.js web/account.js web/manifest.webmanifest "$stage/"
+cp web/index.html web/page-texts.js web/dialog.js web/orbalune.js web/backup.js web/account.js web/manifest.webmanifest "$stage/"
 cp build/web/cmake/game.js build/web/cmake/game.wasm "$stage/"
 cp data/scene.toml "$stage/scene.toml"
 ./build/default/orbalune_icons "$stage"

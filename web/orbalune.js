@@ -1,6 +1,7 @@
 // The page around the game: the tab lock, the files the game reads, the saves in IndexedDB, the frame
 // loop (drawn while the tab is seen, caught up in whole steps while it is hidden), sound after the
-// first tap, fullscreen, save export and import, and the automation hook window.orbalune. Its texts
+// first tap, fullscreen, saving at once when the page may be leaving, and the automation hook
+// window.orbalune (backup.js adds the backups). Its texts
 // are those of page-texts.js, in the game's language once the saves tell it.
 'use strict';
 (() => {
@@ -8,6 +9,8 @@
   const SAVE_DIR = '/save';
   const SYNC_EVERY_MS = 1000;    // the game saves once a second; IndexedDB follows as often
   const HIDDEN_WAKE_MS = 1000;   // the browser stretches this to a second, later to a minute
+  const FINGER_PX = 44;          // the least a finger's target is, either way
+  const STALL_MS = 20000;        // a first download with no byte for this long has stalled
 
   const canvas = document.getElementById('canvas');
   const message = document.getElementById('message');
@@ -60,6 +63,12 @@
         Module.FS.writeFile(SAVE_DIR + '/' + name, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
       }
       return new Promise((resolve) => persist(() => { resolve(true); location.reload(); }));
+    },
+    // The buttons a tap reaches now: [{ name, action, x, y, w, h }] in CSS pixels.
+    buttons() { return Module && running ? JSON.parse(Module.ccall('orbalune_buttons', 'string', [], [])) : []; },
+    // The buttons a fingertip of `side` CSS pixels about their centre does not always reach.
+    smallTargets(side = 44) {
+      return Module && running ? JSON.parse(Module.ccall('orbalune_small_targets', 'string', ['number'], [side])) : [];
     },
     // How long the drawn frames took in the page (the game's frame and its drawing), in milliseconds.
     frameTimes() {
@@ -121,6 +130,31 @@
   window.addEventListener('error', (e) => { if (!hook.ready) fail(e.message || 'a script failed'); });
   window.addEventListener('unhandledrejection', (e) => { if (!hook.ready) fail((e.reason && e.reason.message) || e.reason); });
 
+  // --- The download ----------------------------------------------------------------------------
+  // What the first start fetches (the scene, the font, the game's code), with a bar of the bytes so
+  // far; a download that stops moving for STALL_MS is said to have stalled, with a way to retry.
+  const download = { loaded: 0, total: 0, moved: performance.now(), shown: false };
+  function showDownload() {
+    if (hook.status !== 'loading') return;
+    if (!download.shown) {
+      download.shown = true;
+      const bar = document.createElement('div');
+      bar.id = 'progress';
+      bar.appendChild(document.createElement('div'));
+      const bytes = document.createElement('p');
+      bytes.id = 'progress-bytes';
+      message.append(bar, bytes);
+    }
+    const mb = (n) => (n / 1e6).toFixed(1);
+    const share = download.total ? Math.min(1, download.loaded / download.total) : 0;
+    document.querySelector('#progress > div').style.width = (100 * share).toFixed(1) + '%';
+    document.getElementById('progress-bytes').textContent =
+      texts.say('downloaded', [mb(download.loaded), download.total ? mb(download.total) : '?']);
+  }
+  const stallWatch = setInterval(() => {
+    if (hook.status !== 'loading') { clearInterval(stallWatch); return; }
+    if (performance.now() - download.moved > STALL_MS) fail(texts.say('downloadStalled'));
+  }, 1000);
   async function fetchBytes(name) {
     let response;
     try {
@@ -129,7 +163,30 @@
       throw new Error(name + ': cannot be fetched (' + e.message + ')');
     }
     if (!response.ok) throw new Error(name + ': the server answered ' + response.status + ' ' + response.statusText);
-    return new Uint8Array(await response.arrayBuffer());
+    download.moved = performance.now();
+    const size = Number(response.headers.get('Content-Length')) || 0;
+    download.total += size;
+    if (!response.body || !size) {
+      const whole = new Uint8Array(await response.arrayBuffer());
+      download.loaded += whole.length;
+      showDownload();
+      return whole;
+    }
+    const bytes = new Uint8Array(size);
+    const reader = response.body.getReader();
+    let got = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      if (got + value.length > size) throw new Error(name + ': more bytes than the server announced');
+      bytes.set(value, got);
+      got += value.length;
+      download.loaded += value.length;
+      download.moved = performance.now();
+      showDownload();
+    }
+    if (got !== size) throw new Error(name + ': the download was cut short');
+    return bytes;
   }
 
   // --- Saves in IndexedDB ------------------------------------------------------------------------
@@ -153,6 +210,32 @@
   function saveNow(done) {
     if (running) Module.ccall('orbalune_save', null, [], []);
     persist(done);
+  }
+  // Every file of the saved folder into IndexedDB in one transaction begun now, in IDBFS's own layout
+  // (the sync above is a read and then a write a moment later, which a page going away never reaches).
+  function persistNow() {
+    const db = Module && Module.IDBFS.dbs[SAVE_DIR];
+    if (!db) { persist(); return; }
+    try {
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const name of Module.FS.readdir(SAVE_DIR)) {
+        const path = SAVE_DIR + '/' + name;
+        const stat = Module.FS.stat(path);
+        if (Module.FS.isFile(stat.mode)) store.put({ timestamp: stat.mtime, mode: stat.mode, contents: Module.FS.readFile(path) }, path);
+      }
+      if (transaction.commit) transaction.commit();
+    } catch (e) {
+      console.warn('orbalune: saving at once failed, the next second\'s save follows', e);
+      persist();
+    }
+  }
+  // The page may be leaving (a reload, a closed tab, a phone freezing it): the game saves and the
+  // saves reach IndexedDB now.
+  function leaving() {
+    if (!running) return;
+    Module.ccall('orbalune_save', null, [], []);
+    persistNow();
   }
 
   async function askToKeepStorage() {
@@ -244,56 +327,41 @@
     }).catch(() => {});
   }
 
-  // --- Save export and import ---------------------------------------------------------------------------
-  // The saved game's record as bytes; throws with the reason when there is none to export.
-  function exportSave() {
-    if (!Module || !running) throw new Error('the game is not running here (' + hook.status + ')');
-    const file = '/tmp/orbalune-save.bin';
-    const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['export', file]);
-    if (why) throw new Error(why);
-    const bytes = Module.FS.readFile(file);
-    Module.FS.unlink(file);
-    return bytes;
+  // --- The text field -----------------------------------------------------------------------------
+  // A real input over the game's text field (the warp distance): a tap on it opens the phone's keyboard
+  // (numeric for a decimal field), input methods and paste arrive as text, and the game keeps what its
+  // own rules admit. Enter closes the keyboard; Esc goes on to the game (it closes the dialog).
+  const field = document.createElement('input');
+  field.id = 'field';
+  field.autocomplete = 'off';
+  field.spellcheck = false;
+  field.setAttribute('enterkeyhint', 'done');
+  field.hidden = true;
+  document.body.appendChild(field);
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    field.addEventListener(type, (e) => {
+      if (e.key === 'Escape') { field.blur(); return; }
+      e.stopPropagation();
+      if (type === 'keydown' && e.key === 'Enter') { e.preventDefault(); field.blur(); }
+    });
   }
-  // Checks the bytes with the game's strict reader: "" and a reload when they were taken, else the
-  // reason (and nothing changed).
-  function importSave(bytes) {
-    if (!Module || !running) return 'the game is not running here (' + hook.status + ')';
-    const file = '/tmp/orbalune-import.bin';
-    Module.FS.writeFile(file, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
-    const why = Module.ccall('orbalune_save_file', 'string', ['string', 'string'], ['import', file]);
-    Module.FS.unlink(file);
-    if (why) return why;
-    running = false;                   // nothing may write over the imported save before the reload
-    persist(() => location.reload());
-    return '';
-  }
-  hook.exportSave = exportSave;
-  hook.importSave = importSave;
-  document.getElementById('export').addEventListener('click', () => {
-    let bytes;
-    try {
-      bytes = exportSave();
-    } catch (e) {
-      alert(texts.say('exportFailed', [e.message]));
+  field.addEventListener('input', () => {
+    if (!running) return;
+    const kept = Module.ccall('orbalune_field_text', 'string', ['string'], [field.value]);
+    if (kept !== field.value) field.value = kept;
+  });
+  function showField(shown) {
+    if (!shown) {
+      if (document.activeElement === field) field.blur();
+      field.hidden = true;
       return;
     }
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    a.download = 'orbalune-save.bin';
-    document.body.appendChild(a);
-    a.click();
-    setTimeout(() => { URL.revokeObjectURL(a.href); a.remove(); }, 1000);
-  });
-  const importFile = document.getElementById('import-file');
-  document.getElementById('import').addEventListener('click', () => importFile.click());
-  importFile.addEventListener('change', async () => {
-    const chosen = importFile.files[0];
-    importFile.value = '';
-    if (!chosen) return;
-    const why = importSave(new Uint8Array(await chosen.arrayBuffer()));
-    if (why) alert(texts.say('importRefused', [why]));
-  });
+    field.inputMode = shown.decimal ? 'decimal' : 'text';
+    const h = Math.max(shown.h, FINGER_PX);  // a fingertip's height at least, about the field's middle
+    Object.assign(field.style, { left: shown.x + 'px', top: (shown.y - (h - shown.h) / 2) + 'px', width: shown.w + 'px', height: h + 'px' });
+    if (document.activeElement !== field) field.value = shown.text;
+    field.hidden = false;
+  }
 
   // --- One tab at a time ------------------------------------------------------------------------------
   function elsewhere(paragraphs) {
@@ -348,10 +416,12 @@
     }
     if (!window.createOrbalune) throw new Error('game.js: not loaded (the server did not send it)');
     if (!window.orbalunePageTexts) throw new Error('page-texts.js: not loaded (the server did not send it)');
-    const [scene, font] = await Promise.all([fetchBytes('scene.toml'), fetchBytes('font.ttf')]);
+    if (!window.orbaluneBackups) throw new Error('backup.js: not loaded (the server did not send it)');
+    const [scene, font, wasm] = await Promise.all([fetchBytes('scene.toml'), fetchBytes('font.ttf'), fetchBytes('game.wasm')]);
     let loadError = null;
     Module = await createOrbalune({
       canvas,
+      wasmBinary: wasm,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => {
@@ -367,6 +437,8 @@
         show(['ended'], [['startAgain', () => location.reload()]]);
       },
       orbaluneSettingsShown: (shown) => { saves.hidden = !shown; },
+      orbalunePersist: () => persistNow(),
+      orbaluneField: showField,
       orbaluneFocused: () => !document.hidden && document.hasFocus(),
       orbaluneIsFullscreen: () => !!document.fullscreenElement,
       orbaluneSetFullscreen: setFullscreen,
@@ -407,14 +479,18 @@
     setInterval(hiddenWake, HIDDEN_WAKE_MS);
     document.addEventListener('visibilitychange', () => {
       if (!running) return;
-      if (document.hidden) saveNow(); else keepAwake();
+      if (document.hidden) leaving(); else keepAwake();
     });
-    window.addEventListener('pagehide', () => { if (running) saveNow(); });
+    for (const type of ['pagehide', 'beforeunload']) window.addEventListener(type, leaving);
+    document.addEventListener('freeze', leaving);
+    window.orbaluneBackups.attach({ ccall: (...a) => Module.ccall(...a), FS: Module.FS, running: () => running });
     for (const then of whenRunningCalls.splice(0)) then();
   }
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('orbalune: no offline copy: ' + e));
   }
-  start().catch((e) => fail(e && e.message ? e.message : e));
+  // After the page's other scripts (backup.js, account.js) have run.
+  const begin = () => start().catch((e) => fail(e && e.message ? e.message : e));
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', begin); else begin();
 })();

@@ -31,6 +31,9 @@
 
   add({
     loading: { ko: '불러오는 중…', en: 'Loading…' },
+    downloaded: { ko: '{0} / {1} MB 받음', en: '{0} of {1} MB downloaded' },
+    downloadStalled: { ko: '내려받기가 멈췄습니다. 인터넷 연결을 확인하고 다시 불러오세요.',
+                       en: 'The download has stalled. Check the connection and reload.' },
     cannotStart: { ko: '게임을 시작할 수 없습니다.', en: 'The game cannot start.' },
     reload: { ko: '다시 불러오기', en: 'Reload' },
     ended: { ko: '게임을 마쳤습니다. 저장되었습니다.', en: 'The game has ended and was saved.' },
@@ -51,8 +54,6 @@
     storageRefusedShort: { ko: '브라우저 저장소 · 보관 거부됨: 위에서 내보내기', en: 'Browser storage · may be cleared: export above' },
     exportSave: { ko: '저장 내보내기', en: 'Export save' },
     importSave: { ko: '저장 가져오기', en: 'Import save' },
-    exportFailed: { ko: '내보낼 수 없습니다: {0}', en: 'Cannot export: {0}' },
-    importRefused: { ko: '가져오지 않았습니다 (저장은 그대로입니다): {0}', en: 'Not imported (the save is unchanged): {0}' },
   });
 
   const browserLanguage = () => {

@@ -220,6 +220,15 @@ void Session::EndCatchUp(bool estimate) {
   err_ << " (" << DurationText(report.catchUpWallSeconds) << " of catching up)\n";
 }
 
+bool Session::CreditAway(double seconds) {
+  if (!config_.away.enabled || !awayStarted_ || catchUp_ || !(seconds > 0)) return false;
+  const int64_t now = NowMs();
+  const double credited = std::min(seconds, kAwayCapSeconds);
+  StartCatchUp(credited, now - std::llround(credited * 1000), now, false);
+  catchUp_->report().awaySeconds = seconds;
+  return true;
+}
+
 bool Session::SaveNow() {
   if (eng::PrefStore* prefs = game_->services().prefs; prefs != nullptr && config_.away.enabled && awayStarted_)
     AwayClock::Write(*prefs, game_->scene(), catchUp_ ? catchUp_->AccountedUntilMs() : std::max(NowMs(), highWaterMs_));

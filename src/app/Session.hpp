@@ -89,6 +89,10 @@ class Session {
   int Finish();
   // Saves the game now, with the time it is accounted for (the page is being hidden or closed).
   bool SaveNow();
+  // Plays `seconds` that passed without a frame (a tab the browser froze or kept asleep) as time away:
+  // exact within the budget, the rest estimated, the welcome-back card after, as at a start. False when
+  // time away is not credited or a catch-up already runs.
+  bool CreditAway(double seconds);
 
   Game& game() { return *game_; }
   const Game& game() const { return *game_; }

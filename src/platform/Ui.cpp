@@ -1,5 +1,8 @@
 #include "platform/Ui.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Services.hpp"
@@ -33,28 +36,54 @@ PixelRect ComputeRect(const GameObject& object) {
 
 namespace {
 
+struct Hit {
+  float x, y, reach;
+  UiButton* drawn = nullptr;  // the topmost button drawn under the point
+  UiButton* near = nullptr;   // the nearest one within reach
+  float nearDistance = 0;
+};
+
+float DistanceTo(const PixelRect& r, float x, float y) {
+  const float dx = std::max({r.x - x, 0.0f, x - (r.x + r.w)}), dy = std::max({r.y - y, 0.0f, y - (r.y + r.h)});
+  return std::hypot(dx, dy);
+}
+
 // Depth first in drawing order, so the last hit is the topmost. Hidden subtrees draw nothing.
-void FindTopmostButton(GameObject& object, bool underCanvas, float x, float y, UiButton*& hit) {
+void FindTopmostButton(GameObject& object, bool underCanvas, Hit& hit) {
   underCanvas = underCanvas || object.GetComponent<UiCanvas>() != nullptr;
   if (underCanvas) {
     if (const auto* image = object.GetComponent<UiImage>();
-        image != nullptr && image->blocksClicks && ComputeRect(object).Contains(x, y))
-      hit = nullptr;
-    if (auto* button = object.GetComponent<UiButton>(); button != nullptr && button->interactable &&
-                                                        ComputeRect(object).Contains(x, y))
-      hit = button;
+        image != nullptr && image->blocksClicks && ComputeRect(object).Contains(hit.x, hit.y))
+      hit.drawn = hit.near = nullptr;
+    if (auto* button = object.GetComponent<UiButton>(); button != nullptr && button->interactable) {
+      const PixelRect rect = ComputeRect(object);
+      if (rect.Contains(hit.x, hit.y)) {
+        hit.drawn = button;
+      } else if (hit.reach > 0 && GrownTo(rect, hit.reach).Contains(hit.x, hit.y)) {
+        const float distance = DistanceTo(rect, hit.x, hit.y);
+        if (hit.near == nullptr || distance <= hit.nearDistance) {
+          hit.near = button;
+          hit.nearDistance = distance;
+        }
+      }
+    }
   }
   for (GameObject* child : object.children())
-    if (child->activeInHierarchy()) FindTopmostButton(*child, underCanvas, x, y, hit);
+    if (child->activeInHierarchy()) FindTopmostButton(*child, underCanvas, hit);
 }
 
 }  // namespace
 
-UiButton* ButtonAt(Scene& scene, float x, float y) {
-  UiButton* hit = nullptr;
+PixelRect GrownTo(const PixelRect& rect, float side) {
+  const float w = std::max(rect.w, side), h = std::max(rect.h, side);
+  return {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
+}
+
+UiButton* ButtonAt(Scene& scene, float x, float y, float reach) {
+  Hit hit{x, y, reach};
   for (GameObject* object : scene.ObjectsInCreationOrder())
-    if (object->parent() == nullptr && object->activeInHierarchy()) FindTopmostButton(*object, false, x, y, hit);
-  return hit;
+    if (object->parent() == nullptr && object->activeInHierarchy()) FindTopmostButton(*object, false, hit);
+  return hit.drawn != nullptr ? hit.drawn : hit.near;
 }
 
 UiButton* FindButtonByAction(Scene& scene, std::string_view action) {

@@ -110,8 +110,13 @@ class UiButton : public ComponentOf<UiButton> {
 
 // The topmost interactable button, active in the hierarchy under a canvas, whose rectangle holds the
 // canvas point; null when none. Draw order is depth-first hierarchy order (roots in creation order),
-// later on top.
-UiButton* ButtonAt(Scene& scene, float x, float y);
+// later on top. With a `reach` (canvas pixels: a fingertip), a point on no button takes the button
+// nearest to it among those whose rectangle, grown to at least reach × reach about its centre, holds
+// it: a small button is hit by a finger beside it, never in place of a button drawn there. A surface
+// that blocks clicks above a button stops both.
+UiButton* ButtonAt(Scene& scene, float x, float y, float reach = 0);
+// A rectangle grown to at least `side` × `side` about its centre.
+PixelRect GrownTo(const PixelRect& rect, float side);
 // The button bound to an action ("GMMove.MainStart"): the first active one in creation order, else the
 // first inactive one (so a caller can tell it is hidden: its Click refuses); null when none.
 UiButton* FindButtonByAction(Scene& scene, std::string_view action);

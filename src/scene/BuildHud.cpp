@@ -16,7 +16,8 @@ namespace scene {
 namespace {
 
 using eng::TextAlign;
-constexpr float kIcon = 46, kIconGap = 8, kIconsLeft = 372;
+// The icons keep a fingertip apart (44 points on a phone, where the canvas shows at 0.72 of its size).
+constexpr float kIcon = 46, kIconGap = 16, kIconsLeft = 362;
 constexpr float kSkill = 70, kSkillsTop = 856;
 constexpr float kMove = 76, kMoveLeft = 452;
 
@@ -67,12 +68,12 @@ void TopRight(Context& c, eng::GameObject& hud) {
     if (i < 2) c.run->Buttons.emplace_back(&button);  // no cloud operation during a fight or the warp window
     if (std::string_view(icon.name) == "FBSharingButton") c.run->FBSharingButton = &button;
   }
-  eng::UiLabel& soundText = c.ui.Label(hud, "Txt_Sound", {kIconsLeft, 112, 154, 20}, "소리 On",
+  eng::UiLabel& soundText = c.ui.Label(hud, "Txt_Sound", {kIconsLeft, 120, 170, 20}, "소리 On",
                                        {theme::kTiny, TextAlign::Right, theme::kTextDim});
   KeepTextsOut(soundText.gameObject());
   c.sound->ButtonText = &soundText;
 
-  eng::GameObject& booster = c.ui.Node(hud, "UI_BurnTime", {kIconsLeft, 138, 154, 40});
+  eng::GameObject& booster = c.ui.Node(hud, "UI_BurnTime", {kIconsLeft + 16, 144, 154, 40});
   c.ui.Fill(booster, {0.55f, 0.35f, 0.05f, 0.85f}, 12);
   KeepTextsOut(booster);
   booster.AddComponent<PanelMark>();

@@ -65,11 +65,13 @@ void UpgradeRow(Context& c, eng::GameObject& page, int row, int shopRow) {
                                    {theme::kSmall, TextAlign::Left, theme::kTextDim});
   eng::UiLabel& about =
       c.ui.Label(card, "Txt_About" + letter, {12, 54, 214, 50}, "", {theme::kSmall, TextAlign::Left});
-  eng::UiLabel& cost = c.ui.Label(card, "Txt_LevelCost" + letter, {222, 8, 176, 94}, "",
+  eng::UiLabel& cost = c.ui.Label(card, "Txt_LevelCost" + letter, {222, 6, 176, 48}, "",
                                   {theme::kTiny, TextAlign::Center, theme::kTextGold});
-  eng::UiButton& up = c.ui.Button(card, "But_Up_" + part, {404, 8, 88, 44}, action, *c.player, "강화",
+  // Single and ×100 a fingertip apart (44 points on a phone): the single one tall on the right, ×100
+  // under the cost.
+  eng::UiButton& up = c.ui.Button(card, "But_Up_" + part, {404, 8, 88, 94}, action, *c.player, "강화",
                                   theme::kButton, theme::kSmall);
-  eng::UiButton& up100 = c.ui.Button(card, "But_Up100_" + part, {404, 58, 88, 44}, action + "100", *c.player,
+  eng::UiButton& up100 = c.ui.Button(card, "But_Up100_" + part, {236, 58, 148, 44}, action + "100", *c.player,
                                      "×100", theme::kButton, theme::kSmall);
   if (addon) {
     AddonSlot& slot = p.Addon(*addon);

@@ -83,6 +83,24 @@ TEST_F(UiTest, TheTopmostInteractableShownButtonTakesThePoint) {
   EXPECT_EQ(eng::ButtonAt(scene, 5, 5), nullptr);
 }
 
+TEST_F(UiTest, AFingertipBesideASmallButtonReachesItButNeverTakesADrawnOne) {
+  eng::UiButton& upper = Button("Upper", panel, {0, 0});   // 220..320 × 480..520
+  eng::UiButton& lower = Button("Lower", panel, {0, 50});  // 220..320 × 530..570
+  constexpr float kReach = 61;                             // grown to 61 px tall about each centre
+  struct Case {
+    float y, reach;
+    eng::UiButton* hit;
+  };
+  for (const Case& c : {Case{475, kReach, &upper}, Case{475, 0, nullptr}, Case{524, kReach, &upper},
+                        Case{527, kReach, &lower}, Case{532, kReach, &lower}, Case{445, kReach, nullptr}})
+    EXPECT_EQ(eng::ButtonAt(scene, 270, c.y, c.reach), c.hit) << "y " << c.y << ", reach " << c.reach;
+  // A surface that blocks clicks above stops the reach too.
+  eng::GameObject& cover = scene.CreateObject("Cover", "", &canvas);
+  cover.AddComponent<eng::UiRect>().SetStretch();
+  cover.AddComponent<eng::UiImage>().blocksClicks = true;
+  EXPECT_EQ(eng::ButtonAt(scene, 270, 475, kReach), nullptr);
+}
+
 TEST_F(UiTest, AModalPanelTakesTheClicksMeantForButtonsBehindIt) {
   eng::UiButton& behind = Button("Behind", panel, {});
   eng::GameObject& dialog = scene.CreateObject("Dialog", "", &canvas);

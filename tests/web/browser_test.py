@@ -27,8 +27,9 @@ import unittest
 ARGS = None
 
 
-def serve(directory):
-    """A quiet server of `directory` on a free port; returns (server, base URL)."""
+def serve(directory, hang=None):
+    """A quiet server of `directory` on a free port; returns (server, base URL). While the event `hang`
+    is set, the server takes each connection and never answers (it lets go after 30 s)."""
     sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
     import importlib.util
     found = importlib.util.spec_from_file_location(
@@ -39,6 +40,15 @@ def serve(directory):
     class Quiet(module.Handler):
         def log_message(self, *args):
             pass
+
+        def handle_one_request(self):
+            if hang is not None and hang.is_set():
+                end = time.time() + 30
+                while hang.is_set() and time.time() < end:
+                    time.sleep(0.1)
+                self.close_connection = True
+                return
+            super().handle_one_request()
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
     server.quiet = True
@@ -247,13 +257,8 @@ class BrowserTest(unittest.TestCase):
         wait_for(d, "return !document.getElementById('saves').hidden", 10, "the page's save row with the settings")
         self.assertIn("저장", d.find_element("id", "saves").text)
         d.save_screenshot(os.path.join(ARGS.out, "browser-phone-settings.png"))
-        # A refused import changes nothing; an export gives the record's bytes or says why not.
-        why = d.execute_script("return orbalune.importSave(new TextEncoder().encode('not a saved game'))")
-        self.assertNotEqual(why, "", "a junk file is refused")
-        self.assertEqual(d.execute_script("return orbalune.status"), "running")
-        exported = d.execute_script("try { return orbalune.exportSave().length; } catch (e) { return e.message; }")
-        self.assertTrue(isinstance(exported, int) and exported > 0 or isinstance(exported, str) and exported,
-                        f"export: {exported}")
+        # Backups by touch are the phone test's (phone_test.py); here: an export is the run's bytes.
+        self.assertGreater(d.execute_script("return orbalune.exportSave().length"), 100)
         run(d, "call SettingsPanel.Close")
         wait_for(d, "return document.getElementById('saves').hidden", 10, "the save row hidden again")
 
@@ -282,11 +287,10 @@ class BrowserTest(unittest.TestCase):
         played = summary(d)["gameSeconds"] - start
         self.assertGreater(played, 12 * 295 - 1)
         self.assertLess(played, 12 * 295 + wall + 2)
-        # A machine that slept for two hours plays at most five minutes at its wake.
-        before = summary(d)["gameSeconds"]
+        # A machine that slept for two hours: longer than one wake plays, so it is time away, as for a
+        # closed tab (exact within the budget, the rest estimated).
         d.execute_script("orbalune.advanceClock(7200)")
-        wait_for(d, f"return orbalune.hiddenWakes > {wakes}", 10, "the wake after the sleep")
-        self.assertLessEqual(summary(d)["gameSeconds"] - before, 300 + 2)
+        wait_for(d, "const a = orbalune.summary().away; return a && a.awaySeconds >= 7200", 30, "the sleep as time away")
         d.set_window_size(540, 960)
         wait_for(d, "return !document.hidden", 10, "the tab seen again")
         print(f"\nhidden: 12 wakes played {played:.1f} s of game time ({12 * 295} s of page clock, "

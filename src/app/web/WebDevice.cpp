@@ -1,14 +1,22 @@
 #include "app/web/WebDevice.hpp"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <iostream>
 
 #include "app/desktop/Settings.hpp"
+#include "app/web/WebTargets.hpp"
+#include "platform/sdl/UiWalk.hpp"
 
 namespace app::web {
 namespace {
 
+// The page's input over the game's text field (a phone's keyboard, input methods, paste): shown at the
+// rectangle in CSS pixels with the field's text, or hidden.
+EM_JS(void, PageField, (int shown, double x, double y, double w, double h, const char* text, int decimal), {
+  Module.orbaluneField(shown ? { x, y, w, h, text: UTF8ToString(text), decimal: !!decimal } : null);
+});
 EM_JS(void, PageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, PageKeepAwake, (), { Module.orbaluneKeepAwake(); });
 EM_JS(int, PagePointsByTouch, (), { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
@@ -53,12 +61,34 @@ void WebDevice::Detach() {
 }
 
 std::optional<double> WebDevice::BeginFrame(eng::Scene& scene) {
+  // The page queues its events as they come: what this frame will take is there to be seen first.
+  acted_ = false;
+  for (const auto type : {SDL_MOUSEBUTTONUP, SDL_FINGERUP, SDL_KEYDOWN})
+    acted_ = acted_ || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
   if (!window_->PumpEvents(scene)) return std::nullopt;
   if (settings_) settings_->BeforeFrame(scene, next_);
   return next_;
 }
 
+// The page's input follows the field: where it is drawn, what it holds.
+void WebDevice::FollowField(const eng::Scene& scene) {
+  eng::UiTextField* field = eng::sdl::FocusedField(scene);
+  if (field == nullptr) {
+    if (field_) PageField(0, 0, 0, 0, 0, "", 0);
+    field_.Reset();
+    return;
+  }
+  const eng::PixelRect at = CssRectOf(window_->router(), eng::ComputeRect(field->gameObject()));
+  if (field == field_.Get() && at.x == fieldShownAt_.x && at.y == fieldShownAt_.y && at.w == fieldShownAt_.w &&
+      at.h == fieldShownAt_.h)
+    return;
+  field_ = field;
+  fieldShownAt_ = at;
+  PageField(1, at.x, at.y, at.w, at.h, field->text.c_str(), field->decimalOnly ? 1 : 0);
+}
+
 void WebDevice::EndFrame(const eng::Scene& scene, double seconds) {
+  if (draw_) FollowField(scene);
   if (draw_) window_->Present(scene);
   seconds_ += seconds;
 }

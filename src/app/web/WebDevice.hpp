@@ -7,6 +7,8 @@
 
 #include "app/Device.hpp"
 #include "platform/Os.hpp"
+#include "platform/Ref.hpp"
+#include "platform/Ui.hpp"
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlWindow.hpp"
@@ -36,6 +38,12 @@ class WebDevice : public app::Device {
     next_ = seconds;
     draw_ = draw;
   }
+  // Whether the last frame took a tap, a click or a key: what it did is saved at once.
+  bool PlayerActed() const { return acted_; }
+  // The text field shown now (the page puts its own input over it), if any.
+  eng::UiTextField* Field() const { return field_.Get(); }
+  // How presses land on the canvas now.
+  const eng::sdl::EventRouter& router() const { return window_->router(); }
   const WebSettings& settings() const { return *settings_; }
   WebSettings& settings() { return *settings_; }
 
@@ -52,6 +60,7 @@ class WebDevice : public app::Device {
 
  private:
   WebDevice() = default;
+  void FollowField(const eng::Scene& scene);
 
   std::unique_ptr<eng::sdl::DrawResources> resources_;
   std::unique_ptr<eng::sdl::SdlWindow> window_;
@@ -60,6 +69,9 @@ class WebDevice : public app::Device {
   std::unique_ptr<WebSettings> settings_;
   double next_ = 0;
   bool draw_ = true;
+  bool acted_ = false;
+  eng::Ref<eng::UiTextField> field_;
+  eng::PixelRect fieldShownAt_;
   double seconds_ = 0;
 };
 

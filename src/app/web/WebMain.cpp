@@ -7,13 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "app/Backup.hpp"
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Session.hpp"
@@ -21,8 +25,8 @@
 #include "app/Summary.hpp"
 #include "platform/ServicesAccount.hpp"
 #include "app/web/WebDevice.hpp"
+#include "app/web/WebTargets.hpp"
 #include "scene/SceneData.hpp"
-#include "services/SaveTools.hpp"
 
 namespace {
 
@@ -32,12 +36,16 @@ constexpr const char* kSaveDir = "/save";
 constexpr const char* kSettingsFile = "/save/settings.toml";
 // A hidden tab plays its catch-up in frames of whole fixed steps, as many as one frame runs.
 constexpr double kCatchUpFrame = eng::Scene::kFixedStep * eng::Scene::kMaxFixedStepsPerFrame;
-// At most this much per wake: a machine that slept does not turn into hours of play.
+// At most this much per wake is played as it comes; a longer gap is time away.
 constexpr double kLongestCatchUp = 300;
+// A hidden tab's wake spends at most this much wall time on a catch-up of time away under way.
+constexpr int kWakeCatchUpMs = 500;
 
 EM_JS(void, PageFail, (const char* reason), { Module.orbaluneFail(UTF8ToString(reason)); });
 EM_JS(void, PageEnded, (), { Module.orbaluneEnded(); });
 EM_JS(void, PageSettingsShown, (int shown), { Module.orbaluneSettingsShown(!!shown); });
+// The saved folder to IndexedDB now, not at the next second: the player just bought, warped or restored.
+EM_JS(void, PagePersist, (), { Module.orbalunePersist(); });
 
 struct WebGame {
   scene::SceneData data;
@@ -46,9 +54,22 @@ struct WebGame {
   bool ended = false;
   bool settingsShown = false;
   std::string text;  // the last answer handed to the page
+  std::vector<uint8_t> pendingBackup;  // checked, waiting for the player's yes
 };
 
 WebGame* g = nullptr;
+
+nlohmann::json FactsJson(const app::BackupFacts& facts) {
+  return {{"lightYear", facts.lightYear}, {"bestLightYear", facts.bestLightYear}, {"money", facts.money},
+          {"stones", facts.stones}, {"powerStones", facts.powerStones}, {"basicLevel", facts.basicLevel},
+          {"addonLevels", facts.addonLevels}, {"superLevels", facts.superLevels}};
+}
+
+// What the run holds now, as a backup of it would.
+app::BackupFacts RunFacts() {
+  const app::BackupCheck now = app::CheckBackup(app::MakeBackup(g->session->scene(), std::chrono::system_clock::now()));
+  return now.facts;
+}
 
 // One device frame of `seconds`, drawn or not. After the game's own end (its exit dialog) the session
 // finishes and the page is told.
@@ -60,6 +81,12 @@ void Frame(double seconds, bool draw) {
     g->session->Finish();
     PageEnded();
     return;
+  }
+  // What the player did is saved at once (a purchase, a warp, a quest's reward): a reload or a closed
+  // tab a moment later keeps it.
+  if (g->device->PlayerActed()) {
+    g->session->SaveNow();
+    PagePersist();
   }
   const bool shown = g->device->settings().PanelShown();
   if (shown != g->settingsShown) PageSettingsShown(g->settingsShown = shown);
@@ -119,10 +146,19 @@ EMSCRIPTEN_KEEPALIVE void orbalune_frame(double elapsed) {
   if (g) Frame(std::clamp(elapsed, 0.0, app::kLongestFrame), true);
 }
 
-// Plays `seconds` (at most kLongestCatchUp) in frames of whole fixed steps with nothing drawn; what
-// is left below one step waits for the next wake. Returns the seconds played.
+// Plays `seconds` in frames of whole fixed steps with nothing drawn; what is left below one step waits
+// for the next wake. A gap longer than one wake may play (the browser froze the tab, or held it asleep)
+// is time away, as for a closed tab: exact within the budget, the rest estimated, the welcome-back card.
+// While that catch-up runs, the wakes drive it. Returns the seconds taken (played or credited).
 EMSCRIPTEN_KEEPALIVE double orbalune_catch_up(double seconds) {
   if (!g) return 0;
+  if (seconds > kLongestCatchUp && g->session->CreditAway(seconds)) return seconds;
+  if (g->session->catchUp() != nullptr) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWakeCatchUpMs);
+    while (g->session->catchUp() != nullptr && !g->ended && std::chrono::steady_clock::now() < until)
+      Frame(kCatchUpFrame, false);
+    return seconds;
+  }
   double left = std::clamp(seconds, 0.0, kLongestCatchUp);
   double played = 0;
   while (left >= eng::Scene::kFixedStep && !g->ended) {
@@ -165,6 +201,8 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_run(const char* line) {
     }
     player.RunDue(0, g->session->scene(), log);
     g->text = log.str();
+    g->session->SaveNow();
+    PagePersist();
   } catch (const std::exception& e) {
     g->text = e.what();
     if (g->text.empty()) g->text = "refused";
@@ -172,14 +210,81 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_run(const char* line) {
   return g->text.c_str();
 }
 
-// The saved game's bytes to `file` (export) or from it (import, with the strict reader: a refused file
-// changes nothing). "" when done, else the reason.
-EMSCRIPTEN_KEEPALIVE const char* orbalune_save_file(const char* verb, const char* file) {
-  if (!g) return "the game has not started";
-  if (!g->ended) g->session->game().SaveAndFlush();
-  std::ostringstream out, err;
-  const int code = RunSaveCommand({verb, file}, kSaveDir, out, err);
-  g->text = code == 0 ? "" : (err.str().empty() ? "refused" : err.str());
+// A backup of the run now, written to `file`: "" when done, else the reason.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_backup(const char* file) {
+  if (!g || g->ended) return "the game is not running";
+  try {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << app::MakeBackup(g->session->scene(), std::chrono::system_clock::now());
+    out.close();
+    g->text = out ? "" : "the backup cannot be written";
+  } catch (const std::exception& e) {
+    g->text = e.what();
+  }
+  return g->text.c_str();
+}
+
+// Reads the backup in `file` and keeps it for orbalune_restore: {"refused": reason or null,
+// "clamped": [notes], "backup": what it holds, "now": the same of the run now}.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_check_backup(const char* file) {
+  if (!g || g->ended) return "null";
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  app::BackupCheck check = app::CheckBackup(bytes);
+  nlohmann::json answer{{"refused", nullptr}, {"clamped", check.clamped}};
+  if (check.refused) {
+    std::cerr << "orbalune: the backup was refused: " << *check.refused << "\n";
+    answer["refused"] = *check.refused;
+    g->pendingBackup.clear();
+  } else {
+    answer["backup"] = FactsJson(check.facts);
+    answer["now"] = FactsJson(RunFacts());
+    g->pendingBackup = std::move(check.record);
+  }
+  g->text = answer.dump();
+  return g->text.c_str();
+}
+
+// The run becomes the backup last checked, and is saved: "" when done, else the reason.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_restore() {
+  if (!g || g->ended) return "the game is not running";
+  if (g->pendingBackup.empty() || !app::RestoreBackup(g->session->scene(), g->pendingBackup))
+    return "no backup was checked";
+  g->pendingBackup.clear();
+  g->session->SaveNow();
+  PagePersist();
+  return "";
+}
+
+// What the page's input over the text field holds now: the field takes it by its own rules (a decimal
+// field keeps a leading minus, digits and one point; its length limit), and the text it kept is
+// returned for the input to show.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_field_text(const char* text) {
+  eng::UiTextField* field = g && !g->ended ? g->device->Field() : nullptr;
+  if (field == nullptr) return "";
+  if (field->text != text) {
+    const std::string before = field->text;
+    field->text.clear();
+    if (!field->Type(text) && !before.empty()) {  // nothing kept: the change to empty still runs onChange
+      field->text = before;
+      field->SetText("");
+    }
+  }
+  g->text = field->text;
+  return g->text.c_str();
+}
+
+// The buttons a tap reaches now, in CSS pixels (WebTargets.hpp).
+EMSCRIPTEN_KEEPALIVE const char* orbalune_buttons() {
+  if (!g || g->ended) return "[]";
+  g->text = app::web::ReachableButtons(g->session->scene(), g->device->router()).dump();
+  return g->text.c_str();
+}
+
+// The buttons a fingertip of `side` CSS pixels does not always reach.
+EMSCRIPTEN_KEEPALIVE const char* orbalune_small_targets(double side) {
+  if (!g || g->ended) return "[]";
+  g->text = app::web::SmallTargets(g->session->scene(), g->device->router(), static_cast<float>(side)).dump();
   return g->text.c_str();
 }
 

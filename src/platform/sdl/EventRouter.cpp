@@ -49,6 +49,21 @@ void EventRouter::MovePointer(Scene& scene, core::Vec2 canvas) {
   scene.services().input.pointerScreen = {x * camera.screenWidth / kCanvasWidth, y * camera.screenHeight / kCanvasHeight};
 }
 
+float EventRouter::Reach() const {
+  const float pointsPerCanvasPixel = view_.viewport.scale * static_cast<float>(view_.windowWidth) /
+                                     static_cast<float>(view_.outputWidth);
+  return kFingerPoints / std::max(pointsPerCanvasPixel, 1e-3f);
+}
+
+UiButton* EventRouter::TargetAt(Scene& scene, core::Vec2 canvas) const {
+  // Within half a fingertip of the canvas's edge (in a letterbox bar) still reaches the buttons there.
+  const float reach = Reach(), slack = reach / 2;
+  if (canvas.x < -slack || canvas.y < -slack || canvas.x >= kCanvasWidth + slack || canvas.y >= kCanvasHeight + slack)
+    return nullptr;
+  const float x = std::clamp(canvas.x, 0.0f, kCanvasWidth - 0.5f), y = std::clamp(canvas.y, 0.0f, kCanvasHeight - 0.5f);
+  return ButtonAt(scene, x, y, reach);
+}
+
 void EventRouter::Press(Scene& scene, core::Vec2 canvas) {
   pressedButton_.Reset();
   if (OverlayShown(scene)) {
@@ -56,15 +71,14 @@ void EventRouter::Press(Scene& scene, core::Vec2 canvas) {
     return;
   }
   MovePointer(scene, canvas);
-  if (InsideCanvas(canvas))
-    if (UiButton* button = ButtonAt(scene, canvas.x, canvas.y)) pressedButton_ = &button->gameObject();
+  if (UiButton* button = TargetAt(scene, canvas)) pressedButton_ = &button->gameObject();
 }
 
 void EventRouter::Release(Scene& scene, core::Vec2 canvas) {
   GameObject* pressed = pressedButton_.Get();
   pressedButton_.Reset();
-  if (!pressed || !InsideCanvas(canvas)) return;
-  UiButton* button = ButtonAt(scene, canvas.x, canvas.y);
+  if (!pressed) return;
+  UiButton* button = TargetAt(scene, canvas);
   if (button && &button->gameObject() == pressed) button->Click();
 }
 

@@ -19,7 +19,8 @@ WindowView MakeWindowView(int windowWidth, int windowHeight, int outputWidth, in
 // Turns SDL events into the scene's input:
 //  - mouse and touch move the pointer (Input.pointerScreen, in the camera's screen pixels); SDL's
 //    mouse events made up from touches are ignored, so a tap counts once;
-//  - a press and release on the same interactable button clicks it (eng::ButtonAt); while the game
+//  - a press and release on the same interactable button clicks it (eng::ButtonAt, with a fingertip's
+//    reach of kFingerPoints window points around small buttons); while the game
 //    services show their screen, a press closes it instead, and so does the back key;
 //  - keys by scancode, whatever the keyboard layout: Escape and the phone's back key → Back, arrows
 //    and W/S → Up/Down, Space → Stop, 1/2 → Skill1/Skill2, Tab → Menu, F1 → Settings,
@@ -29,8 +30,15 @@ WindowView MakeWindowView(int windowWidth, int windowHeight, int outputWidth, in
 class EventRouter {
  public:
   enum class Request { None, Quit, ToggleFullscreen };
+  // A fingertip, in window points (CSS pixels in a page): every button takes a press this wide.
+  static constexpr float kFingerPoints = 44;
 
   void SetView(const WindowView& view) { view_ = view; }
+  const WindowView& view() const { return view_; }
+  // The button a press at this canvas point goes to, as a tap or a click would find it.
+  UiButton* TargetAt(Scene& scene, core::Vec2 canvas) const;
+  // A fingertip in canvas reference pixels, for the window's size now.
+  float Reach() const;
   Request Handle(const SDL_Event& event, Scene& scene);
   bool focused() const { return focused_; }
 

@@ -73,6 +73,8 @@ class SdlWindow {
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool Fullscreen() const { return fullscreen_; }
   bool HasFocus() const { return router_.focused(); }
+  // How presses land: the canvas in the window, the buttons a press reaches.
+  const EventRouter& router() const { return router_; }
   SDL_Window* window() const { return window_; }
   SdlRenderer& renderer() { return *drawer_; }
 
