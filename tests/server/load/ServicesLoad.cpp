@@ -5,7 +5,13 @@
 // be on the leaderboard. Prints the latencies (p50, p99, max) per kind of request; exit status 1 on
 // any error, lost or mixed-up save.
 //
+// With --port it plays against a server already running there (haproxy in front of instances, say).
+// With --failover an instance may die under it: errors are counted but allowed, a commit whose answer
+// was lost may be the stored one (so a save is lost only when older than the last acknowledged one),
+// and every player must be answered again within 2 s of its first unanswered request.
+//
 //   orbalune_services_load --server BINARY --db FILE|URL [--clients 200] [--seconds 60] [--dir DIR]
+//   orbalune_services_load --port PORT [--failover] [--clients 200] [--seconds 60]
 #include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
@@ -53,6 +59,8 @@ struct Player {
   std::map<std::string, std::vector<double>> latencies;  // ms by kind
   int errors = 0;
   std::string firstError;
+  // The longest time from a request left unanswered (no answer, or 502/503) to the next answered one.
+  double longestOutageMs = 0;
 };
 
 struct Result {
@@ -99,23 +107,31 @@ double Percentile(std::vector<double>& values, double p) {
 
 int main(int argc, char** argv) {
   std::string binary, db, dir = "/tmp/orbalune-load";
-  int clients = 200;
+  int clients = 200, port = 0;
   double seconds = 60;
+  bool failover = false;
   CLI::App app("Load test of orbalune-services on the loopback address");
-  app.add_option("--server", binary, "The orbalune-services binary")->required();
-  app.add_option("--db", db, "Its database: an SQLite file or a postgresql:// address")->required();
+  auto* serverOption = app.add_option("--server", binary, "The orbalune-services binary to start");
+  app.add_option("--db", db, "Its database: an SQLite file or a postgresql:// address")->needs(serverOption);
+  app.add_option("--port", port, "A server already running on 127.0.0.1:PORT instead")->excludes(serverOption);
+  app.add_flag("--failover", failover, "An instance behind the port may die meanwhile (see above)");
   app.add_option("--clients", clients, "Simulated players")->check(CLI::Range(1, 1000));
   app.add_option("--seconds", seconds, "How long they play")->check(CLI::Range(1.0, 3600.0));
   app.add_option("--dir", dir, "Folder for the server's log and port file");
   CLI11_PARSE(app, argc, argv);
-
+  if ((port == 0) == binary.empty()) {
+    std::fprintf(stderr, "load: give --server BINARY --db DB, or --port PORT\n");
+    return 2;
+  }
+  pid_t server = 0;
+  if (port == 0) {
   std::filesystem::create_directories(dir);
   const std::string portFile = dir + "/port";
   std::filesystem::remove(portFile);
   // All players share one address here, so the per-address limits are off; the server's threads
   // cover one keep-alive connection per player.
   const std::string threads = std::to_string(clients + 16);
-  const pid_t server = ::fork();
+  server = ::fork();
   if (server == 0) {
     const int log = ::open((dir + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(log, 1);
@@ -130,8 +146,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "load: the server did not start (see %s/server.log)\n", dir.c_str());
     return 1;
   }
-  int port = 0;
   std::ifstream(portFile) >> port;
+  }
+  const auto stopServer = [&] {
+    if (server == 0) return;
+    ::kill(server, SIGTERM);
+    int status = 0;
+    ::waitpid(server, &status, 0);
+  };
 
   // Accounts first (password hashing is deliberately slow), a few at a time.
   std::vector<Player> players(static_cast<size_t>(clients));
@@ -155,11 +177,12 @@ int main(int argc, char** argv) {
   const int made = static_cast<int>(std::count_if(players.begin(), players.end(), [](const Player& p) { return !p.token.empty(); }));
   if (made != clients) {
     std::fprintf(stderr, "load: only %d of %d accounts were made\n", made, clients);
-    ::kill(server, SIGTERM);
+    stopServer();
     return 1;
   }
   const bool postgres = db.rfind("postgres", 0) == 0;
-  std::printf("load: %d players, %.0f s, server on %s\n", clients, seconds, postgres ? "PostgreSQL" : "SQLite");
+  std::printf("load: %d players, %.0f s, server %s\n", clients, seconds,
+              server == 0 ? ("on port " + std::to_string(port)).c_str() : postgres ? "on PostgreSQL" : "on SQLite");
   std::fflush(stdout);
 
   // The game's board without a bound on how fast it grows; a database used before may hold others' scores.
@@ -175,10 +198,20 @@ int main(int argc, char** argv) {
       client.set_tcp_nodelay(true);
       client.set_read_timeout(30, 0);
       double counter = 0;
+      // Since when no request was answered; the epoch while the last one was.
+      Clock::time_point unansweredSince{};
       auto timed = [&](const char* kind, auto&& call) {
         const auto t0 = Clock::now();
         Result r = call();
-        p.latencies[kind].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const auto t1 = Clock::now();
+        p.latencies[kind].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const bool answered = r.status != 0 && r.status != 502 && r.status != 503;
+        if (!answered && unansweredSince == Clock::time_point{}) unansweredSince = t0;
+        if (answered && unansweredSince != Clock::time_point{}) {
+          p.longestOutageMs =
+              std::max(p.longestOutageMs, std::chrono::duration<double, std::milli>(t1 - unansweredSince).count());
+          unansweredSince = {};
+        }
         return r;
       };
       auto fail = [&](const std::string& what) {
@@ -227,7 +260,7 @@ int main(int argc, char** argv) {
     const SaveEntryDecoded decoded = DecodeSaveEntry(bytes.value_or(std::vector<uint8_t>{}));
     const auto* entry = std::get_if<SaveEntry>(&decoded);
     if (!entry || entry->Stone != p.id) ++mixed;
-    else if (entry->Money != p.acknowledged) ++lost;
+    else if (failover ? entry->Money < p.acknowledged : entry->Money != p.acknowledged) ++lost;
   }
   // Every player who reported is on the board with its best.
   for (const Player& p : players) {
@@ -255,8 +288,12 @@ int main(int argc, char** argv) {
               "scores missing from the board %d\n",
               errors, gRetried.load(), lost, mixed, missingScores);
 
-  ::kill(server, SIGTERM);
-  int status = 0;
-  ::waitpid(server, &status, 0);
+  const auto slowest = std::max_element(players.begin(), players.end(), [](const Player& a, const Player& b) {
+    return a.longestOutageMs < b.longestOutageMs;
+  });
+  std::printf("  longest wait for an answer after an unanswered request: %.0f ms (player %d)\n",
+              slowest->longestOutageMs, slowest->id);
+  stopServer();
+  if (failover) return lost == 0 && mixed == 0 && missingScores == 0 && slowest->longestOutageMs <= 2000 ? 0 : 1;
   return errors == 0 && lost == 0 && mixed == 0 && missingScores == 0 ? 0 : 1;
 }
