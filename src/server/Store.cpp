@@ -322,4 +322,8 @@ std::vector<std::pair<std::string, double>> Store::Achievements(int64_t accountI
   return list;
 }
 
+void Store::Ping() {
+  db_.Transact(false, [](Transaction& t) { t.Query("SELECT 1"); });
+}
+
 }  // namespace server

@@ -16,6 +16,8 @@ class Store {
   // Brings the schema up to date (each migration once, in order); the version it is at.
   int Migrate();
   static int LatestSchemaVersion();
+  // A cheap round trip to the database; throws DatabaseError when it does not answer.
+  void Ping();
 
   struct Account {
     int64_t id = 0;

@@ -286,7 +286,7 @@ TEST_P(ServerTest, PasswordsAndTokensAreNeitherLoggedNorStoredInTheClear) {
   s.Send("GET", "/v1/me", "", token);
   EXPECT_EQ(s.Log().find(password), std::string::npos);
   EXPECT_EQ(s.Log().find(token), std::string::npos);
-  EXPECT_NE(s.Log().find("POST /v1/sessions 401"), std::string::npos) << s.Log();
+  EXPECT_TRUE(s.Logged("POST", "/v1/sessions", 401)) << s.Log();
 
   const auto account = s.store().FindAccount("alice");
   ASSERT_TRUE(account);
