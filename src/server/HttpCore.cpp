@@ -205,7 +205,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
         ++shared_.stats.headerDeadlineDrops;
         return Close();
       }
-      return Refuse(Refusal(408, "too_slow", "the request's body came too slowly"));
+      // The stream closed itself at the deadline: the line in the log is all that is left to give.
+      HttpResponse dropped = Refusal(408, "too_slow", "the request's body came too slowly");
+      shared_.observer(logged_, dropped, Elapsed());
+      return Close();
     }
     // The client went away (between requests, or in the middle of one): nobody to answer.
     if (ec == http::error::end_of_stream || ec == http::error::partial_message || ec.category() != http::make_error_code(http::error::end_of_stream).category())
@@ -261,9 +264,10 @@ class Session : public std::enable_shared_from_this<Session<Stream>> {
     Answer(std::move(response));
   }
 
+  double Elapsed() const { return std::chrono::duration<double, std::milli>(Clock::now() - started_).count(); }
+
   void Answer(HttpResponse response) {
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
-    shared_.observer(logged_, response, ms);
+    shared_.observer(logged_, response, Elapsed());
     logged_ = {};
     auto& out = answer_.emplace();
     out.version(version_);
