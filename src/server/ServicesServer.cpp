@@ -9,8 +9,11 @@
 
 #include "platform/Base64.hpp"
 #include "server/Crypto.hpp"
+#include "server/Leaderboards.hpp"
 #include "server/Metrics.hpp"
+#include "server/PasswordPolicy.hpp"
 #include "server/RateLimiter.hpp"
+#include "server/TextRules.hpp"
 #include "server/WorkerPool.hpp"
 #include "services/SaveEntryCodec.hpp"
 
@@ -20,7 +23,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSavedGameName = "Orbalune";
-constexpr size_t kMinPassword = 8, kMaxPassword = 256;
+constexpr size_t kMaxPassword = 256;
 constexpr size_t kMaxDescription = 256;
 constexpr int kMaxBoards = 16, kMaxAchievements = 64, kMaxLinkCodes = 3, kMaxTop = 100;
 constexpr int64_t kMaxPlayedMs = 10LL * 366 * 24 * 3600 * 1000;
@@ -90,6 +93,7 @@ std::string TextField(const json& body, const char* key, size_t maxBytes) {
   if (it == body.end() || !it->is_string()) Refuse(400, "bad_input", std::string(key) + " must be a text");
   std::string text = it->get<std::string>();
   if (text.size() > maxBytes) Refuse(400, "bad_input", std::string(key) + " is too long");
+  if (HasControlCharacter(text)) Refuse(400, "bad_input", std::string(key) + " holds a control character");
   return text;
 }
 
@@ -177,7 +181,7 @@ struct ServicesServer::Impl {
         log(l),
         byAddress(config.addressRate, config.addressBurst),
         byAccount(config.accountRate, config.accountBurst),
-        signIns(config.signInRate, config.signInBurst),
+        signIns(config.signInRate, config.signInBurst, &store),
         routes(Routes()),
         core(
             config.http, [this](HttpRequest req, HttpCore::Reply reply) { Handle(std::move(req), std::move(reply)); },
@@ -240,7 +244,7 @@ struct ServicesServer::Impl {
     const std::string password = TextField(body, "password", kMaxPassword);
     if (!IsAccountName(name))
       Refuse(400, "bad_name", "a name is 3 to 32 letters, digits, '_', '-' or '.'");
-    if (password.size() < kMinPassword) Refuse(400, "weak_password", "a password has at least 8 characters");
+    if (const auto problem = PasswordProblem(password, name)) Refuse(400, "weak_password", *problem);
     const std::optional<int64_t> id = store.CreateAccount(name, HashPassword(password), Now());
     if (!id) Refuse(409, "name_taken", "that name is taken");
     Reply(res, 201, IssueToken(*id, name));
@@ -252,7 +256,7 @@ struct ServicesServer::Impl {
     const std::string name = TextField(body, "name", 64);
     const std::string password = TextField(body, "password", kMaxPassword);
     // Guessing one account's password from many addresses meets this limit too.
-    if (!signIns.Allow("signin-account:" + name)) Refuse(429, "rate_limited", "too many attempts; wait a little");
+    if (!signIns.Allow("signin-account:" + Store::NameKey(name))) Refuse(429, "rate_limited", "too many attempts; wait a little");
     const std::optional<Store::Account> account = store.FindAccount(name);
     // An unknown name costs the same hash as a wrong password, so the answer's time tells nothing.
     static const std::string kDummy = HashPassword("not a password of anyone");
@@ -270,6 +274,33 @@ struct ServicesServer::Impl {
   void SignOutEverywhere(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     Reply(res, 200, {{"revoked", store.RevokeAllTokens(account.id)}});
+  }
+
+  // The current password again, for what a stolen token alone must not do.
+  Store::Account Reauthenticated(const HttpRequest& req, const json& body) {
+    const Store::Account account = Authenticated(req);
+    LimitSignIns(req);
+    const std::string password = TextField(body, "password", kMaxPassword);
+    const std::optional<Store::Account> stored = store.FindAccount(account.name);
+    if (!stored || !VerifyPassword(password, stored->passwordHash))
+      Refuse(403, "bad_credentials", "the current password is wrong");
+    return account;
+  }
+
+  void ChangePassword(const HttpRequest& req, HttpResponse& res) {
+    const json body = Body(req);
+    const Store::Account account = Reauthenticated(req, body);
+    const std::string password = TextField(body, "new_password", kMaxPassword);
+    if (const auto problem = PasswordProblem(password, account.name)) Refuse(400, "weak_password", *problem);
+    // Every other device signs in again; this one stays.
+    store.ChangePassword(account.id, HashPassword(password), Digest(req.Header("Authorization").substr(7)));
+    res.status = 204;
+  }
+
+  void DeleteAccount(const HttpRequest& req, HttpResponse& res) {
+    const Store::Account account = Reauthenticated(req, Body(req));
+    store.DeleteAccount(account.id);
+    res.status = 204;
   }
 
   void Me(const HttpRequest& req, HttpResponse& res) {
@@ -369,6 +400,7 @@ struct ServicesServer::Impl {
   static std::string BoardOf(const HttpRequest& req) {
     const std::string board = req.matches[1];
     if (!IsEntryId(board)) Refuse(400, "bad_input", "a leaderboard id is 1 to 64 letters, digits, '_', '-' or '.'");
+    if (!FindBoard(board)) Refuse(404, "no_such_leaderboard", "the game has no such leaderboard");
     return board;
   }
 
@@ -376,7 +408,12 @@ struct ServicesServer::Impl {
     const Store::Account account = Authenticated(req);
     const std::string board = BoardOf(req);
     const int64_t score = WholeField(Body(req), "score", 0, kMaxScore);
-    const Store::ScoreOutcome outcome = store.SubmitScore(board, account.id, score, NowMicros(), kMaxBoards);
+    const Store::ScoreOutcome outcome = store.SubmitScore(
+        board, account.id, score, NowMicros(), kMaxBoards,
+        [rules = FindBoard(board)](int64_t value, const auto& previous, int64_t now) {
+          return Plausible(*rules, value, previous, now);
+        });
+    if (outcome.implausible) Refuse(422, "implausible_score", "the game cannot reach that score yet");
     if (!outcome.accepted) Refuse(400, "too_many_boards", "this account reports to too many leaderboards");
     Reply(res, 200, {{"best", outcome.best}, {"rank", outcome.rank}});
   }
@@ -436,6 +473,8 @@ struct ServicesServer::Impl {
         route("DELETE", "/v1/sessions/current", "/v1/sessions/current", &Impl::SignOut),
         route("DELETE", "/v1/sessions", "/v1/sessions", &Impl::SignOutEverywhere),
         route("GET", "/v1/me", "/v1/me", &Impl::Me),
+        route("PUT", "/v1/account/password", "/v1/account/password", &Impl::ChangePassword, Runs::OnHashing),
+        route("DELETE", "/v1/account", "/v1/account", &Impl::DeleteAccount, Runs::OnHashing),
         route("POST", "/v1/link-codes", "/v1/link-codes", &Impl::NewLinkCodeFor),
         route("POST", "/v1/sessions/link", "/v1/sessions/link", &Impl::Link),
         route("GET", "/v1/saves/([^/]+)", "/v1/saves/{name}", &Impl::OpenSavedGame),
@@ -557,6 +596,12 @@ struct ServicesServer::Impl {
       if (refusal.status == 401) res.SetHeader("WWW-Authenticate", "Bearer");
       Reply(res, refusal.status, {{"error", refusal.code}, {"message", refusal.message}});
       res.error = refusal.code;
+    } catch (const DatabaseUnavailable& e) {
+      res.headers.clear();
+      res.SetHeader("Retry-After", "2");
+      Reply(res, 503, {{"error", "unavailable"}, {"message", "the server cannot do that now; try again soon"}});
+      res.error = "unavailable";
+      res.detail = e.what();
     } catch (const std::exception& e) {
       res.headers.clear();
       Reply(res, 500, {{"error", "internal"}, {"message", "the server could not do that now"}});
