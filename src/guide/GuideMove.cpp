@@ -66,7 +66,7 @@ void GuideMove::OnFixedStep() {
 void GuideMove::OnFrame() {
   ShowIncome();
   ShowRocks();
-  SetShown(Panel_LossWarn, warnSeconds_ > 0 && GM && GM->ScreenUp() == GMMove::Screen::Live);
+  SetShown(Panel_LossWarn, warnSeconds_ > 0 && GM && GM->ScreenUp() == GMMove::Screen::Live && !Covered());
   ShowHint();
   ShowGiantHealth();
   FadeToast(scene().DeltaTime());
@@ -106,6 +106,10 @@ void GuideMove::DecideLossWarning(double seconds) {
 // time played live would.
 bool GuideMove::Playing() const {
   return GM && GM->GameStart && GM->ScreenUp() != GMMove::Screen::QuestFight;
+}
+
+bool GuideMove::Covered() const {
+  return std::any_of(Covers.begin(), Covers.end(), [](const eng::Ref<eng::GameObject>& panel) { return Shown(panel); });
 }
 
 int GuideMove::Levels() const {
@@ -179,7 +183,7 @@ void GuideMove::ShowHint() {
   const GMMove::Screen up = GM ? GM->ScreenUp() : GMMove::Screen::Title;
   // Decided on the run's steps; shown only where it still fits (the close button acts at once).
   const bool shown = hint_ && (up == GMMove::Screen::Live || up == GMMove::Screen::Menu) &&
-                     !HintsSeen.count(std::string(HintName(*hint_))) && HintsOn;
+                     !HintsSeen.count(std::string(HintName(*hint_))) && HintsOn && !Covered();
   SetShown(Panel_Hint, shown);
   if (shown) SayHint(*hint_);
   const auto is = [&](Hint hint) { return shown && hint_ == hint; };

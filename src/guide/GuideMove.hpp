@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "guide/Hints.hpp"
 #include "guide/IncomeMeter.hpp"
@@ -42,6 +43,9 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   eng::Ref<eng::UiLabel> Txt_Toast;
   eng::Ref<eng::GameObject> Panel_GiantHp;
   eng::Ref<eng::UiImage> Img_GiantHp;
+  // Panels of the interface over the run (the welcome-back card, the settings): no hint or warning
+  // shows while one is up.
+  std::vector<eng::Ref<eng::GameObject>> Covers;
 
   // The hints the player has seen (HintName), and the one switch that turns them all off. Kept by
   // the window's settings, which `onHintsChange` tells of each change.
@@ -74,6 +78,7 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   bool CanBuySomething();
   int Levels() const;
   bool Playing() const;
+  bool Covered() const;
 
   IncomeMeter income_;
   double playedSeconds_ = 0;

@@ -151,8 +151,8 @@ void BuildHintsSwitch(Context& c) {
   place(*card.FindChild("But_SettingsClose"), {kCardWidth / 2 - 100, 804, 200, 56});
   panel.Txt_Hints = &Toggle(c, card, desktop, 9, "Hints", "처음 안내 힌트", "SettingsPanel.HintsOnOff");
   // The overlay and the language question come up over the title screen and the comic too.
-  panel.Panel->SetParent(c.canvas, false);
-  panel.Panel_Language->SetParent(c.canvas, false);
+  panel.Panel->SetAsLastSibling();
+  panel.Panel_Language->SetAsLastSibling();
 }
 
 }  // namespace scene
