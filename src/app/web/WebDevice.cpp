@@ -1,4 +1,4 @@
-#include "platform/web/WebDevice.hpp"
+#include "app/web/WebDevice.hpp"
 
 #include <emscripten.h>
 
@@ -6,7 +6,7 @@
 
 #include "app/desktop/Settings.hpp"
 
-namespace web {
+namespace app::web {
 namespace {
 
 EM_JS(void, PageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
@@ -68,4 +68,4 @@ bool WebDevice::Screenshot(const eng::Scene&, const std::filesystem::path&, std:
   return false;
 }
 
-}  // namespace web
+}  // namespace app::web

@@ -1,4 +1,4 @@
-#include "platform/web/WebSettings.hpp"
+#include "app/web/WebSettings.hpp"
 
 #include <emscripten.h>
 
@@ -9,7 +9,7 @@
 #include "platform/ServicesAccount.hpp"
 #include "platform/Ui.hpp"
 
-namespace web {
+namespace app::web {
 namespace {
 
 // The page's own words on its storage, in the language it shows (it says them again after each change);
@@ -115,8 +115,8 @@ bool WebSettings::PanelShown() const {
   return panel_ && panel_->Panel && panel_->Panel->activeInHierarchy();
 }
 
-}  // namespace web
+}  // namespace app::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void orbalune_storage_text(const char* text) {
-  web::WebSettings::SetStorageText(text);
+  app::web::WebSettings::SetStorageText(text);
 }

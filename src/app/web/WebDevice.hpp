@@ -10,9 +10,9 @@
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlWindow.hpp"
-#include "platform/web/WebSettings.hpp"
+#include "app/web/WebSettings.hpp"
 
-namespace web {
+namespace app::web {
 
 // Addresses open in a new tab; the screen is kept awake through the page (the Wake Lock).
 class WebOs : public eng::Os {
@@ -63,4 +63,4 @@ class WebDevice : public app::Device {
   double seconds_ = 0;
 };
 
-}  // namespace web
+}  // namespace app::web
