@@ -3,6 +3,7 @@
 // through the game services, and resumes (or quits, on the way out) when they answer.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/Component.hpp"
 #include "platform/GameServices.hpp"
 #include "platform/Ref.hpp"
+#include "platform/Texts.hpp"
 #include "services/AliveGuard.hpp"
 #include "services/SaveEntry.hpp"
 
@@ -31,6 +33,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   bool AfterQuit = false;                  // quit when the current save ends (set by GMMove.ExitYes)
   SaveEntry SaveFile;                      // the record last built for saving
   SaveEntry LoadFile;                      // the record last read
+  // Told what each save or load came to, in the player's words (the interface shows it a moment).
+  std::function<void(eng::LocalText)> OnResult;
 
   bool Invoke(std::string_view method) override;
 
@@ -61,6 +65,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   void EndOperation(bool quitIfAsked);
   void StartOperation();
   eng::GameServices& Client() const;
+  void Report(bool save, eng::RequestStatus status);
+  bool lastLoadRefused_ = false;  // the last bytes read were refused by the strict reader
 
   AliveGuard guard_;
 };
