@@ -3,6 +3,7 @@
 // game "Orbalune" through the game services, and lets go (or leaves, on the way out) when they answer.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/Component.hpp"
 #include "platform/GameServices.hpp"
 #include "platform/Ref.hpp"
+#include "platform/Texts.hpp"
 #include "services/AliveGuard.hpp"
 #include "services/SaveEntry.hpp"
 
@@ -34,6 +36,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   bool AfterQuit = false;                  // quit when the current save ends (set by GMMove.ExitYes)
   SaveEntry SaveFile;                      // the record last built for saving
   SaveEntry LoadFile;                      // the record last read
+  // Told what each save or load came to, in the player's words (the interface shows it a moment).
+  std::function<void(eng::LocalText)> OnResult;
 
   bool Invoke(std::string_view method) override;
 
@@ -65,6 +69,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   void StartOperation();
   core::RunHolds* Holds() const;
   eng::GameServices& Client() const;
+  void Report(bool save, eng::RequestStatus status);
+  bool lastLoadRefused_ = false;  // the last bytes read were refused by the strict reader
 
   AliveGuard guard_;
 };
