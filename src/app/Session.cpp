@@ -10,6 +10,7 @@
 #include "app/StateHash.hpp"
 #include "core/Tags.hpp"
 #include "run/GMMove.hpp"
+#include "ship/PlayerMove.hpp"
 #include "scene/AwayPanel.hpp"
 
 namespace app {
@@ -29,7 +30,7 @@ scene::AwayPanel* AwayPanelOf(eng::Scene& scene) {
 bool RunIsLive(eng::Scene& scene) {
   eng::GameObject* gm = scene.FindWithTag(core::kTagGM);
   const GMMove* run = gm != nullptr ? gm->GetComponent<GMMove>() : nullptr;
-  return run == nullptr || run->GameStart;
+  return run == nullptr || run->GameStart();
 }
 
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
@@ -194,6 +195,10 @@ void Session::ShowAway() {
     shown.stones = welcomeDue_->gains.stones;
     shown.powerStones = welcomeDue_->gains.powerStones;
     shown.starsMet = welcomeDue_->gains.starsMet;
+    shown.earned = welcomeDue_->gains.earned;
+    shown.lost = welcomeDue_->gains.lost;
+    if (const auto* gm = scene.FindObjectOfType<GMMove>()) shown.lightYear = gm->LightYear;
+    if (const auto* ship = scene.FindObjectOfType<PlayerMove>()) shown.stonesWaiting = ship->Stone;
     panel->ShowWelcome(shown);
   }
   welcomeDue_.reset();
@@ -250,7 +255,8 @@ int Session::Finish() {
   facts_.simulatedSeconds = device_->Seconds();
   facts_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   facts_.quit = game_->services().os->quitRequested;
-  facts_.stateHash = StateHash(game_->scene(), config_.dataDir);
+  facts_.stateHash = GameStateHash(game_->scene(), config_.dataDir);
+  facts_.interfaceHash = InterfaceHash(game_->scene());
 
   int code = saved ? 0 : 1;
   const eng::Scene& scene = game_->scene();
@@ -265,7 +271,7 @@ int Session::Finish() {
   if (config_.summary && !WriteTextFile(*config_.summary, SummaryJson(scene, facts_), err_)) code = 1;
   if (recorder_) {
     try {
-      recorder_->End(facts_.stateHash);
+      recorder_->End(facts_.stateHash, facts_.interfaceHash);
     } catch (const RecordingError& e) {
       err_ << "orbalune: --record: " << e.what() << "\n";
       code = 1;

@@ -32,7 +32,7 @@ void Array(JsonWriter& json, std::string_view key, const std::vector<T>& values)
 void RunState(JsonWriter& json, const GMMove& gm) {
   json.Key("LightYear").Value(gm.LightYear);
   json.Key("BestLightYear").Value(gm.BestLightYear);
-  json.Key("GameStart").Value(gm.GameStart);
+  json.Key("GameStart").Value(gm.GameStart());
   json.Key("MoveCode").Value(gm.MoveCode);
   Array(json, "QuestCoolCur", gm.QuestCoolCur);
 }
@@ -104,6 +104,7 @@ std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   json.Key("gameSeconds").Value(scene.GameTime());
   json.Key("quit").Value(facts.quit);
   if (!facts.stateHash.empty()) json.Key("stateHash").Value(facts.stateHash);
+  if (!facts.interfaceHash.empty()) json.Key("interfaceHash").Value(facts.interfaceHash);
   if (facts.away) AwayJson(json, *facts.away);
 
   std::map<std::string, int64_t> tags;

@@ -59,7 +59,8 @@ void Grant(PlayerMove& ship, const rocks::RockReward& reward) {
 
 void StoneMove::OnFixedStep() {
   if (auto* ship = ShipOf(*this); ship && Txt_StoneNum)
-    Txt_StoneNum->Say({"남은 암석 : {0}개", {core::Digits(ship->Stone)}});
+    Txt_StoneNum->SayOf([](long long stones) { return eng::LocalText{"남은 암석 : {0}개", {core::Digits(stones)}}; },
+                        static_cast<long long>(ship->Stone));
 }
 
 void StoneMove::StartHammer() {

@@ -94,7 +94,7 @@ void GMMove::OnFrame() {
 
 void GMMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
-  if (GameStart) {
+  if (live_) {
     SpawnStep();
     if (EarthCoolCur > 0) EarthCoolCur -= dt;
 
@@ -115,7 +115,9 @@ void GMMove::OnFixedStep() {
       Scroll(Space_1, move.scroll, dt);
     }
 
-    if (Txt_LightYear) Txt_LightYear->Say({"- 지구로 부터 : {0}광년", {core::FormatPattern(LightYear, "0.00")}});
+    if (eng::UiLabel* label = Txt_LightYear.Get())
+      label->SayOf([](float ly) { return eng::LocalText{"- 지구로 부터 : {0}광년", {core::FormatPattern(ly, "0.00")}}; },
+                   LightYear);
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - EarthCoolCur) / EarthCoolMax;
     Place(Earth, 0, LightYear);
     Place(Marse, 70, LightYear);
@@ -205,7 +207,7 @@ void GMMove::ExitYes() {
 void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
-  if (!GameStart || EarthCoolCur > 0) return;
+  if (!live_ || EarthCoolCur > 0) return;
   MoveCode = 0;
   EarthCoolCur = EarthCoolMax;
   if (auto* animator = Player ? Player->GetComponent<eng::Animator>() : nullptr) animator->Play("Warp");

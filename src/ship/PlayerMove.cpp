@@ -42,13 +42,19 @@ void PlayerMove::OnStart() {
 void PlayerMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
 
-  ship::SetText(Txt_Money, {"- 자금 : {0}원", {Grouped(Money)}});
-  ship::SetText(Txt_InMoney,
-                {"▣ 자금 : {0}원\n▣ 파워스톤: {1}개", {Grouped(Money), Grouped(static_cast<double>(PowerStone))}});
-  ship::SetText(Txt_KillStone, {"파괴한 운석 : {0}개", {Grouped(static_cast<double>(KillStones))}});
+  ship::SetTextOf(Txt_Money, [](double money) { return eng::LocalText{"- 자금 : {0}원", {Grouped(money)}}; }, Money);
+  ship::SetTextOf(
+      Txt_InMoney,
+      [](double money, double stones) {
+        return eng::LocalText{"▣ 자금 : {0}원\n▣ 파워스톤: {1}개", {Grouped(money), Grouped(stones)}};
+      },
+      Money, static_cast<double>(PowerStone));
+  ship::SetTextOf(
+      Txt_KillStone, [](double kills) { return eng::LocalText{"파괴한 운석 : {0}개", {Grouped(kills)}}; },
+      static_cast<double>(KillStones));
   if (UI_Shop && UI_Shop->activeInHierarchy()) ShowPurchasable();
 
-  if (GM && GM->GameStart) {
+  if (GM && GM->GameStart()) {
     SetTargetArea();
     if (core::CountDown(CoolCur, CoolMax, dt)) {
       BasicShot();
@@ -58,7 +64,8 @@ void PlayerMove::OnFixedStep() {
     if (BurnTime > 0) {
       BurnTime -= dt;
       ship::SetShown(UI_BurnTime, true);
-      ship::SetText(Txt_BurnTime, {"{0}초", {core::FormatPattern(BurnTime, "00")}});
+      ship::SetTextOf(
+          Txt_BurnTime, [](float left) { return eng::LocalText{"{0}초", {core::FormatPattern(left, "00")}}; }, BurnTime);
     } else {
       ship::SetShown(UI_BurnTime, false);
     }

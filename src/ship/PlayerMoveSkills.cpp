@@ -36,9 +36,8 @@ void ShowSecondsLeft(const eng::Ref<eng::UiLabel>& label, float cur) {
     if (!label->text.empty()) label->SetPlain("");
     return;
   }
-  const std::string seconds = std::to_string(static_cast<long long>(std::ceil(cur)));
-  const eng::LocalText shown{"{0}초", {seconds}};
-  if (label->local != shown) label->Say(shown);
+  label->SayOf([](long long seconds) { return eng::LocalText{"{0}초", {std::to_string(seconds)}}; },
+               static_cast<long long>(std::ceil(cur)));
 }
 
 void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {
@@ -55,7 +54,7 @@ void PlayerMove::BigBangSet() {
 }
 
 void PlayerMove::BigBangAct() {
-  if (!GM || !GM->GameStart || BigBang_CoolCur > 0) return;
+  if (!GM || !GM->GameStart() || BigBang_CoolCur > 0) return;
   BigBang_CoolCur = BigBang_CoolMax;
   Restart(BigBang_Ani, "BigBang_Act");
   if (BigBang_Sound) BigBang_Sound->Play();
@@ -88,7 +87,7 @@ void PlayerMove::BarrierSet() {
 }
 
 void PlayerMove::BarrierAct() {
-  if (!GM || !GM->GameStart || Barrier_CoolCur > 0) return;
+  if (!GM || !GM->GameStart() || Barrier_CoolCur > 0) return;
   Barrier_CoolCur = Barrier_CoolMax;
   Barrier_Power = Addon(ship::addon::P).Power;
   ship::SetShown(Barrier_Obj, true);

@@ -99,7 +99,7 @@ size_t Count(const std::string& text, const std::string& part) {
 TEST(Autoplayer, BuysAndTravelsInTheFirstMinutes) {
   Session s;
   s.Run(300);
-  EXPECT_TRUE(s.run().GameStart);
+  EXPECT_TRUE(s.run().GameStart());
   EXPECT_GE(s.ship().BasicLevel, 5);
   EXPECT_GT(s.run().BestLightYear, 3);
   EXPECT_GT(s.ship().KillStones, 50);
@@ -133,7 +133,7 @@ TEST(Autoplayer, ARecordingOfItReplaysToTheSameState) {
   ASSERT_EQ(played.exitCode, 0) << played.err;
   aptest::Outcome replayed = aptest::PlayCommand({"--replay", recording.c_str()});
   EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
-  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded state"), std::string::npos)
+  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded game state"), std::string::npos)
       << replayed.err;
 }
 
