@@ -269,8 +269,19 @@
     last = due - played < 0.02 ? last + played : t;
     return played;
   }
-  function frame() {
+  let frameRate = 0, nextDue = 0;   // the settings' limit (0: the display's rate), when the next frame is due
+  function frame(at) {
     if (!running) return;
+    // Under a limit the display's frames are taken on a schedule of the limit's rate (a frame's jitter
+    // allowed); one far behind starts the schedule again.
+    if (frameRate > 0) {
+      const every = 1000 / frameRate;
+      if (at < nextDue - 2) {
+        requestAnimationFrame(frame);
+        return;
+      }
+      nextDue = at - nextDue > every ? at + every : nextDue + every;
+    }
     if (!document.hidden) {
       const t = now();
       const elapsed = t - last;
@@ -293,6 +304,12 @@
     hook.hiddenWakes += 1;
     persist();
   }
+
+  // --- How the player points ----------------------------------------------------------------------
+  // The game's words follow it ("터치" after a finger, "클릭" after a mouse); before any input, the screen's.
+  let pointsByTouch = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  window.addEventListener('pointerdown', (e) => { pointsByTouch = e.pointerType !== 'mouse'; }, { capture: true, passive: true });
+  window.addEventListener('keydown', () => { pointsByTouch = false; }, { capture: true, passive: true });
 
   // --- Sound, fullscreen, focus ------------------------------------------------------------------------
   function resumeSound() {
@@ -430,15 +447,18 @@
         fail(loadError);
       },
       orbaluneFail: fail,
+      // The exit dialog's way out: a page leaves to the title (it shows at every start), saved.
       orbaluneEnded: () => {
         running = false;
         hook.status = 'ended';
-        persist();
-        show(['ended'], [['startAgain', () => location.reload()]]);
+        show(['toTitle']);
+        persist(() => location.reload());
       },
       orbaluneSettingsShown: (shown) => { saves.hidden = !shown; },
       orbalunePersist: () => persistNow(),
       orbaluneField: showField,
+      orbalunePointsByTouch: () => pointsByTouch,
+      orbaluneFrameRate: (limit) => { frameRate = Math.max(0, Number(limit) || 0); },
       orbaluneFocused: () => !document.hidden && document.hasFocus(),
       orbaluneIsFullscreen: () => !!document.fullscreenElement,
       orbaluneSetFullscreen: setFullscreen,

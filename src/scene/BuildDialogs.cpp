@@ -25,6 +25,13 @@ void Choice(Context& c, eng::GameObject& card, float top, const char* yesName, c
   c.ui.Button(card, noName, {kCardWidth - 220, top, 190, 58}, noAction, noTarget, noCaption, theme::kButton);
 }
 
+// The back key (Esc, a phone's back) answers the dialog with its way out, before it reaches the game.
+void AnswerBack(eng::GameObject& dialog, const char* action, eng::GameObject& target) {
+  auto& back = dialog.AddComponent<eng::UiBackHandler>();
+  back.action = action;
+  back.target = &target;
+}
+
 void Warp(Context& c) {
   PlayerMove& p = *c.ship;
   eng::GameObject* root = nullptr;
@@ -49,6 +56,7 @@ void Warp(Context& c) {
   p.Txt_Warn = &warn.gameObject();
   Choice(c, card, 290, "But_WarpAct", "워프!", "PlayerMove.WarpAct", *c.player, "But_WarpClose", "닫기",
          "PlayerMove.CloseWarp", *c.player);
+  AnswerBack(*root, "PlayerMove.CloseWarp", *c.player);
   p.UI_Warp = root;
 }
 
@@ -70,6 +78,7 @@ void Quests(Context& c) {
                                  {theme::kBody, TextAlign::Center});
   Choice(c, offerCard, 230, "But_QuestYes", "도전하기", "GMMove.DoMarse", *c.gm, "But_QuestNo", "다음에",
          "GMMove.QuestNo", *c.gm);
+  AnswerBack(*offer, "GMMove.QuestNo", *c.gm);
   run.UI_QuestBf = offer;
 
   eng::GameObject* result = nullptr;
@@ -81,6 +90,7 @@ void Quests(Context& c) {
                                  {theme::kBody + 1, TextAlign::Center});
   c.ui.Button(resultCard, "But_QuestEnd", {kCardWidth / 2 - 100, 230, 200, 58}, "GMMove.QuestEnd", *c.gm,
               "확인");
+  AnswerBack(*result, "GMMove.QuestEnd", *c.gm);
   run.UI_QuestAf = result;
 }
 
@@ -150,6 +160,7 @@ void CloudDialogs(Context& c) {
              {theme::kBody, TextAlign::Center});
   Choice(c, card, 190, "But_CloudYes", "불러오기", "CloudSaving.LoadFromCloud", *c.cloudObject, "But_CloudNo",
          "취소", "CloudSaving.CancleLoad", *c.cloudObject);
+  AnswerBack(*confirm, "CloudSaving.CancleLoad", *c.cloudObject);
   cloud.UI_CloudLoad = confirm;
 }
 
@@ -160,6 +171,7 @@ void Exit(Context& c) {
              "게임을 종료할까요?\n진행 상황은 클라우드에 저장됩니다.", {theme::kBody, TextAlign::Center});
   Choice(c, card, 170, "But_ExitYes", "종료", "GMMove.ExitYes", *c.gm, "But_ExitNo", "계속하기",
          "GMMove.ExitNo", *c.gm, theme::kButtonStop);
+  AnswerBack(*root, "GMMove.ExitNo", *c.gm);
   c.run->UI_Exit = root;
 }
 

@@ -67,8 +67,10 @@ void HintCard(Context& c, eng::GameObject& layer, eng::GameObject& object, Guide
   // Above the skills and left of the movement column: it covers no button of the run.
   eng::GameObject& card = c.ui.Node(layer, "Panel_Hint", {14, 690, 424, 126});
   c.ui.Fill(card, kHintCard, 14);
-  guide.Txt_Hint = &c.ui.Label(card, "Txt_Hint", {14, 8, 358, 110}, "", {theme::kSmall + 1, TextAlign::Left});
-  c.ui.Button(card, "But_HintClose", {374, 4, 46, 46}, "GuideMove.CloseHint", object, "×", theme::kButton,
+  guide.Txt_Hint = &c.ui.Label(card, "Txt_Hint", {14, 8, 340, 110}, "", {theme::kSmall + 1, TextAlign::Left});
+  // A fingertip wide on a phone (44 points are 61 reference pixels there), inside the card: what the
+  // card stands over is never reached through the close button's margin.
+  c.ui.Button(card, "But_HintClose", {358, 4, 62, 62}, "GuideMove.CloseHint", object, "×", theme::kButton,
               theme::kHeading);
   card.SetActive(false);
   guide.Panel_Hint = &card;

@@ -173,7 +173,7 @@ void Booster(Context& c, eng::GameObject& panel) {
 void Help(Context& c, eng::GameObject& panel) {
   eng::GameObject& tab = Tab(c, panel, "Menu_Help");
   Heading(c, tab, "Lbl_HelpTitle", "도움말");
-  c.ui.Label(tab, "Lbl_HelpText", {8, 52, kContent.w - 16, 420},
+  c.ui.Label(tab, "Lbl_HelpText", {8, 52, kContent.w - 16, 366},
              "우주선은 화면 가운데에서 터치한 곳을 향해\n"
              "스스로 운석을 쏩니다.\n\n"
              "▣ 이동: 위·아래 버튼으로 지구에서 멀어지거나\n"
@@ -186,7 +186,10 @@ void Help(Context& c, eng::GameObject& panel) {
              "   정지하면 거대 운석 퀘스트가 열립니다.\n"
              "▣ 암석을 깨면 자금이나 파워스톤이 나옵니다.\n"
              "▣ 빅뱅은 모든 운석에 피해를 주고, 배리어는\n"
-             "   부딪히는 별을 자금으로 바꿉니다.\n\n"
+             "   부딪히는 별을 자금으로 바꿉니다.",
+             {theme::kSmall + 1, TextAlign::Left, theme::kText});
+  // Apart from the rest: a page on a phone hides them.
+  c.ui.Label(tab, "Lbl_HelpKeys", {8, 420, kContent.w - 16, 56},
              "단축키: 방향키 또는 W/S 이동, 스페이스 정지,\n"
              "1·2 스킬, Tab 메뉴, F1 설정, F11 전체 화면, Esc 나가기",
              {theme::kSmall + 1, TextAlign::Left, theme::kText});

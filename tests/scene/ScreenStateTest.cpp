@@ -25,7 +25,7 @@ struct Step {
   bool live;     // GameStart
   bool locked;   // the run controller's buttons
   bool paused;   // time scale 0
-  std::vector<std::string> shown;  // the screens' panels on show (the exit dialog leaves the one under it)
+  std::vector<std::string> shown;  // the screens' panels on show
 };
 
 TEST(ScreenState, FollowsThePlayerThroughEveryScreen) {
@@ -41,12 +41,14 @@ TEST(ScreenState, FollowsThePlayerThroughEveryScreen) {
       {"GMMove.MainStart", Screen::Comic, false, false, false, {"Cartoon"}},
       {"GMMove.CartoonStart", Screen::Live, true, false, false, {}},
       {"back", Screen::ExitDialog, true, false, true, {"UI_Exit"}},
+      {"back", Screen::Live, true, false, false, {}},  // the back key answers the topmost dialog
+      {"back", Screen::ExitDialog, true, false, true, {"UI_Exit"}},
       {"GMMove.ExitNo", Screen::Live, true, false, false, {}},
       {"PlayerMove.ShopOpen", Screen::Menu, false, false, false, {"UI_Shop"}},
       {"PlayerMove.ShopClose", Screen::Live, true, false, false, {}},
       {"PlayerMove.OpenWarp", Screen::WarpWindow, false, true, false, {"UI_Warp"}},
-      {"back", Screen::ExitDialog, false, true, true, {"UI_Warp", "UI_Exit"}},
-      {"GMMove.ExitNo", Screen::WarpWindow, false, true, false, {"UI_Warp"}},
+      {"back", Screen::Live, true, false, false, {}},
+      {"PlayerMove.OpenWarp", Screen::WarpWindow, false, true, false, {"UI_Warp"}},
       {"PlayerMove.CloseWarp", Screen::Live, true, false, false, {}},
   };
   const char* const panels[] = {"MainImage", "Cartoon", "UI_Shop", "UI_Warp", "UI_QuestBf", "UI_QuestAf", "UI_Exit"};

@@ -445,21 +445,22 @@ def missing_for_the_page(site):
     return None
 
 
-def main():
-    global ARGS
+def run_page_tests(module, binary_required=False):
+    """Parses --site, --binary and --out into `module`.ARGS and runs the module's tests: 0 passed, 1
+    failed, 77 skipped (no site or no browser)."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
-    parser.add_argument("--binary")
+    parser.add_argument("--binary", required=binary_required)
     parser.add_argument("--out", required=True)
-    ARGS, rest = parser.parse_known_args()
-    why = missing_for_the_page(ARGS.site)
+    module.ARGS, rest = parser.parse_known_args()
+    why = missing_for_the_page(module.ARGS.site)
     if why:
         print("skipped: " + why)
         return 77
-    os.makedirs(ARGS.out, exist_ok=True)
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
+    os.makedirs(module.ARGS.out, exist_ok=True)
+    result = unittest.main(module=module, argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
     return 0 if result.wasSuccessful() else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_page_tests(sys.modules[__name__]))

@@ -12,7 +12,6 @@ tab frozen for ten minutes is credited them with the welcome-back card; with the
 connections and never answering, a second visit plays within 4 s. Exits 77 (skipped) when there is no
 site or no browser.
 """
-import argparse
 import base64
 import os
 import subprocess
@@ -130,6 +129,7 @@ class PhoneTest(unittest.TestCase):
         d = self.driver
         self.load(RICH)
         small = self.small_targets("title")
+        self.assertIn("터치", self.summary()["labels"]["Lbl_TapToStart"], "a phone is touched, not clicked")
         self.start_run()
         small += self.small_targets("run")
         d.save_screenshot(os.path.join(ARGS.out, "phone-run.png"))
@@ -155,6 +155,8 @@ class PhoneTest(unittest.TestCase):
         self.tap_button("But_Settings")
         page.wait_for(d, "return !document.getElementById('saves').hidden", 10, "the settings")
         small += self.small_targets("settings")
+        shown = [b["name"] for b in d.execute_script("return orbalune.buttons()")]
+        self.assertNotIn("But_Scale100", shown, "a window's size means nothing in a page")
         d.save_screenshot(os.path.join(ARGS.out, "phone-settings.png"))
         self.tap_button("But_SettingsClose")
 
@@ -178,14 +180,59 @@ class PhoneTest(unittest.TestCase):
         self.tap_button("But_WarpAct")
         page.wait_for(d, "return Math.abs(orbalune.summary().LightYear - 87.5) < 0.5", 10, "the warp to 87.5")
 
-        # The way out.
-        d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Escape", "code": "Escape",
-                                                      "windowsVirtualKeyCode": 27})
-        d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Escape", "code": "Escape",
-                                                      "windowsVirtualKeyCode": 27})
-        time.sleep(0.3)
+        # The way out: Esc opens the exit dialog and closes it again; its "나가기" leaves to the title.
+        self.escape()
+        page.wait_for(d, "return orbalune.summary().panels.includes('UI_Exit')", 10, "the exit dialog")
         small += self.small_targets("exit dialog")
+        self.assertIn("브라우저", self.summary()["labels"]["Lbl_Exit"], "the progress is kept here, not in a cloud")
+        self.escape()
+        page.wait_for(d, "return !orbalune.summary().panels.includes('UI_Exit')", 10, "Esc closing the dialog")
         self.assertEqual(small, [], "buttons a fingertip does not always reach")
+        self.escape()
+        page.wait_for(d, "return orbalune.summary().panels.includes('UI_Exit')", 10, "the exit dialog")
+        self.tap_button("But_ExitYes")
+        page.wait_for(d, "return orbalune.status === 'ended'", 10, "leaving")
+        page.wait_running(d)
+        self.assertIn("MainImage", self.summary()["panels"], "back at the title")
+        self.assertAlmostEqual(self.summary()["LightYear"], 87.5, delta=1, msg="the warp was kept")
+
+    def escape(self):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                                   "windowsVirtualKeyCode": 27})
+        time.sleep(0.15)
+
+    def test_1b_frame_limit_and_a_phone_on_its_side(self):
+        d = self.driver
+        self.load(RICH)
+        self.start_run()
+        # The settings' frame-rate limit (30 a second after one press) holds in the page.
+        self.tap_button("But_Settings")
+        self.tap_button("But_FrameRate")
+        self.assertEqual(self.summary()["labels"]["Lbl_But_FrameRate"], "30")
+        self.tap_button("But_SettingsClose")
+        time.sleep(0.5)
+        before, begin = self.summary()["frames"], time.time()
+        time.sleep(2)
+        rate = (self.summary()["frames"] - before) / (time.time() - begin)
+        self.tap_button("But_Settings")
+        self.tap_button("But_FrameRate")
+        self.tap_button("But_FrameRate")  # 60, then the display's rate again
+        self.tap_button("But_SettingsClose")
+        print(f"\nframes a second under the 30 limit: {rate:.1f}", file=sys.stderr)
+        self.assertLess(rate, 33)
+        # On its side the game keeps the height and the bar beside it says to turn the phone.
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {**PHONE, "width": 844, "height": 390})
+        try:
+            time.sleep(0.3)
+            shown = d.execute_script("const t = document.getElementById('turn'); return [t.offsetWidth, t.textContent]")
+            self.assertGreater(shown[0], 100)
+            self.assertIn("세로", shown[1])
+            d.save_screenshot(os.path.join(ARGS.out, "phone-landscape.png"))
+        finally:
+            d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
+        time.sleep(0.3)
+        self.assertEqual(d.execute_script("return document.getElementById('turn').offsetWidth"), 0)
 
     def test_2_backup_restores_and_damage_is_refused(self):
         d = self.driver
@@ -319,21 +366,5 @@ class PhoneTest(unittest.TestCase):
             server.server_close()
 
 
-def main():
-    global ARGS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--site", required=True)
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--out", required=True)
-    ARGS, rest = parser.parse_known_args()
-    why = page.missing_for_the_page(ARGS.site)
-    if why:
-        print("skipped: " + why)
-        return 77
-    os.makedirs(ARGS.out, exist_ok=True)
-    result = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2).result
-    return 0 if result.wasSuccessful() else 1
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(page.run_page_tests(sys.modules[__name__], binary_required=True))

@@ -19,7 +19,12 @@ EM_JS(void, PageField, (int shown, double x, double y, double w, double h, const
 });
 EM_JS(void, PageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, PageKeepAwake, (), { Module.orbaluneKeepAwake(); });
-EM_JS(int, PagePointsByTouch, (), { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+// 1 when the player last pointed with a finger (before any input: a phone's screen), 0 for a mouse or keys.
+EM_JS(int, PagePointsByTouch, (), { return Module.orbalunePointsByTouch() ? 1 : 0; });
+
+Pointing PointingNow() {
+  return PagePointsByTouch() != 0 ? Pointing::Touch : Pointing::Mouse;
+}
 
 }  // namespace
 
@@ -54,6 +59,7 @@ std::unique_ptr<WebDevice> WebDevice::Open(const std::filesystem::path& font, co
 
 void WebDevice::Attach(eng::Scene& scene) {
   settings_->Attach(scene);
+  screens_.Attach(scene, PointingNow());
 }
 
 void WebDevice::Detach() {
@@ -67,6 +73,7 @@ std::optional<double> WebDevice::BeginFrame(eng::Scene& scene) {
     acted_ = acted_ || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0;
   if (!window_->PumpEvents(scene)) return std::nullopt;
   if (settings_) settings_->BeforeFrame(scene, next_);
+  screens_.BeforeFrame(PointingNow());
   return next_;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "app/web/PageScreens.hpp"
 #include "app/web/WebSettings.hpp"
 
 namespace app::web {
@@ -67,6 +68,7 @@ class WebDevice : public app::Device {
   WebOs os_;
   eng::sdl::SdlAudio audio_;
   std::unique_ptr<WebSettings> settings_;
+  PageScreens screens_;
   double next_ = 0;
   bool draw_ = true;
   bool acted_ = false;

@@ -28,6 +28,8 @@ EM_JS(int, BrowserPrefersAnotherLanguage, (), {
 EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
 EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
 EM_JS(void, PageOpenAccount, (), { Module.orbaluneOpenAccount(); });
+// Frames a second the page draws at most (0: the display's rate).
+EM_JS(void, PageFrameRate, (int limit), { Module.orbaluneFrameRate(limit); });
 // The page's own texts follow the game's language ("ko", "en").
 EM_JS(void, PageLanguage, (const char* code), { Module.orbaluneLanguage(UTF8ToString(code)); });
 
@@ -59,6 +61,7 @@ void WebSettings::SetStorageText(std::string text) {
 
 void WebSettings::Attach(eng::Scene& scene) {
   audio_.SetMasterVolume(static_cast<float>(stored_.volume) / 100.0f);
+  PageFrameRate(stored_.frameRateLimit);
   stored_.fullscreen = PageFullscreen() != 0;
   if (auto* title = scene.FindByName("Lbl_DataDir"))
     if (auto* label = title->GetComponent<eng::UiLabel>()) label->Say("저장 위치");
@@ -79,6 +82,7 @@ void WebSettings::Apply(scene::DesktopSettings next) {
   next.interfaceScale = 100;
   if (next.volume != stored_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
   if (next.fullscreen != stored_.fullscreen) PageSetFullscreen(next.fullscreen);
+  if (next.frameRateLimit != stored_.frameRateLimit) PageFrameRate(next.frameRateLimit);
   const bool languageChanged = next.language != stored_.language && !next.language.empty();
   const bool scaleAsked = next.interfaceScale != stored_.interfaceScale;
   stored_ = next;

@@ -11,7 +11,8 @@
 
 namespace app::web {
 
-// The settings overlay in a page: the sound volume and fewer flashes as on the desktop, mute while the
+// The settings overlay in a page: the sound volume, fewer flashes and the frame-rate limit as on the
+// desktop, mute while the
 // tab is hidden or another window has the focus when asked, fullscreen through the page (the browser
 // grants it only to a tap), the interface scale left to the page (the canvas fills the viewport).
 // Where the data directory's row stands, the overlay says where the saves live and whether the
