@@ -7,6 +7,7 @@
 #include "core/Tags.hpp"
 #include "meteors/TextPooling.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 #include "run/GMMove.hpp"
 #include "ship/PlayerMove.hpp"
 
@@ -38,12 +39,18 @@ void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
+  const double before = player.Money;
   core::AddMoney(player.Money, core::RoundHalfEven(amount));
+  gm.scene().services().ledger.earned += player.Money - before;
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextRed, Amount("-{0}원", amount), where);
+  const double before = player.Money;
   core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
+  eng::Services::Ledger& ledger = gm.scene().services().ledger;
+  ledger.lost += before - player.Money;
+  ledger.charged += core::RoundHalfEven(amount);
 }
 
 }  // namespace meteors
