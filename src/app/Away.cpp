@@ -156,7 +156,7 @@ struct CatchUp::Held {
   eng::Input input;
   eng::Camera camera;
   std::chrono::milliseconds flushInterval{0};
-  bool startedRun = false;  // GameStart was set for the catch-up and goes back to false
+  bool heldRun = false;  // the catch-up holds the run live (core/Holds.hpp) until its end
 };
 
 CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std::optional<double> budgetSeconds,
@@ -181,9 +181,9 @@ CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std
     services.prefs->SetString(kAwayUntilKey, std::to_string(nowMs_));
   }
   // The title screen is not the run: the ship was left playing, so it plays on.
-  if (auto* gm = Find<GMMove>(scene, core::kTagGM); gm != nullptr && startRun && !gm->GameStart && gm->NewPlayer != 0) {
-    gm->GameStart = true;
-    held_->startedRun = true;
+  if (auto* gm = Find<GMMove>(scene, core::kTagGM); gm != nullptr && startRun && !gm->GameStart() && gm->NewPlayer != 0) {
+    gm->PushHold(core::Hold::CatchUp);
+    held_->heldRun = true;
   }
   before_ = Measure();
   report_.seconds = seconds;
@@ -341,8 +341,8 @@ AwayReport CatchUp::End(bool estimate) {
   accountedMs_ = settled ? nowMs_ : AccountedUntilMs();
 
   // The run goes back to how it was left: the title where it was shown, the player's input.
-  if (held_->startedRun)
-    if (auto* gm = Find<GMMove>(scene, core::kTagGM)) gm->GameStart = false;
+  if (held_->heldRun)
+    if (auto* gm = Find<GMMove>(scene, core::kTagGM)) gm->PopHold(core::Hold::CatchUp);
   if (services.prefs != nullptr) {
     AwayClock::Write(*services.prefs, scene, accountedMs_);
     if (settled) services.prefs->DeleteKey(kAwayUntilKey);

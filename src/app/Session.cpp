@@ -30,7 +30,7 @@ scene::AwayPanel* AwayPanelOf(eng::Scene& scene) {
 bool RunIsLive(eng::Scene& scene) {
   eng::GameObject* gm = scene.FindWithTag(core::kTagGM);
   const GMMove* run = gm != nullptr ? gm->GetComponent<GMMove>() : nullptr;
-  return run == nullptr || run->GameStart;
+  return run == nullptr || run->GameStart();
 }
 
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {

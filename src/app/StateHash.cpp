@@ -79,7 +79,7 @@ void AddDeclaredState(Fnv1a& hash, const eng::Scene& scene) {
     if (value.array) hash.AddValue(value.numbers.size());
     for (double number : value.numbers) hash.AddValue(number);
   }
-  if (run != nullptr) hash.AddValue(run->GameStart);
+  if (run != nullptr) hash.AddValue(run->GameStart());
 }
 
 // The store's entries split: the saved values the game reads (by their rules) are game state, the rest

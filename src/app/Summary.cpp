@@ -32,7 +32,7 @@ void Array(JsonWriter& json, std::string_view key, const std::vector<T>& values)
 void RunState(JsonWriter& json, const GMMove& gm) {
   json.Key("LightYear").Value(gm.LightYear);
   json.Key("BestLightYear").Value(gm.BestLightYear);
-  json.Key("GameStart").Value(gm.GameStart);
+  json.Key("GameStart").Value(gm.GameStart());
   json.Key("MoveCode").Value(gm.MoveCode);
   Array(json, "QuestCoolCur", gm.QuestCoolCur);
 }

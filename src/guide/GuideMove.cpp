@@ -53,7 +53,7 @@ bool GuideMove::Invoke(std::string_view method) {
 
 void GuideMove::OnFixedStep() {
   const double dt = scene().DeltaTime();
-  if (GM && GM->GameStart) {
+  if (GM && GM->GameStart()) {
     const eng::Services::Ledger& ledger = scene().services().ledger;
     playedSeconds_ += dt;
     income_.Played(dt, {ledger.earned, ledger.lost, ledger.charged});
@@ -106,7 +106,7 @@ void GuideMove::DecideLossWarning(double seconds) {
 // The run plays and no fight holds the eye: a time away played behind the title counts, as the same
 // time played live would.
 bool GuideMove::Playing() const {
-  return GM && GM->GameStart && GM->ScreenUp() != GMMove::Screen::QuestFight;
+  return GM && GM->GameStart() && GM->ScreenUp() != GMMove::Screen::QuestFight;
 }
 
 bool GuideMove::Covered() const {

@@ -94,7 +94,7 @@ void GMMove::OnFrame() {
 
 void GMMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
-  if (GameStart) {
+  if (live_) {
     SpawnStep();
     if (EarthCoolCur > 0) EarthCoolCur -= dt;
 
@@ -207,7 +207,7 @@ void GMMove::ExitYes() {
 void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
-  if (!GameStart || EarthCoolCur > 0) return;
+  if (!live_ || EarthCoolCur > 0) return;
   MoveCode = 0;
   EarthCoolCur = EarthCoolMax;
   if (auto* animator = Player ? Player->GetComponent<eng::Animator>() : nullptr) animator->Play("Warp");

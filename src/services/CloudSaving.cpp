@@ -58,18 +58,27 @@ bool CloudSaving::CheckLogin() {
   return Client().IsAuthenticated();
 }
 
+core::RunHolds* CloudSaving::Holds() const {
+  return dynamic_cast<core::RunHolds*>(Holder.Get());
+}
+
 void CloudSaving::StartOperation() {
   LoadUsing = true;
   SetShown(Loading, true);
-  scene().SetTimeScale(0);
+  if (core::RunHolds* holds = Holds()) holds->PushHold(core::Hold::Cloud);
 }
 
 void CloudSaving::EndOperation(bool quitIfAsked) {
   if (!LoadUsing) return;
   LoadUsing = false;
   SetShown(Loading, false);
-  scene().SetTimeScale(1);
-  if (quitIfAsked && AfterQuit) scene().services().os->Quit();
+  core::RunHolds* holds = Holds();
+  if (holds != nullptr) holds->PopHold(core::Hold::Cloud);
+  if (!quitIfAsked || !AfterQuit) return;
+  if (holds != nullptr)
+    holds->Leave();
+  else
+    scene().services().os->Quit();
 }
 
 void CloudSaving::SaveToCloud() {
@@ -106,11 +115,8 @@ void CloudSaving::Cancling() {
   if (!LoadUsing) return;
   LoadUsing = false;
   SetShown(Loading, false);
-  if (AfterQuit) {
-    AfterQuit = false;  // the exit dialog stays open and paused; its "no" resumes the game
-  } else {
-    scene().SetTimeScale(1);
-  }
+  if (core::RunHolds* holds = Holds()) holds->PopHold(core::Hold::Cloud);
+  AfterQuit = false;  // on the way out, the exit dialog stays open and holds; its "no" resumes the game
 }
 
 void CloudSaving::OpenSavedGame(const std::string& filename, bool bSave) {

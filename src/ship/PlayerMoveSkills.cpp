@@ -54,7 +54,7 @@ void PlayerMove::BigBangSet() {
 }
 
 void PlayerMove::BigBangAct() {
-  if (!GM || !GM->GameStart || BigBang_CoolCur > 0) return;
+  if (!GM || !GM->GameStart() || BigBang_CoolCur > 0) return;
   BigBang_CoolCur = BigBang_CoolMax;
   Restart(BigBang_Ani, "BigBang_Act");
   if (BigBang_Sound) BigBang_Sound->Play();
@@ -87,7 +87,7 @@ void PlayerMove::BarrierSet() {
 }
 
 void PlayerMove::BarrierAct() {
-  if (!GM || !GM->GameStart || Barrier_CoolCur > 0) return;
+  if (!GM || !GM->GameStart() || Barrier_CoolCur > 0) return;
   Barrier_CoolCur = Barrier_CoolMax;
   Barrier_Power = Addon(ship::addon::P).Power;
   ship::SetShown(Barrier_Obj, true);

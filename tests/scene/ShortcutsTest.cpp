@@ -58,10 +58,10 @@ TEST_F(Keys, TabOpensAndClosesTheMenuAndF1TheSettings) {
   Live();
   Key(eng::Key::Menu);
   EXPECT_TRUE(Shown("UI_Shop"));
-  EXPECT_FALSE(run().GameStart);
+  EXPECT_FALSE(run().GameStart());
   Key(eng::Key::Menu);
   EXPECT_FALSE(Shown("UI_Shop"));
-  EXPECT_TRUE(run().GameStart);
+  EXPECT_TRUE(run().GameStart());
   Key(eng::Key::Settings);
   EXPECT_TRUE(Shown("UI_Settings"));
   Key(eng::Key::Settings);

@@ -99,7 +99,7 @@ size_t Count(const std::string& text, const std::string& part) {
 TEST(Autoplayer, BuysAndTravelsInTheFirstMinutes) {
   Session s;
   s.Run(300);
-  EXPECT_TRUE(s.run().GameStart);
+  EXPECT_TRUE(s.run().GameStart());
   EXPECT_GE(s.ship().BasicLevel, 5);
   EXPECT_GT(s.run().BestLightYear, 3);
   EXPECT_GT(s.ship().KillStones, 50);
