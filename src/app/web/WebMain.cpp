@@ -153,9 +153,9 @@ EMSCRIPTEN_KEEPALIVE void orbalune_frame(double elapsed) {
 EMSCRIPTEN_KEEPALIVE double orbalune_catch_up(double seconds) {
   if (!g) return 0;
   if (seconds > kLongestCatchUp && g->session->CreditAway(seconds)) return seconds;
-  if (g->session->catchUp() != nullptr) {
+  if (g->session->CatchingUp()) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWakeCatchUpMs);
-    while (g->session->catchUp() != nullptr && !g->ended && std::chrono::steady_clock::now() < until)
+    while (g->session->CatchingUp() && !g->ended && std::chrono::steady_clock::now() < until)
       Frame(kCatchUpFrame, false);
     return seconds;
   }
