@@ -7,7 +7,7 @@
 const VERSION = '__VERSION__';
 const FILES = __FILES__;
 const CACHE = 'orbalune-' + VERSION;
-const NETWORK_MS = 2500;
+const NETWORK_MS = 2000;
 const SLOW_FOR_MS = 60000;
 let slowUntil = 0;  // until then the network is taken as not answering
 

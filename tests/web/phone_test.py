@@ -190,9 +190,9 @@ class PhoneTest(unittest.TestCase):
         self.assertEqual(small, [], "buttons a fingertip does not always reach")
         self.escape()
         page.wait_for(d, "return orbalune.summary().panels.includes('UI_Exit')", 10, "the exit dialog")
+        d.execute_script("window.beforeLeaving = true")
         self.tap_button("But_ExitYes")
-        page.wait_for(d, "return orbalune.status === 'ended'", 10, "leaving")
-        page.wait_running(d)
+        page.wait_for(d, "return !window.beforeLeaving && window.orbalune && orbalune.ready", 20, "the page again")
         self.assertIn("MainImage", self.summary()["panels"], "back at the title")
         self.assertAlmostEqual(self.summary()["LightYear"], 87.5, delta=1, msg="the warp was kept")
 

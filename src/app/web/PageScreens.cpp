@@ -1,5 +1,6 @@
 #include "app/web/PageScreens.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/GameObject.hpp"
@@ -23,10 +24,29 @@ void Hide(eng::Scene& scene, std::string_view name) {
   if (eng::GameObject* object = scene.FindByName(name)) object->SetActive(false);
 }
 
+// The settings' window-size row goes, and the rows below it move up into its place.
+void DropScaleRow(eng::Scene& scene) {
+  eng::GameObject* row = scene.FindByName("Lbl_Scale");
+  const eng::UiRect* rowRect = row != nullptr ? row->GetComponent<eng::UiRect>() : nullptr;
+  if (rowRect == nullptr || row->parent() == nullptr) return;
+  const float top = rowRect->offsetMin.y;
+  for (std::string_view name : {"Lbl_Scale", "But_Scale100", "But_Scale125", "But_Scale150"}) Hide(scene, name);
+  float next = 0;
+  for (const eng::GameObject* below : row->parent()->children())
+    if (const auto* rect = below->GetComponent<eng::UiRect>(); rect != nullptr && rect->offsetMin.y > top + 8)
+      next = next == 0 ? rect->offsetMin.y : std::min(next, rect->offsetMin.y);
+  if (next == 0) return;
+  for (eng::GameObject* below : row->parent()->children())
+    if (auto* rect = below->GetComponent<eng::UiRect>(); rect != nullptr && rect->offsetMin.y > top + 8) {
+      rect->offsetMin.y -= next - top;
+      rect->offsetMax.y -= next - top;
+    }
+}
+
 }  // namespace
 
 void PageScreens::Attach(eng::Scene& scene, Pointing pointing) {
-  for (std::string_view name : {"Lbl_Scale", "But_Scale100", "But_Scale125", "But_Scale150"}) Hide(scene, name);
+  DropScaleRow(scene);
   tapToStart_ = LabelOf(scene.FindByName("Lbl_TapToStart"));
   rockResult_ = LabelOf(scene.FindByName("Txt_Result"));
   settingsKeys_ = scene.FindByName("Lbl_SettingsKeys");

@@ -9,7 +9,7 @@ namespace app::web {
 enum class Pointing { Touch, Mouse };
 
 // What a page changes in the game's screens where the desktop's words mean nothing there: the
-// window-size row goes (the canvas fills the page); the keys' hints show only after a mouse or a key
+// window-size row goes (the canvas fills the page) and the rows below close up; the keys' hints show only after a mouse or a key
 // (a phone has neither); the title and the rock say "터치" or "클릭" by the last way of pointing; the
 // exit dialog leaves to the title (the page starts again there) with the progress kept in the browser.
 class PageScreens {
