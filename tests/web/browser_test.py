@@ -431,6 +431,21 @@ class BrowserTest(unittest.TestCase):
         print(f"\nclosed for an hour: {away['exactSeconds']:.0f} s played in {away['catchUpWallSeconds']:.1f} s, "
               f"money +{away['money']:.0f}, {away['kills']} kills, as on the desktop", file=sys.stderr)
 
+    def test_8_a_slow_first_visit_shows_the_download(self):
+        """A first visit over a slow line shows a bar with the bytes so far, not only "불러오는 중…"."""
+        d = browser()
+        self.addCleanup(d.quit)
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                          {"offline": False, "latency": 20, "downloadThroughput": 1_000_000, "uploadThroughput": -1})
+        d.set_page_load_timeout(60)
+        d.get(self.url)
+        shown = wait_for(d, "const p = document.getElementById('progress-bytes'); return p && p.textContent", 30,
+                         "the download's bar")
+        self.assertRegex(shown, r"[0-9.]+ / [0-9.]+ MB", "the bytes so far of the whole")
+        d.save_screenshot(os.path.join(ARGS.out, "browser-first-download.png"))
+        wait_running(d, 60)
+
 
 def missing_for_the_page(site):
     """What this machine lacks to play the site in a browser, or None."""

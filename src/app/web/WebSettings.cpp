@@ -65,6 +65,9 @@ void WebSettings::Attach(eng::Scene& scene) {
   stored_.fullscreen = PageFullscreen() != 0;
   if (auto* title = scene.FindByName("Lbl_DataDir"))
     if (auto* label = title->GetComponent<eng::UiLabel>()) label->Say("저장 위치");
+  // The page's fullscreen is its button or the row: no F11 of its own.
+  if (auto* row = scene.FindByName("Lbl_Fullscreen"))
+    if (auto* label = row->GetComponent<eng::UiLabel>()) label->Say("전체 화면");
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
   if (!panel_) return;
   // Asked once, where the browser names another language than Korean; the answer is stored.
@@ -108,6 +111,8 @@ void WebSettings::BeforeFrame(eng::Scene&, double) {
   }
   audio_.SetMuted(stored_.muteWhenUnfocused && PageFocused() == 0);
   if (PanelShown() && panel_->Txt_CloudNote) panel_->Txt_CloudNote->Say(cloudNote_);
+  // The cloud of a page that signed in nowhere is this browser's, not a computer's.
+  if (PanelShown() && panel_->Txt_Cloud && !stored_.cloudOnServer) panel_->Txt_Cloud->Say("이 브라우저");
   if (PanelShown() && panel_->Txt_DataDir) {
     eng::UiLabel& row = *panel_->Txt_DataDir;
     if (!StorageText()) row.Say("브라우저 저장소 (IndexedDB)");
