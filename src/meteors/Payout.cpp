@@ -38,12 +38,12 @@ void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
-  core::AddMoney(player.Money, core::RoundHalfEven(amount));
+  player.State().wallet.Earn(core::RoundHalfEven(amount));
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextRed, Amount("-{0}원", amount), where);
-  core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
+  player.State().wallet.Pay(core::RoundHalfEven(amount));
 }
 
 }  // namespace meteors
