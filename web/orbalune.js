@@ -6,7 +6,6 @@
 (() => {
   const LOCK = 'orbalune-game';
   const SAVE_DIR = '/save';
-  const LONGEST_FRAME = 0.25;    // seconds a drawn frame plays at most (as the game clamps)
   const SYNC_EVERY_MS = 1000;    // the game saves once a second; IndexedDB follows as often
   const HIDDEN_WAKE_MS = 1000;   // the browser stretches this to a second, later to a minute
 
@@ -19,6 +18,7 @@
     say: (key, values = []) => [key, ...values].join(' '), setLanguage() {}, onChange() {}, language: () => 'ko',
   };
   let Module = null;
+  let longestFrame = 0;  // seconds a drawn frame plays at most (the game's own limit)
   let running = false;
   let clockShift = 0;            // seconds the page's clock was moved on (tests: hook.advanceClock)
   let releaseLock = null;
@@ -191,7 +191,7 @@
     if (!document.hidden) {
       const t = now();
       const elapsed = t - last;
-      if (elapsed > LONGEST_FRAME) {
+      if (elapsed > longestFrame) {
         catchUp();                      // back from hidden: the time since the last wake first
         Module.ccall('orbalune_frame', null, ['number'], [0]);
       } else {
@@ -394,6 +394,7 @@
       if (hook.status !== 'error') fail('the game did not start (exit ' + code + ')');
       return;
     }
+    longestFrame = Module.ccall('orbalune_longest_frame', 'number', [], []);
     running = true;
     message.hidden = true;
     hook.status = 'running';

@@ -25,7 +25,7 @@ inline constexpr std::string_view kAwayStepLeftKey = "AwayStepLeft";  // seconds
 // While a catch-up runs: the time it plays up to. Left behind by a catch-up cut short, it tells the next
 // start that the span from the accounted time to it is still owed (headless runs have no wall clock).
 inline constexpr std::string_view kAwayUntilKey = "AwayUntil";
-// Keys of this bookkeeping, which the state hash leaves out: they say when, not what.
+// Keys of this bookkeeping, which the hashes leave out: they say when, not what.
 bool IsAwayKey(std::string_view key);
 
 // Nothing beyond a week is credited.

@@ -1,5 +1,6 @@
 #include "app/InputRecorder.hpp"
 
+#include "app/ObjectPath.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
 
@@ -61,31 +62,29 @@ void InputRecorder::BeforeFrame(eng::Scene& scene, const Frame& frame) {
 void InputRecorder::Clicked(const eng::UiButton& button) {
   WritePointer(button.gameObject().scene().services().input);
   RecordedInput click = At(Kind::Click);
-  click.serial = button.gameObject().serial();
+  click.path = ObjectPath(button.gameObject());
   click.action = button.action;
-  click.name = button.gameObject().name();
   writer_.Write(click);
 }
 
 void InputRecorder::Typed(const eng::UiTextField& field, std::string_view text) {
   RecordedInput type = At(Kind::Type);
-  type.serial = field.gameObject().serial();
+  type.path = ObjectPath(field.gameObject());
   type.text = std::string(text);
   writer_.Write(type);
 }
 
 void InputRecorder::Erased(const eng::UiTextField& field) {
   RecordedInput erase = At(Kind::Erase);
-  erase.serial = field.gameObject().serial();
+  erase.path = ObjectPath(field.gameObject());
   writer_.Write(erase);
 }
 
 void InputRecorder::Invoked(const eng::GameObject& object, std::string_view action) {
   WritePointer(object.scene().services().input);
   RecordedInput call = At(Kind::Call);
-  call.serial = object.serial();
+  call.path = ObjectPath(object);
   call.action = std::string(action);
-  call.name = object.name();
   writer_.Write(call);
 }
 

@@ -26,8 +26,10 @@ class InputRecorder final : public eng::InputLog, public FrameObserver {
 
   void BeforeFrame(eng::Scene& scene, const Frame& frame) override;
   void AfterFrame(eng::Scene&, const Frame&) override { ++frame_; }
-  // Closes the file with the number of frames and the final state hash.
-  void End(std::string_view stateHash) { writer_.End(frame_, stateHash); }
+  // Closes the file with the number of frames and the final hashes.
+  void End(std::string_view gameStateHash, std::string_view interfaceHash) {
+    writer_.End(frame_, gameStateHash, interfaceHash);
+  }
 
   void Clicked(const eng::UiButton& button) override;
   void Typed(const eng::UiTextField& field, std::string_view text) override;

@@ -10,6 +10,7 @@
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Session.hpp"
+#include "app/SessionSetup.hpp"
 #include "app/WindowDevice.hpp"
 #include "app/autoplay/AutoplayObservers.hpp"
 #include "platform/DirectoryLock.hpp"
@@ -19,11 +20,6 @@
 namespace app {
 
 namespace {
-
-// The window plays time away exactly for this long at most (its settings may say otherwise)...
-constexpr double kWindowCatchUpBudget = 20;
-// ...in slices that leave each frame time to be drawn at its limit.
-constexpr double kWindowCatchUpSlice = 0.008;
 
 // Everything that can be checked before the game starts.
 struct Prepared {
@@ -66,26 +62,21 @@ std::unique_ptr<Device> OpenDevice(const PlayOptions& options, std::ostream& err
 
 SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& dataDir, const Prepared& prepared,
                        const scene::DesktopSettings* window) {
-  SessionConfig config;
-  config.dataDir = dataDir;
-  config.seed = options.seed;
-  config.servicesMode = prepared.servicesMode;
-  config.servicesText = options.services;
-  config.sceneFile = options.sceneFile;
-  config.record = options.record;
-  config.summary = options.summary;
-  config.screenshot = options.screenshot;
-  // Time away: the window credits it (its settings may turn it off); headless runs only when asked, so
-  // every test, recording and balance run keeps its meaning.
-  // A recording holds the session's input, not a catch-up: a recorded session credits none.
-  config.away.enabled = !options.record && (options.away.has_value() || (window && window->offlineProgress));
-  config.away.forcedSeconds = options.away;
-  config.away.wallClock = !options.headless;
-  const double budget = options.catchUpBudget.value_or(window ? window->catchUpBudget.value_or(kWindowCatchUpBudget) : 0);
-  if (budget > 0) config.away.budgetSeconds = budget;
-  config.away.sliceSeconds = options.headless ? 0 : kWindowCatchUpSlice;
-  config.language = options.language.value_or("ko");
-  return config;
+  SessionChoices choices;
+  choices.dataDir = dataDir;
+  choices.seed = options.seed;
+  choices.servicesMode = prepared.servicesMode;
+  choices.servicesText = options.services;
+  choices.sceneFile = options.sceneFile;
+  choices.record = options.record;
+  choices.summary = options.summary;
+  choices.screenshot = options.screenshot;
+  choices.language = options.language.value_or("ko");
+  choices.offlineProgress = window != nullptr && window->offlineProgress;
+  choices.catchUpBudget =
+      options.catchUpBudget ? options.catchUpBudget : (window ? window->catchUpBudget : std::nullopt);
+  choices.forcedAway = options.away;
+  return SessionConfigFor(options.headless ? Player::Headless : Player::Window, choices);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace {
 
 using Kind = RecordedInput::Kind;
 
-constexpr std::string_view kMagic = "orbalune-recording 1";
+constexpr std::string_view kMagic = "orbalune-recording 2";
+// The first format: objects by serial and name, one hash at the end.
+constexpr std::string_view kMagicFormat1 = "orbalune-recording 1";
 
 constexpr std::pair<Kind, std::string_view> kVerbs[] = {
     {Kind::FrameSeconds, "frame-seconds"}, {Kind::Pointer, "pointer"}, {Kind::Key, "key"},
@@ -124,7 +126,15 @@ class LineReader {
   int number_;
 };
 
-RecordedInput ReadInput(LineReader& line, uint64_t frame) {
+// The object an input acts on: its serial in format 1, its path since.
+void ReadObject(LineReader& line, RecordedInput& input, int format) {
+  if (format == 1)
+    input.serial = line.Number<uint64_t>("the object's serial");
+  else
+    input.path = line.Quoted("the object's path");
+}
+
+RecordedInput ReadInput(LineReader& line, uint64_t frame, int format) {
   RecordedInput input;
   input.frame = frame;
   std::string_view verb = line.Word("the input's verb");
@@ -155,15 +165,17 @@ RecordedInput ReadInput(LineReader& line, uint64_t frame) {
       break;
     case Kind::Click:
     case Kind::Call:
-      input.serial = line.Number<uint64_t>("the object's serial");
+      ReadObject(line, input, format);
       input.action = std::string(line.Word("the action"));
-      input.name = line.Quoted("the object's name");
+      if (format == 1) input.name = line.Quoted("the object's name");
       break;
     case Kind::Type:
-      input.serial = line.Number<uint64_t>("the object's serial");
+      ReadObject(line, input, format);
       input.text = line.Quoted("the typed text");
       break;
-    case Kind::Erase: input.serial = line.Number<uint64_t>("the object's serial"); break;
+    case Kind::Erase:
+      ReadObject(line, input, format);
+      break;
     case Kind::Now: input.ticks = line.Number<int64_t>("the clock's ticks"); break;
   }
   line.End();
@@ -181,9 +193,15 @@ std::string InputLine(const RecordedInput& input) {
       line += ' ' + ShortestText(input.x) + " " + ShortestText(input.y) + " " + ShortestText(input.z);
       break;
     case Kind::Click:
-    case Kind::Call: line += ' ' + std::to_string(input.serial) + " " + input.action + " " + Quote(input.name); break;
-    case Kind::Type: line += ' ' + std::to_string(input.serial) + " " + Quote(input.text); break;
-    case Kind::Erase: line += ' ' + std::to_string(input.serial); break;
+    case Kind::Call:
+      line += ' ' + Quote(input.path) + " " + input.action;
+      break;
+    case Kind::Type:
+      line += ' ' + Quote(input.path) + " " + Quote(input.text);
+      break;
+    case Kind::Erase:
+      line += ' ' + Quote(input.path);
+      break;
     case Kind::Now: line += ' ' + std::to_string(input.ticks); break;
   }
   return line + "\n";
@@ -213,8 +231,8 @@ void RecordingWriter::Write(const RecordedInput& input) {
   Check();
 }
 
-void RecordingWriter::End(uint64_t frames, std::string_view stateHash) {
-  out_ << "end " << frames << " " << stateHash << "\n";
+void RecordingWriter::End(uint64_t frames, std::string_view gameStateHash, std::string_view interfaceHash) {
+  out_ << "end " << frames << " " << gameStateHash << " " << interfaceHash << "\n";
   out_.flush();
   Check();
 }
@@ -238,7 +256,9 @@ Recording ParseRecording(std::string_view text, const std::string& sourceName) {
     return line;
   };
   auto first = nextLine();
-  if (!first || *first != kMagic)
+  if (first && *first == kMagicFormat1)
+    recording.format = 1;
+  else if (!first || *first != kMagic)
     throw RecordingError(sourceName + ":1: not an orbalune recording (it must begin with '" + std::string(kMagic) + "')");
   bool inputs = false;
   while (auto raw = nextLine()) {
@@ -248,14 +268,19 @@ Recording ParseRecording(std::string_view text, const std::string& sourceName) {
     std::string_view word = line.Word("a word");
     if (word == "end") {
       recording.endFrames = line.Number<uint64_t>("the number of frames");
-      recording.endHash = std::string(line.Word("the state hash"));
+      if (recording.format == 1) {
+        recording.endCombined = std::string(line.Word("the state hash"));
+      } else {
+        recording.endGameState = std::string(line.Word("the game-state hash"));
+        recording.endInterface = std::string(line.Word("the interface hash"));
+      }
       line.End();
     } else if (inputs) {
       uint64_t frame = 0;
       auto [end, ec] = core::FromChars(word.data(), word.data() + word.size(), frame);
       if (ec != std::errc() || end != word.data() + word.size()) line.Fail("'" + std::string(word) + "' is not a frame number");
       if (!recording.inputs.empty() && frame < recording.inputs.back().frame) line.Fail("the frame numbers go backwards");
-      recording.inputs.push_back(ReadInput(line, frame));
+      recording.inputs.push_back(ReadInput(line, frame, recording.format));
     } else if (word == "seed") {
       recording.seed = line.Number<uint64_t>("the seed");
       line.End();

@@ -21,10 +21,10 @@ struct RecordedInput {
     Key,           // the key went down
     Typed,         // Input.typed = text
     Camera,        // the camera's screen size (x, y) and half height (z)
-    Click,         // the button on the object `serial` ran `action`
-    Type,          // `text` was typed into the text field on the object `serial`
+    Click,         // the button on the object at `path` ran `action`
+    Type,          // `text` was typed into the text field on the object at `path`
     Erase,         // backspace in that text field
-    Call,          // a tool ran `action` on the object `serial` directly
+    Call,          // a tool ran `action` on the object at `path` directly
     Now,           // the game read the local clock: `ticks` of std::chrono::system_clock
   };
   uint64_t frame = 0;
@@ -32,9 +32,12 @@ struct RecordedInput {
   double seconds = 0;
   float x = 0, y = 0, z = 0;
   eng::Key key = eng::Key::Back;
-  uint64_t serial = 0;
+  std::string path;  // ObjectPath.hpp
   std::string action;
-  std::string name;  // the object's name, for people reading the file
+  // Recordings of format 1 named the object by its serial (the objects built before it), which an
+  // object added to the scene moves, and carried its name beside it (with the action, they find it).
+  uint64_t serial = 0;
+  std::string name;
   std::string text;
   int64_t ticks = 0;
 };
@@ -50,8 +53,11 @@ struct Recording {
   };
   std::vector<File> startFiles;  // the data directory's files when the session began
   std::vector<RecordedInput> inputs;
-  std::optional<uint64_t> endFrames;   // absent when the session stopped without finishing its file
-  std::optional<std::string> endHash;  // the state hash at the end
+  int format = 2;                     // 1: objects by serial, one hash at the end
+  std::optional<uint64_t> endFrames;  // absent when the session stopped without finishing its file
+  // The hashes at the end (StateHash.hpp). A recording of format 1 has one hash, of the game state and
+  // the interface together, which the game-state hash cannot be compared with.
+  std::optional<std::string> endGameState, endInterface, endCombined;
 };
 
 class RecordingError : public std::runtime_error {
@@ -61,13 +67,14 @@ class RecordingError : public std::runtime_error {
 
 // Writes a recording as the session goes, so that a session that crashes still leaves its input.
 // The file is text, one input a line ("FRAME VERB ARGS"), after a header with the seed, the services
-// mode, the scene data's hash and the starting files (each as "file NAME SIZE" and its raw bytes).
+// mode, the scene data's hash and the starting files (each as "file NAME SIZE" and its raw bytes), and
+// at the end "end FRAMES GAME_STATE_HASH INTERFACE_HASH".
 class RecordingWriter {
  public:
   // Throws RecordingError when the file cannot be created.
   RecordingWriter(const std::filesystem::path& file, const Recording& start);
   void Write(const RecordedInput& input);
-  void End(uint64_t frames, std::string_view stateHash);
+  void End(uint64_t frames, std::string_view gameStateHash, std::string_view interfaceHash);
 
  private:
   void Check();

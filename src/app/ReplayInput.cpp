@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/ObjectPath.hpp"
 #include "app/Summary.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
@@ -12,10 +13,35 @@ namespace {
 
 using Kind = RecordedInput::Kind;
 
-eng::GameObject* ObjectBySerial(const eng::Scene& scene, uint64_t serial) {
-  for (eng::GameObject* object : scene.ObjectsInCreationOrder())
-    if (object->serial() == serial) return object;
-  return nullptr;
+bool HasButtonFor(const eng::GameObject& object, std::string_view action) {
+  const auto* button = object.GetComponent<eng::UiButton>();
+  return button != nullptr && button->action == action;
+}
+
+// A format-1 input's object: by its name and action (its serial moves when an object is added before
+// it; among objects of the same name and action, the serial still tells them apart). Typing went to
+// the one text field shown.
+eng::GameObject* ObjectOfFormat1(const eng::Scene& scene, const RecordedInput& input) {
+  eng::GameObject* found = nullptr;
+  for (eng::GameObject* object : scene.ObjectsInCreationOrder()) {
+    if (object->isTemplate()) continue;
+    bool fits = false;
+    if (input.kind == Kind::Click)
+      fits = object->name() == input.name && HasButtonFor(*object, input.action);
+    else if (input.kind == Kind::Call)
+      fits = object->name() == input.name;
+    else
+      fits = object->activeInHierarchy() && object->GetComponent<eng::UiTextField>() != nullptr;
+    if (!fits) continue;
+    if (object->serial() == input.serial) return object;
+    if (found == nullptr || (!found->activeInHierarchy() && object->activeInHierarchy())) found = object;
+  }
+  return found;
+}
+
+std::string Where(const RecordedInput& input) {
+  if (!input.path.empty()) return input.path;
+  return input.name.empty() ? "the text field shown" : "'" + input.name + "'";
 }
 
 }  // namespace
@@ -73,9 +99,9 @@ void ReplayInput::Apply(const RecordedInput& input, eng::Scene& scene) {
     case Kind::Erase:
       break;
   }
-  eng::GameObject* object = ObjectBySerial(scene, input.serial);
-  if (object == nullptr)
-    return Miss(input, "object " + std::to_string(input.serial) + " is not in the scene");
+  eng::GameObject* object =
+      recording_.format == 1 ? ObjectOfFormat1(scene, input) : ObjectAtPath(scene, input.path);
+  if (object == nullptr) return Miss(input, "no object " + Where(input) + " in the scene");
   if (input.kind == Kind::Call) {
     if (!object->Invoke(input.action)) Miss(input, "call " + input.action + " ran nothing");
     return;
@@ -96,19 +122,37 @@ void ReplayInput::Apply(const RecordedInput& input, eng::Scene& scene) {
 }
 
 int ReplayInput::Finish(const RunFacts& facts, std::ostream& out, std::ostream& err) {
-  if (!recording_.endHash) {
+  const std::string ended = "game-state hash " + facts.stateHash + ", interface hash " + facts.interfaceHash;
+  if (!recording_.endFrames) {
     out << "orbalune: replay: the recording has no end (its session stopped before finishing it); replayed "
-        << facts.frames << " frames to state hash " << facts.stateHash << ", nothing to compare with\n";
+        << facts.frames << " frames to " << ended << ", nothing to compare with\n";
     return 0;
   }
-  if (*recording_.endHash != facts.stateHash || misses_ > 0 || os_.UnrecordedReadings() > 0) {
-    err << "orbalune: replay: ended in another state than the recording (state hash " << facts.stateHash
-        << ", recorded " << *recording_.endHash << "; " << misses_ << " inputs missed, "
-        << os_.UnrecordedReadings() << " clock readings beyond the recorded ones)\n";
+  const bool inputsHeld = misses_ == 0 && os_.UnrecordedReadings() == 0;
+  const std::string inputs = std::to_string(misses_) + " inputs missed, " +
+                             std::to_string(os_.UnrecordedReadings()) +
+                             " clock readings beyond the recorded ones";
+  if (!recording_.endGameState) {
+    // Format 1 ended with one hash over the game state and the interface together: nothing of today's
+    // is comparable with it. What is said is whether every input still found its object.
+    (inputsHeld ? out : err) << "orbalune: replay: a recording of the first format (its end hash "
+                             << *recording_.endCombined
+                             << " covers the interface too, so it is not compared): "
+                             << (inputsHeld ? "every input landed" : inputs) << "; ended in " << ended << ", "
+                             << facts.frames << " frames\n";
+    return inputsHeld ? 0 : 1;
+  }
+  if (*recording_.endGameState != facts.stateHash || !inputsHeld) {
+    err << "orbalune: replay: ended in another game state than the recording (game-state hash "
+        << facts.stateHash << ", recorded " << *recording_.endGameState << "; " << inputs << ")\n";
     return 1;
   }
-  out << "orbalune: replay: ended in the recorded state (state hash " << facts.stateHash << ", "
-      << facts.frames << " frames)\n";
+  out << "orbalune: replay: ended in the recorded game state (game-state hash " << facts.stateHash << ", "
+      << facts.frames << " frames)";
+  if (recording_.endInterface != facts.interfaceHash)
+    out << "; the interface changed (interface hash " << facts.interfaceHash << ", recorded "
+        << *recording_.endInterface << ")";
+  out << "\n";
   return 0;
 }
 

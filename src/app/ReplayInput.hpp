@@ -29,7 +29,7 @@ class ReplayOs final : public eng::HeadlessOs {
 
 // Puts a recording's input back into a scene, frame by frame, as it first arrived: the pointer, keys,
 // typed text and camera, the clicks, typing and direct calls. (The frames' lengths and the clock's
-// readings are the replay device's.) At the end it says whether the replay ended in the recorded state.
+// readings are the replay device's.) At the end it says whether the replay ended in the recorded game state.
 class ReplayInput final : public FrameObserver {
  public:
   // `log`: where the inputs that find nothing to act on (the replay went another way) are noted.
@@ -37,7 +37,8 @@ class ReplayInput final : public FrameObserver {
       : recording_(recording), os_(os), log_(log) {}
   // Applies the input recorded before this frame.
   void BeforeFrame(eng::Scene& scene, const Frame& frame) override;
-  // The verdict: 0 the recorded state (or a recording without an end to compare with), 1 another one.
+  // The verdict: 0 the recorded game state, whatever the interface (or a recording without an end to
+  // compare with, or of the first format with every input landing), 1 another one.
   int Finish(const RunFacts& facts, std::ostream& out, std::ostream& err) override;
   // Recorded inputs that did not act as they did in the recording.
   uint64_t Misses() const { return misses_; }

@@ -241,7 +241,8 @@ int Session::Finish() {
   facts_.simulatedSeconds = device_->Seconds();
   facts_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   facts_.quit = game_->services().os->quitRequested;
-  facts_.stateHash = StateHash(game_->scene(), config_.dataDir);
+  facts_.stateHash = GameStateHash(game_->scene(), config_.dataDir);
+  facts_.interfaceHash = InterfaceHash(game_->scene());
 
   int code = saved ? 0 : 1;
   const eng::Scene& scene = game_->scene();
@@ -256,7 +257,7 @@ int Session::Finish() {
   if (config_.summary && !WriteTextFile(*config_.summary, SummaryJson(scene, facts_), err_)) code = 1;
   if (recorder_) {
     try {
-      recorder_->End(facts_.stateHash);
+      recorder_->End(facts_.stateHash, facts_.interfaceHash);
     } catch (const RecordingError& e) {
       err_ << "orbalune: --record: " << e.what() << "\n";
       code = 1;

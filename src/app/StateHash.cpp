@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/AppMessages.hpp"
 #include "app/Away.hpp"
+#include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Ui.hpp"
+#include "run/GMMove.hpp"
+#include "state/SavedState.hpp"
 
 namespace app {
 
@@ -30,13 +36,59 @@ void AddVec(Fnv1a& hash, core::Vec3 v) {
   hash.AddValue(v.z);
 }
 
-void AddPersistentState(Fnv1a& hash, const eng::Scene& scene, const std::filesystem::path& dataDir) {
-  if (const eng::PrefStore* prefs = scene.services().prefs) {
-    // The time-away bookkeeping says when the state was accounted for, not what it is.
-    auto values = prefs->Values();
-    std::erase_if(values, [](const auto& entry) { return IsAwayKey(entry.first); });
-    AddText(hash, eng::PrefStore::Serialize(values));
+// A declared value as numbers: a scalar is one, an array its entries (the hash follows the values,
+// not the type they are held in).
+struct Declared {
+  std::string_view name;
+  bool array = false;
+  std::vector<double> numbers;
+};
+
+template <class Number>
+Declared Scalar(std::string_view name, Number value) {
+  return {name, false, {static_cast<double>(value)}};
+}
+
+template <class Number>
+Declared Array(std::string_view name, const std::vector<Number>& values) {
+  return {name, true, std::vector<double>(values.begin(), values.end())};
+}
+
+// The declared state, by name in name order.
+void AddDeclaredState(Fnv1a& hash, const eng::Scene& scene) {
+  std::vector<Declared> values;
+  state::ForEachValue(std::as_const(scene.Shared<state::GameState>()),
+                      [&](const state::SavedValue& value, const auto& member) {
+                        if constexpr (state::kIsArray<std::remove_cvref_t<decltype(member)>>)
+                          values.push_back(Array(value.name, member));
+                        else
+                          values.push_back(Scalar(value.name, member));
+                      });
+  std::sort(values.begin(), values.end(),
+            [](const Declared& a, const Declared& b) { return a.name < b.name; });
+  for (const Declared& value : values) {
+    AddText(hash, value.name);
+    if (value.array) hash.AddValue(value.numbers.size());
+    for (double number : value.numbers) hash.AddValue(number);
   }
+  const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
+  if (const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr)
+    hash.AddValue(run->GameStart);
+}
+
+// The store's entries split: the saved values the game reads (by their rules) are game state, the rest
+// (settings) interface. The time-away bookkeeping says when the state was accounted for, not what it is.
+std::map<std::string, eng::PrefStore::Value, std::less<>> StoredValues(const eng::Scene& scene, bool saved) {
+  const eng::PrefStore* prefs = scene.services().prefs;
+  if (prefs == nullptr) return {};
+  auto values = prefs->Values();
+  std::erase_if(values, [saved](const auto& entry) {
+    return IsAwayKey(entry.first) || state::SavedValueRule(entry.first).has_value() != saved;
+  });
+  return values;
+}
+
+void AddSavedFiles(Fnv1a& hash, const std::filesystem::path& dataDir) {
   eng::LocalServicesStore store(dataDir, AppMessages());
   std::vector<std::string> savedGames;
   std::error_code error;
@@ -59,21 +111,46 @@ void AddPersistentState(Fnv1a& hash, const eng::Scene& scene, const std::filesys
   }
 }
 
-void AddObject(Fnv1a& hash, const eng::GameObject& object) {
-  hash.AddValue(object.serial());
+bool InInterface(const eng::GameObject& object) {
+  for (const eng::GameObject* at = &object; at != nullptr; at = at->parent())
+    if (at->GetComponent<eng::UiCanvas>() != nullptr || at->GetComponent<eng::UiRect>() != nullptr)
+      return true;
+  return false;
+}
+
+// The objects the rules move: in play, with a body or a collider, outside the interface.
+bool IsGameObject(const eng::GameObject& object) {
+  return (object.GetComponent<eng::Body>() != nullptr || object.GetComponent<eng::Collider>() != nullptr) &&
+         !InInterface(object);
+}
+
+void AddPlace(Fnv1a& hash, const eng::GameObject& object) {
   AddText(hash, object.name());
   AddText(hash, object.tag());
   const eng::Transform& t = object.transform();
   AddVec(hash, t.localPosition);
   hash.AddValue(t.localRotation);
   AddVec(hash, t.localScale);
+}
+
+void AddPhysicalState(Fnv1a& hash, const eng::GameObject& object) {
+  AddPlace(hash, object);
   if (const auto* body = object.GetComponent<eng::Body>()) {
     AddVec(hash, body->velocity);
     hash.AddValue(body->angularVelocity);
   }
+}
+
+void AddInterfaceObject(Fnv1a& hash, const eng::GameObject& object) {
+  hash.AddValue(object.serial());
+  AddPlace(hash, object);
   if (const auto* label = object.GetComponent<eng::UiLabel>()) AddText(hash, label->text);
   if (const auto* image = object.GetComponent<eng::UiImage>()) hash.AddValue(image->fillAmount);
   if (const auto* button = object.GetComponent<eng::UiButton>()) hash.AddValue(button->interactable);
+}
+
+bool InPlay(const eng::GameObject& object) {
+  return !object.isTemplate() && object.activeInHierarchy();
 }
 
 }  // namespace
@@ -91,11 +168,13 @@ std::string HexText(uint64_t value) {
   return text;
 }
 
-std::string StateHash(const eng::Scene& scene, const std::filesystem::path& dataDir) {
+std::string GameStateHash(const eng::Scene& scene, const std::filesystem::path& dataDir) {
   Fnv1a hash;
-  AddPersistentState(hash, scene, dataDir);
+  AddText(hash, eng::PrefStore::Serialize(StoredValues(scene, true)));
+  AddSavedFiles(hash, dataDir);
+  AddDeclaredState(hash, scene);
   for (const eng::GameObject* object : scene.ObjectsInCreationOrder())
-    if (!object->isTemplate() && object->activeInHierarchy()) AddObject(hash, *object);
+    if (InPlay(*object) && IsGameObject(*object)) AddPhysicalState(hash, *object);
   eng::Random random = scene.services().random;  // a copy: reading it must not move the game's
   hash.AddValue(random.Next());
   hash.AddValue(scene.FixedStepCount());
@@ -104,6 +183,14 @@ std::string StateHash(const eng::Scene& scene, const std::filesystem::path& data
     AddText(hash, name);
     hash.AddValue(count);
   }
+  return HexText(hash.Value());
+}
+
+std::string InterfaceHash(const eng::Scene& scene) {
+  Fnv1a hash;
+  AddText(hash, eng::PrefStore::Serialize(StoredValues(scene, false)));
+  for (const eng::GameObject* object : scene.ObjectsInCreationOrder())
+    if (InPlay(*object) && !IsGameObject(*object)) AddInterfaceObject(hash, *object);
   return HexText(hash.Value());
 }
 

@@ -88,6 +88,7 @@ std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   json.Key("gameSeconds").Value(scene.GameTime());
   json.Key("quit").Value(facts.quit);
   if (!facts.stateHash.empty()) json.Key("stateHash").Value(facts.stateHash);
+  if (!facts.interfaceHash.empty()) json.Key("interfaceHash").Value(facts.interfaceHash);
   if (facts.away) AwayJson(json, *facts.away);
 
   std::map<std::string, int64_t> tags;

@@ -15,7 +15,8 @@ struct RunFacts {
   uint64_t frames = 0;
   double wallSeconds = 0;
   bool quit = false;  // the game asked to quit before the time ran out
-  std::string stateHash;  // StateHash at the end, once the state was saved
+  // At the end, once the state was saved (StateHash.hpp): of the game state, and of the interface.
+  std::string stateHash, interfaceHash;
   std::optional<AwayReport> away;  // the time away this session credited
 };
 

@@ -8,6 +8,7 @@
 #include "app/AppMessages.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Device.hpp"
+#include "app/SessionSetup.hpp"
 #include "app/desktop/DesktopSession.hpp"
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/SdlAudio.hpp"
@@ -22,9 +23,6 @@ namespace app {
 // knows nor cares how often frames come.
 class WindowDevice : public Device {
  public:
-  // A long stall (the window dragged, the machine asleep) does not turn into a burst of game time.
-  static constexpr double kLongestFrame = 0.25;
-
   // Opens the window (with the desktop settings and the command line's choices over them); null after
   // a message on `err` when there is no display or no font.
   static std::unique_ptr<WindowDevice> Open(const PlayOptions& options, std::ostream& err);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,77 +20,87 @@ std::to_chars_result Put(char* first, char* last, std::string_view text) {
   return {first + text.size(), std::errc()};
 }
 
-// value = digits × 10^exponent; digits has no leading or trailing zeros ("0" for zero).
-struct Decimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-};
+// Writes the digits of `value` into [first, last): their count, or 0 when they do not fit.
+size_t PutDigits(char* first, char* last, uint64_t value) {
+  const auto r = std::to_chars(first, last, value);
+  return r.ec == std::errc() ? static_cast<size_t>(r.ptr - first) : 0;
+}
 
-// Reads fmt's shortest round-trip text ("-1.25e-07", "0.001", "12300") into its digits and exponent.
-Decimal ReadShortest(std::string_view text) {
-  Decimal d;
-  if (!text.empty() && text.front() == '-') {
-    d.negative = true;
-    text.remove_prefix(1);
+// The shortest digits as the scientific form writes them: "d[.ddd]e±xx".
+std::to_chars_result Scientific(char* first, char* last, const ShortestDecimal& d) {
+  char digits[20];
+  const size_t n = PutDigits(digits, digits + sizeof digits, d.significand);
+  const int exponent = d.significand == 0 ? 0 : d.exponent + static_cast<int>(n) - 1;
+  char x[8];
+  const size_t xn = PutDigits(x, x + sizeof x, static_cast<uint64_t>(exponent < 0 ? -exponent : exponent));
+  const size_t size = (d.negative ? 1 : 0) + n + (n > 1 ? 1 : 0) + 2 + std::max<size_t>(xn, 2);
+  if (static_cast<size_t>(last - first) < size) return {last, std::errc::value_too_large};
+  char* out = first;
+  if (d.negative) *out++ = '-';
+  *out++ = digits[0];
+  if (n > 1) {
+    *out++ = '.';
+    out = std::copy(digits + 1, digits + n, out);
   }
-  const size_t e = text.find('e');
-  int pointShift = 0;
-  bool afterPoint = false;
-  for (char c : text.substr(0, e)) {
-    if (c == '.') {
-      afterPoint = true;
-      continue;
+  *out++ = 'e';
+  *out++ = exponent < 0 ? '-' : '+';
+  if (xn < 2) *out++ = '0';
+  return {std::copy(x, x + xn, out), std::errc()};
+}
+
+// The fixed form of the shortest digits: "ddd", "d.ddd" or "0.000ddd". Past its shortest digits (a
+// positive exponent) it writes the value's exact integer digits, as the standard's does.
+template <class Real>
+std::to_chars_result Fixed(char* first, char* last, const ShortestDecimal& d, Real value) {
+  char digits[20];
+  const size_t n = PutDigits(digits, digits + sizeof digits, d.significand);
+  char* out = first;
+  const auto room = [&](size_t size) { return static_cast<size_t>(last - out) >= size; };
+  if (d.negative) {
+    if (!room(1)) return {last, std::errc::value_too_large};
+    *out++ = '-';
+  }
+  if (d.exponent > 0) {
+    // Below 2^63 the value is an integer that uint64 holds exactly; beyond, fmt writes its digits.
+    const Real magnitude = std::abs(value);
+    if (magnitude < static_cast<Real>(9223372036854775808.0)) {
+      const auto r = std::to_chars(out, last, static_cast<uint64_t>(magnitude));
+      return r.ec == std::errc() ? r : std::to_chars_result{last, std::errc::value_too_large};
     }
-    d.digits += c;
-    if (afterPoint) --pointShift;
+    const std::string exact = fmt::format("{:.0f}", magnitude);
+    return Put(out, last, exact);
   }
-  int exponent = 0;
-  if (e != std::string_view::npos) {
-    std::string_view x = text.substr(e + 1);
-    if (!x.empty() && x.front() == '+') x.remove_prefix(1);
-    core::FromChars(x.data(), x.data() + x.size(), exponent);
+  const auto whole = static_cast<ptrdiff_t>(n) + d.exponent;  // digits before the point
+  if (d.exponent == 0) {
+    if (!room(n)) return {last, std::errc::value_too_large};
+    return {std::copy(digits, digits + n, out), std::errc()};
   }
-  d.exponent = exponent + pointShift;
-  const size_t lead = std::min(d.digits.find_first_not_of('0'), d.digits.size());
-  d.digits.erase(0, lead);
-  if (d.digits.empty()) {
-    d.digits = "0";
-    d.exponent = 0;
-    return d;
+  if (whole > 0) {
+    if (!room(n + 1)) return {last, std::errc::value_too_large};
+    out = std::copy(digits, digits + whole, out);
+    *out++ = '.';
+    return {std::copy(digits + whole, digits + n, out), std::errc()};
   }
-  while (d.digits.size() > 1 && d.digits.back() == '0') {
-    d.digits.pop_back();
-    ++d.exponent;
-  }
-  return d;
+  const auto zeros = static_cast<size_t>(-whole);
+  if (!room(2 + zeros + n)) return {last, std::errc::value_too_large};
+  *out++ = '0';
+  *out++ = '.';
+  out = std::fill_n(out, zeros, '0');
+  return {std::copy(digits, digits + n, out), std::errc()};
 }
 
-std::string Scientific(const Decimal& d) {
-  std::string out = d.negative ? "-" : "";
-  out += d.digits[0];
-  if (d.digits.size() > 1) out += "." + d.digits.substr(1);
-  const int exponent = d.digits == "0" ? 0 : d.exponent + static_cast<int>(d.digits.size()) - 1;
-  out += exponent < 0 ? "e-" : "e+";
-  const std::string x = std::to_string(std::abs(exponent));
-  if (x.size() < 2) out += '0';
-  out += x;
-  return out;
+// The length of the fixed form of the shortest digits (a positive exponent written as zeros).
+size_t FixedLength(const ShortestDecimal& d, size_t digits) {
+  const size_t sign = d.negative ? 1 : 0;
+  if (d.exponent >= 0) return sign + digits + (d.significand == 0 ? 0 : static_cast<size_t>(d.exponent));
+  const auto whole = static_cast<ptrdiff_t>(digits) + d.exponent;
+  return sign + digits + 1 + (whole > 0 ? 0 : static_cast<size_t>(-whole) + 1);
 }
 
-std::string Fixed(const Decimal& d) {
-  std::string out = d.negative ? "-" : "";
-  const int n = static_cast<int>(d.digits.size());
-  if (d.exponent >= 0) {
-    out += d.digits;
-    if (d.digits != "0") out.append(static_cast<size_t>(d.exponent), '0');
-  } else if (-d.exponent < n) {
-    out += d.digits.substr(0, static_cast<size_t>(n + d.exponent)) + "." +
-           d.digits.substr(static_cast<size_t>(n + d.exponent));
-  } else {
-    out += "0." + std::string(static_cast<size_t>(-d.exponent - n), '0') + d.digits;
-  }
-  return out;
+size_t ScientificLength(const ShortestDecimal& d, size_t digits) {
+  const int exponent = d.significand == 0 ? 0 : d.exponent + static_cast<int>(digits) - 1;
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  return (d.negative ? 1 : 0) + digits + (digits > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
 }
 
 template <class Real>
@@ -100,18 +112,18 @@ std::string NonFinite(Real value) {
 template <class Real>
 std::to_chars_result Shortest(char* first, char* last, Real value, std::chars_format format) {
   if (!std::isfinite(value)) return Put(first, last, NonFinite(value));
-  const Decimal d = ReadShortest(fmt::format("{}", value));
-  // Past its shortest digits, the fixed form writes the value's exact integer digits, as the standard's.
-  auto fixed = [&] { return d.exponent > 0 ? fmt::format("{:.0f}", value) : Fixed(d); };
+  const ShortestDecimal d = ShortestDecimalOf(value);
   switch (format) {
     case std::chars_format::fixed:
-      return Put(first, last, fixed());
+      return Fixed(first, last, d, value);
     case std::chars_format::scientific:
-      return Put(first, last, Scientific(d));
+      return Scientific(first, last, d);
     default: {
       // The shorter form by the shortest digits' lengths; fixed on a tie.
-      const std::string scientific = Scientific(d);
-      return Put(first, last, Fixed(d).size() <= scientific.size() ? fixed() : scientific);
+      char digits[20];
+      const size_t n = PutDigits(digits, digits + sizeof digits, d.significand);
+      return FixedLength(d, n) <= ScientificLength(d, n) ? Fixed(first, last, d, value)
+                                                         : Scientific(first, last, d);
     }
   }
 }
@@ -153,7 +165,29 @@ std::from_chars_result Parse(const char* first, const char* last, Real& value) {
   return {result.ptr, std::errc()};
 }
 
+template <class Real>
+ShortestDecimal ShortestOf(Real value) {
+  ShortestDecimal d;
+  d.negative = std::signbit(value);
+  if (value == 0) return d;
+  const auto decimal = fmt::detail::dragonbox::to_decimal(std::abs(value));
+  d.significand = decimal.significand;
+  d.exponent = decimal.exponent;
+  while (d.significand % 10 == 0) {
+    d.significand /= 10;
+    ++d.exponent;
+  }
+  return d;
+}
+
 }  // namespace
+
+ShortestDecimal ShortestDecimalOf(double value) {
+  return ShortestOf(value);
+}
+ShortestDecimal ShortestDecimalOf(float value) {
+  return ShortestOf(value);
+}
 
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
   return Parse(first, last, value);

@@ -45,30 +45,14 @@ struct Decimal {
   int pointPlace = 0;
 };
 
-// Reads the scientific form "d.ddde±x" that std::to_chars writes.
-Decimal FromScientific(std::string_view text) {
-  Decimal d;
-  if (!text.empty() && text.front() == '-') {
-    d.negative = true;
-    text.remove_prefix(1);
-  }
-  const size_t e = text.find('e');
-  for (char c : text.substr(0, e))
-    if (c != '.') d.digits += c;
-  int exponent = 0;
-  std::string_view exponentText = text.substr(e + 1);
-  if (exponentText.front() == '+') exponentText.remove_prefix(1);
-  core::FromChars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-  d.pointPlace = exponent + 1;
-  return d;
-}
-
 template <typename Real>
 Decimal ShortestDecimal(Real value) {
-  std::array<char, 64> buffer{};
-  const auto result =
-      core::ToChars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
-  return FromScientific(std::string_view(buffer.data(), static_cast<size_t>(result.ptr - buffer.data())));
+  const core::ShortestDecimal shortest = core::ShortestDecimalOf(value);
+  Decimal d;
+  d.negative = shortest.negative;
+  d.digits = std::to_string(shortest.significand);
+  d.pointPlace = shortest.exponent + static_cast<int>(d.digits.size());
+  return d;
 }
 
 // Adds one to a string of decimal digits.

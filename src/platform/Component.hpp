@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 namespace eng {
 
@@ -71,13 +72,30 @@ class Behaviour : public Component {
   // the class has no such action. Classes list their actions with eng::Dispatch (Actions.hpp).
   virtual bool Invoke(std::string_view /*method*/) { return false; }
 
+  // The per-step hooks a class overrides: the scene calls only these, not every behaviour's empty one.
+  enum Hooks : uint8_t { kFixedStepHook = 1, kFrameHook = 2 };
+  virtual uint8_t OverriddenHooks() const { return kFixedStepHook | kFrameHook; }
+
  private:
   friend class Scene;
   bool created_ = false;
   bool started_ = false;
+  uint8_t hooks_ = 0;  // OverriddenHooks, read once when attached
 };
 
+// A behaviour class: ComponentOf, and which hooks it overrides, told from its own declarations (a
+// class that derives from such a class again must be a BehaviourOf itself).
 template <class Derived>
-using BehaviourOf = ComponentOf<Derived, Behaviour>;
+class BehaviourOf : public ComponentOf<Derived, Behaviour> {
+ public:
+  uint8_t OverriddenHooks() const override {
+    using Inherited = void (Behaviour::*)();
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFixedStep), Inherited>)
+      hooks |= Behaviour::kFixedStepHook;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), Inherited>) hooks |= Behaviour::kFrameHook;
+    return hooks;
+  }
+};
 
 }  // namespace eng

@@ -105,6 +105,7 @@ void Scene::Impl::Classify(Component& component) const {
     // A clone carries its original's flags; a newly attached behaviour has run no hook.
     behaviour->created_ = false;
     behaviour->started_ = false;
+    behaviour->hooks_ = behaviour->OverriddenHooks();
     kind = ComponentKind::Behaviour;
   } else if (detail::ComponentCast<Body>(&component) != nullptr) {
     kind = ComponentKind::Body;
@@ -162,7 +163,12 @@ void Scene::Impl::IndexComponent(GameObject& object, uint32_t index, bool add) {
     else orderedIndex.Erase(object.serial_, index);
   };
   switch (static_cast<ComponentKind>(component->kind_)) {
-    case ComponentKind::Behaviour: apply(behaviours, static_cast<Behaviour*>(component)); break;
+    case ComponentKind::Behaviour: {
+      auto* behaviour = static_cast<Behaviour*>(component);
+      if (behaviour->hooks_ & Behaviour::kFixedStepHook) apply(fixedStepHooks, behaviour);
+      if (behaviour->hooks_ & Behaviour::kFrameHook) apply(frameHooks, behaviour);
+      break;
+    }
     case ComponentKind::Body: apply(bodies, static_cast<Body*>(component)); break;
     case ComponentKind::Collider: apply(colliders, static_cast<Collider*>(component)); break;
     case ComponentKind::Animator: apply(animators, static_cast<Animator*>(component)); break;

@@ -50,7 +50,7 @@ void Scene::Frame(double realSeconds) {
   if (impl_->accumulator >= kFixedStep || timeScale_ == 0) impl_->accumulator = 0;
 
   deltaTime_ = static_cast<float>(realSeconds * timeScale_);
-  impl_->RunHooks(&Behaviour::OnFrame);
+  impl_->RunHooks(impl_->frameHooks, &Behaviour::OnFrame);
   impl_->AdvanceAnimators(deltaTime_);
   if (services_->gameServices != nullptr) services_->gameServices->Pump(realSeconds);
   impl_->ProcessDestroys();
@@ -75,7 +75,7 @@ void Scene::FixedStep() {
 void Scene::Impl::RunFixedStep() {
   scene.deltaTime_ = kFixedStep;
   RunPendingStarts();
-  RunHooks(&Behaviour::OnFixedStep);
+  RunHooks(fixedStepHooks, &Behaviour::OnFixedStep);
   MoveBodies(kFixedStep);
   triggers.Step(colliders.Entries());
   RunPendingStarts();
@@ -106,11 +106,11 @@ void Scene::Impl::RunPendingStarts() {
   }
 }
 
-void Scene::Impl::RunHooks(void (Behaviour::*hook)()) {
+void Scene::Impl::RunHooks(const OrderedIndex<Behaviour>& overriding, void (Behaviour::*hook)()) {
   // A snapshot: hooks activate, deactivate and create objects while the pass runs. Objects stay alive
   // until the end of the frame, so every entry's behaviour is still there; its object may have left play.
   hookSnapshot.clear();
-  for (const auto& entry : behaviours.Entries())
+  for (const auto& entry : overriding.Entries())
     if (entry.live) hookSnapshot.push_back(entry);
   for (const auto& entry : hookSnapshot) {
     Behaviour* behaviour = entry.item;

@@ -50,7 +50,9 @@ struct Scene::Impl {
   double accumulator = 0;
 
   std::unordered_map<std::string, OrderedIndex<GameObject>, StringHash, std::equal_to<>> tags;
-  OrderedIndex<Behaviour> behaviours;
+  // The behaviours in play that override each per-step hook.
+  OrderedIndex<Behaviour> fixedStepHooks;
+  OrderedIndex<Behaviour> frameHooks;
   OrderedIndex<Body> bodies;
   OrderedIndex<Collider> colliders;
   OrderedIndex<Animator> animators;
@@ -93,7 +95,7 @@ struct Scene::Impl {
   // The frame (SceneFrame.cpp).
   void RunFixedStep();
   void RunPendingStarts();
-  void RunHooks(void (Behaviour::*hook)());
+  void RunHooks(const OrderedIndex<Behaviour>& overriding, void (Behaviour::*hook)());
   void MoveBodies(float dt);
   void DeliverTriggerEvents();
   void AdvanceAnimators(float dt);

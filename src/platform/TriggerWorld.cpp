@@ -19,6 +19,8 @@ constexpr float kCellsPerTypicalSize = 2.0f;
 constexpr float kMinCellSize = 1e-3f;
 // Cell coordinates stay well inside int32 so that range arithmetic cannot overflow.
 constexpr float kCellLimit = 1 << 29;
+// Up to this many colliders every pair is tested directly, without the grid.
+constexpr size_t kAllPairsUpTo = 24;
 
 bool Finite(float v) { return std::isfinite(v); }
 
@@ -75,21 +77,28 @@ void TriggerWorld::SetLayersInteract(Layer a, Layer b, bool interact) {
 void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   BuildProxies(colliders);
   found_.clear();
-  if (!proxies_.empty()) {
+  if (proxies_.size() <= kAllPairsUpTo) {
+    // A handful of colliders: every pair tested costs less than filling a grid, and comes in key order.
+    FindAllPairs();
+    KeepFound(found_);
+  } else {
+    // Colliders change little from one step to the next: the cell size is chosen again when their
+    // number has halved or doubled, and once a second of play for their sizes.
+    if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ ||
+        ++stepsOnCellSize_ >= 50)
+      ChooseCellSize();
+    PlaceInCells();
     ChooseQueryingSides();
     FillGrid();
     FindGridPairs();
     FindLargePairs();
-    ChooseCellSize();  // for the next step: colliders move little from one step to the next
+    SortFound();
   }
-  SortFound();
   DiffWithLastStep();
 }
 
 void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   proxies_.clear();
-  large_.clear();
-  std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
   for (const auto& entry : colliders) {
     if (!entry.live) continue;
     Collider& collider = *entry.item;
@@ -132,21 +141,37 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     p.key = Key{entry.serial, object.playEpoch_, entry.index};
     p.collider = &collider;
     p.layer = layer;
+    proxies_.push_back(p);
+  }
+}
+
+void TriggerWorld::PlaceInCells() {
+  large_.clear();
+  std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
+  for (uint32_t i = 0; i < proxies_.size(); ++i) {
+    Proxy& p = proxies_[i];
     p.cellX0 = CellOf(p.minX);
     p.cellY0 = CellOf(p.minY);
     p.cellX1 = CellOf(p.maxX);
     p.cellY1 = CellOf(p.maxY);
     const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
     p.large = cells > kMaxCellsPerProxy;
-    if (p.large) large_.push_back(static_cast<uint32_t>(proxies_.size()));
-    else layerEntries_[layer] += static_cast<uint32_t>(cells);
-    proxies_.push_back(p);
+    if (p.large)
+      large_.push_back(i);
+    else
+      layerEntries_[p.layer] += static_cast<uint32_t>(cells);
   }
+}
+
+void TriggerWorld::FindAllPairs() {
+  for (uint32_t i = 0; i < proxies_.size(); ++i)
+    for (uint32_t j = i + 1; j < proxies_.size(); ++j)
+      if (Interact(proxies_[i].layer, proxies_[j].layer)) TestPair(i, j);
 }
 
 void TriggerWorld::ChooseCellSize() {
   // The median size is the typical collider: a few large areas do not move it. A sample of the
-  // colliders tells it well enough. Before the first step, cells are one unit wide.
+  // colliders tells it well enough.
   constexpr size_t kSamples = 63;
   sizes_.clear();
   const size_t stride = std::max<size_t>(1, proxies_.size() / kSamples);
@@ -157,6 +182,8 @@ void TriggerWorld::ChooseCellSize() {
   auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
   std::nth_element(sizes_.begin(), middle, sizes_.end());
   invCell_ = 1.0f / std::max(*middle * kCellsPerTypicalSize, kMinCellSize);
+  cellSizedFor_ = proxies_.size();
+  stepsOnCellSize_ = 0;
 }
 
 int32_t TriggerWorld::CellOf(float coordinate) const {
@@ -330,8 +357,12 @@ void TriggerWorld::SortFound() {
                                    foundSorted_.begin() + static_cast<std::ptrdiff_t>(end), bySecond);
     begin = end;
   }
+  KeepFound(foundSorted_);
+}
+
+void TriggerWorld::KeepFound(const std::vector<Found>& sorted) {
   current_.clear();
-  for (const Found& f : foundSorted_) {
+  for (const Found& f : sorted) {
     const Proxy& p = proxies_[f.a];
     const Proxy& q = proxies_[f.b];
     current_.push_back(Pair{p.key, q.key, p.collider, q.collider, false});

@@ -8,7 +8,8 @@
 namespace eng {
 
 // Engine-internal: the trigger pass. Each fixed step it places the in-play colliders at their world
-// transforms, finds the overlapping pairs of interacting layers through a uniform hash grid, and turns
+// transforms, finds the overlapping pairs of interacting layers (every pair tested for a few colliders,
+// else through a uniform hash grid), and turns
 // the change from the last step's pairs into enter / stay / exit events in a stable order (pairs sorted
 // by the creation serials of their colliders' objects). The scene delivers the events.
 class TriggerWorld {
@@ -73,13 +74,16 @@ class TriggerWorld {
   };
 
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
+  void FindAllPairs();
   void ChooseCellSize();
+  void PlaceInCells();
   void ChooseQueryingSides();
   void FillGrid();
   void FindGridPairs();
   void FindLargePairs();
   void TestPair(uint32_t p, uint32_t q);
   void SortFound();
+  void KeepFound(const std::vector<Found>& sorted);
   void DiffWithLastStep();
   int32_t CellOf(float coordinate) const;
   uint32_t BucketOf(int32_t x, int32_t y, uint8_t layer) const;
@@ -91,6 +95,8 @@ class TriggerWorld {
   uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
   uint32_t layerEntries_[kLayers] = {};
   float invCell_ = 1;
+  size_t cellSizedFor_ = 0;  // the number of colliders the cell size was chosen for...
+  int stepsOnCellSize_ = 0;  // ...and the steps since
   int bucketShift_ = 60;  // a bucket is the top (64 - shift) bits of a cell's hash
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;

@@ -105,11 +105,13 @@ void UiLabel::Say(LocalText words) {
   text = scene().services().texts.Say(words);
   said_ = text;
   local = std::move(words);
+  shownFor_ = {};
 }
 
 void UiLabel::SetPlain(std::string plain) {
   text = std::move(plain);
   local.reset();
+  shownFor_ = {};
 }
 
 }  // namespace eng

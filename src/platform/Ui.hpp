@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "core/CharConv.hpp"
 #include "core/Color.hpp"
 #include "core/Vec3.hpp"
 #include "platform/Component.hpp"
@@ -89,8 +92,59 @@ class UiLabel : public ComponentOf<UiLabel> {
   // Shows text as it is (numbers, names), in any language.
   void SetPlain(std::string plain);
 
+  // Say and SetPlain for a label refreshed every step: `make(values...)` builds its words (or plain
+  // text) from the values alone, and runs only when the values differ from those the label last showed
+  // through this `make` (or its text was set otherwise since, or the language changed): an unchanged
+  // label costs a comparison of numbers, no text is built.
+  template <class Make, class... Values>
+  void SayOf(const Make& make, Values... values) {
+    const ShownFor key = KeyOf<Make>(values...);
+    if (local && Shows(key)) return;
+    Say(make(values...));
+    shownFor_ = key;
+  }
+  template <class Make, class... Values>
+  void SetPlainOf(const Make& make, Values... values) {
+    const ShownFor key = KeyOf<Make>(values...);
+    if (!local && Shows(key)) return;
+    SetPlain(make(values...));
+    said_ = text;
+    shownFor_ = key;
+  }
+
  private:
+  // The numbers a label's text was made from, and by which maker (each maker type has its own tag).
+  struct ShownFor {
+    const void* maker = nullptr;
+    uint64_t values[3] = {};
+    // Spelled out: the array's own comparison calls memcmp, which costs more than the three words.
+    bool operator==(const ShownFor& o) const {
+      return maker == o.maker && values[0] == o.values[0] && values[1] == o.values[1] &&
+             values[2] == o.values[2];
+    }
+  };
+  template <class Make>
+  static inline const char kMakerTag = 0;
+  template <class Value>
+  static uint64_t Bits(Value value) {
+    static_assert(std::is_arithmetic_v<Value>, "a label's text is made from numbers");
+    if constexpr (std::is_floating_point_v<Value>)
+      return core::BitCast<uint64_t>(static_cast<double>(value));
+    else
+      return static_cast<uint64_t>(value);
+  }
+  template <class Make, class... Values>
+  static ShownFor KeyOf(Values... values) {
+    static_assert(sizeof...(Values) <= 3, "a label's text is made from at most three numbers");
+    ShownFor key{&kMakerTag<Make>};
+    size_t at = 0;
+    ((key.values[at++] = Bits(values)), ...);
+    return key;
+  }
+  bool Shows(const ShownFor& key) const { return shownFor_ == key && text == said_; }
+
   std::string said_;  // what the last Say showed: the same words again need no new rendering
+  ShownFor shownFor_;  // what SayOf or SetPlainOf last made the text from; unset after Say or SetPlain
 };
 
 // A clickable widget. A click on an interactable button that is active in the hierarchy runs its

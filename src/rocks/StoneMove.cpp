@@ -58,7 +58,12 @@ void Grant(state::Wallet& wallet, const rocks::RockReward& reward) {
 }  // namespace
 
 void StoneMove::OnFixedStep() {
-  if (Txt_StoneNum) Txt_StoneNum->Say({"남은 암석 : {0}개", {core::Digits(WalletOf(*this).Stone)}});
+  if (Txt_StoneNum)
+    Txt_StoneNum->SayOf(
+        [](long long stones) {
+          return eng::LocalText{"남은 암석 : {0}개", {core::Digits(stones)}};
+        },
+        static_cast<long long>(WalletOf(*this).Stone));
 }
 
 void StoneMove::StartHammer() {

@@ -120,8 +120,12 @@ void GMMove::OnFixedStep() {
       Scroll(Space_1, move.scroll, dt);
     }
 
-    if (Txt_LightYear)
-      Txt_LightYear->Say({"- 지구로 부터 : {0}광년", {core::FormatPattern(run.LightYear, "0.00")}});
+    if (eng::UiLabel* label = Txt_LightYear.Get())
+      label->SayOf(
+          [](float ly) {
+            return eng::LocalText{"- 지구로 부터 : {0}광년", {core::FormatPattern(ly, "0.00")}};
+          },
+          run.LightYear);
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - run.EarthCoolCur) / EarthCoolMax;
     Place(Earth, 0, run.LightYear);
     Place(Marse, 70, run.LightYear);

@@ -71,7 +71,8 @@ void GMMove::GoMarse() {
     if (timer != nullptr) {
       if (left > 0 && !timer->activeSelf()) timer->SetActive(true);
       else if (left <= 0 && timer->activeSelf()) timer->SetActive(false);
-      if (timer->activeSelf()) Txt_QuestTime->SetPlain(core::FormatPattern(left, "000"));
+      if (timer->activeSelf())
+        Txt_QuestTime->SetPlainOf([](float seconds) { return core::FormatPattern(seconds, "000"); }, left);
     }
     if (But_MovSp) But_MovSp->fillAmount = (QuestCoolMax[i] - left) / QuestCoolMax[i];
   } else {

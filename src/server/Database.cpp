@@ -34,6 +34,7 @@ std::string Dialect(std::string_view sql, bool postgres) {
       {"{id}", "INTEGER PRIMARY KEY AUTOINCREMENT", "BIGSERIAL PRIMARY KEY"},
       {"{blob}", "BLOB", "BYTEA"},
       {"{real}", "REAL", "DOUBLE PRECISION"},
+      {"{for_update}", "", "FOR UPDATE"},
   };
   std::string out;
   int parameter = 0;
@@ -57,9 +58,19 @@ std::string Dialect(std::string_view sql, bool postgres) {
   return out;
 }
 
-std::unique_ptr<Database> OpenDatabase(const std::string& address) {
-  if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) return OpenPostgres(address, 8);
+bool IsPostgresAddress(std::string_view address) {
+  return address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<Database> OpenDatabase(const std::string& address, const PostgresOptions& postgres) {
+  if (IsPostgresAddress(address)) return OpenPostgres(address, postgres);
   return OpenSqlite(address);
+}
+
+void CheckStoredText(const std::string& text) {
+  // libpq would cut the text at the NUL and SQLite would keep it: both would store something else
+  // than was asked, and two spellings would name one thing.
+  if (text.find('\0') != std::string::npos) throw DatabaseError("a text holds a NUL byte");
 }
 
 }  // namespace server

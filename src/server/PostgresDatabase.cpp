@@ -1,7 +1,15 @@
 // PostgreSQL through libpq: a fixed pool of connections, one transaction per request. Parameters go
-// separately from the SQL text (PQexecParams), so no value ever becomes part of a statement.
+// separately from the SQL text (PQexecParams), so no value ever becomes part of a statement; texts
+// and bytes go in binary form with their lengths, so a value arrives whole or is refused.
+//
+// Every wait is bounded: connecting, each statement (waited for on the socket, so a frozen server
+// cannot hold a request) and the wait for a free connection. A connection found dead (the server
+// restarted under an idle pool) is replaced and the transaction run once more, when it had not
+// reached its COMMIT.
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -14,23 +22,19 @@
 namespace server {
 namespace {
 
-constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700,
-              kFloat8Oid = 701, kNumericOid = 1700;
+constexpr Oid kBoolOid = 16, kByteaOid = 17, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kTextOid = 25,
+              kFloat4Oid = 700, kFloat8Oid = 701, kNumericOid = 1700;
 constexpr int kRetries = 5;
+
+using Clock = std::chrono::steady_clock;
 
 struct RetryableError : DatabaseError {
   using DatabaseError::DatabaseError;
 };
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out = "\\x";
-  for (uint8_t b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
-  }
-  return out;
-}
+// The connection is gone (the server restarted or closed it); nothing more can be sent on it.
+struct ConnectionLost : DatabaseUnavailable {
+  using DatabaseUnavailable::DatabaseUnavailable;
+};
 
 Value ColumnValue(PGresult* result, int row, int column) {
   if (PQgetisnull(result, row, column)) return std::monostate{};
@@ -59,42 +63,96 @@ Value ColumnValue(PGresult* result, int row, int column) {
   }
 }
 
+// The parameters as libpq takes them: numbers as text, texts and bytes in binary with their lengths.
+struct Parameters {
+  std::vector<std::string> numbers;
+  std::vector<Oid> types;
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+
+  explicit Parameters(const std::vector<Value>& params)
+      : numbers(params.size()),
+        types(params.size(), 0),
+        values(params.size(), nullptr),
+        lengths(params.size(), 0),
+        formats(params.size(), 0) {
+    for (size_t i = 0; i < params.size(); ++i) {
+      const Value& v = params[i];
+      if (std::holds_alternative<std::monostate>(v)) continue;
+      if (const auto* n = std::get_if<int64_t>(&v)) {
+        numbers[i] = std::to_string(*n);
+        types[i] = kInt8Oid;
+        values[i] = numbers[i].c_str();
+      } else if (const auto* d = std::get_if<double>(&v)) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
+        numbers[i] = buffer;
+        types[i] = kFloat8Oid;
+        values[i] = numbers[i].c_str();
+      } else if (const auto* s = std::get_if<std::string>(&v)) {
+        CheckStoredText(*s);
+        Binary(i, kTextOid, s->data(), s->size());
+      } else {
+        const auto& bytes = std::get<Blob>(v).bytes;
+        Binary(i, kByteaOid, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      }
+    }
+  }
+  void Binary(size_t i, Oid type, const char* data, size_t size) {
+    static const char kEmpty = 0;
+    types[i] = type;
+    values[i] = size == 0 ? &kEmpty : data;
+    lengths[i] = static_cast<int>(size);
+    formats[i] = 1;
+  }
+};
+
+bool IsOneOf(const char* state, std::initializer_list<const char*> states) {
+  if (!state) return false;
+  for (const char* s : states)
+    if (std::strcmp(state, s) == 0) return true;
+  return false;
+}
+
 class PgConnection {
  public:
-  explicit PgConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+  PgConnection(const std::string& url, const PostgresOptions& options) : deadlineMs_(options.deadlineMs) {
+    const std::string timeout = std::to_string(std::max(1, (options.deadlineMs + 999) / 1000));
+    // The server ends a statement by itself a little after the client would have given up on it.
+    const std::string serverTimeout = "-c statement_timeout=" + std::to_string(options.deadlineMs + 1000);
+    std::vector<const char*> keys = {"dbname", "connect_timeout", "options", "keepalives_idle",
+                                     "keepalives_interval"};
+    std::vector<const char*> values = {url.c_str(), timeout.c_str(), serverTimeout.c_str(), "30", "10"};
+    if (!options.password.empty()) {
+      keys.push_back("password");
+      values.push_back(options.password.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
       const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
       PQfinish(conn_);
       conn_ = nullptr;
-      throw DatabaseError("cannot connect to PostgreSQL: " + why);
+      throw DatabaseUnavailable("cannot connect to PostgreSQL: " + why);
     }
     PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetnonblocking(conn_, 1);
   }
   ~PgConnection() { PQfinish(conn_); }
   PgConnection(const PgConnection&) = delete;
   PgConnection& operator=(const PgConnection&) = delete;
 
-  bool Broken() const { return PQstatus(conn_) != CONNECTION_OK; }
-  void Reset() { PQreset(conn_); }
+  bool Broken() const { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
 
   std::vector<Row> Run(std::string_view sqlText, const std::vector<Value>& params, int64_t* changed) {
+    if (Broken()) throw ConnectionLost("the connection to PostgreSQL is closed");
     const std::string sql = Dialect(sqlText, true);
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> pointers(params.size(), nullptr);
-    for (size_t i = 0; i < params.size(); ++i) {
-      const Value& v = params[i];
-      if (std::holds_alternative<std::monostate>(v)) continue;
-      if (const auto* n = std::get_if<int64_t>(&v)) texts[i] = std::to_string(*n);
-      else if (const auto* d = std::get_if<double>(&v)) {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
-        texts[i] = buffer;
-      } else if (const auto* s = std::get_if<std::string>(&v)) texts[i] = *s;
-      else texts[i] = Hex(std::get<Blob>(v).bytes);
-      pointers[i] = texts[i].c_str();
-    }
-    PGresult* result = PQexecParams(conn_, sql.c_str(), static_cast<int>(params.size()), nullptr, pointers.data(),
-                                    nullptr, nullptr, 0);
+    const Parameters p(params);
+    if (!PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), p.types.data(),
+                           p.values.data(), p.lengths.data(), p.formats.data(), 0))
+      Lost();
+    PGresult* result = Await(sql);
     struct Clear {
       PGresult* r;
       ~Clear() { PQclear(r); }
@@ -102,9 +160,16 @@ class PgConnection {
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-      const std::string why = std::string(PQerrorMessage(conn_)) + " in " + sql;
+      const std::string why = std::string(PQresultErrorMessage(result)) + " in " + sql;
+      // Ended by the server (it shut down or restarted): the connection is of no more use.
+      if (PQstatus(conn_) != CONNECTION_OK || IsOneOf(state, {"57P01", "57P02", "57P03"})) {
+        broken_ = true;
+        throw ConnectionLost(why);
+      }
       // Serialization failure, deadlock: the transaction may simply be run again.
-      if (state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0)) throw RetryableError(why);
+      if (IsOneOf(state, {"40001", "40P01"})) throw RetryableError(why);
+      // Cancelled by the statement time-out, or the server is out of connections.
+      if (IsOneOf(state, {"57014", "53300"})) throw DatabaseUnavailable(why);
       throw DatabaseError(why);
     }
     std::vector<Row> rows;
@@ -122,7 +187,52 @@ class PgConnection {
   }
 
  private:
-  PGconn* conn_;
+  [[noreturn]] void Lost() {
+    broken_ = true;
+    throw ConnectionLost("lost the connection to PostgreSQL: " + std::string(PQerrorMessage(conn_)));
+  }
+
+  // Sends what is queued and waits for the one result, on the socket, until the deadline.
+  PGresult* Await(const std::string& sql) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs_);
+    const auto waitFor = [&](short events) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      pollfd fd{PQsocket(conn_), events, 0};
+      const int ready = left > 0 ? ::poll(&fd, 1, static_cast<int>(left)) : 0;
+      if (ready == 0) {
+        // The connection is in an unknown state: it is closed rather than reused.
+        broken_ = true;
+        throw DatabaseUnavailable("PostgreSQL did not answer within " + std::to_string(deadlineMs_) +
+                                  " ms: " + sql);
+      }
+      if (ready < 0 && errno != EINTR) Lost();
+    };
+    for (;;) {
+      const int flushed = PQflush(conn_);
+      if (flushed < 0) Lost();
+      if (flushed == 0) break;
+      waitFor(POLLOUT | POLLIN);
+      if (!PQconsumeInput(conn_)) Lost();
+    }
+    PGresult* result = nullptr;
+    for (;;) {
+      while (PQisBusy(conn_)) {
+        waitFor(POLLIN);
+        if (!PQconsumeInput(conn_)) Lost();
+      }
+      PGresult* next = PQgetResult(conn_);
+      if (!next) break;
+      if (result) PQclear(result);
+      result = next;
+    }
+    if (!result) Lost();
+    return result;
+  }
+
+  PGconn* conn_ = nullptr;
+  int deadlineMs_;
+  bool broken_ = false;
 };
 
 class PgTransaction final : public Transaction {
@@ -143,8 +253,10 @@ class PgTransaction final : public Transaction {
 
 class PostgresDatabase final : public Database {
  public:
-  PostgresDatabase(std::string url, int connections) : url_(std::move(url)) {
-    for (int i = 0; i < connections; ++i) idle_.push_back(std::make_unique<PgConnection>(url_));
+  PostgresDatabase(std::string url, PostgresOptions options)
+      : url_(std::move(url)), options_(std::move(options)) {
+    for (int i = 0; i < options_.connections; ++i)
+      idle_.push_back(std::make_unique<PgConnection>(url_, options_));
   }
 
   void Transact(bool /*write*/, const std::function<void(Transaction&)>& work) override {
@@ -154,17 +266,28 @@ class PostgresDatabase final : public Database {
       std::unique_ptr<PgConnection>& c;
       ~GiveBack() { db->Return(std::move(c)); }
     } giveBack{this, c};
+    bool replaced = false;
     for (int attempt = 1;; ++attempt) {
-      if (c->Broken()) c->Reset();
+      if (!c || c->Broken()) {
+        c.reset();
+        c = std::make_unique<PgConnection>(url_, options_);
+      }
+      bool committing = false;
       try {
         c->Run("BEGIN", {}, nullptr);
         PgTransaction tx(*c);
         work(tx);
+        committing = true;
         c->Run("COMMIT", {}, nullptr);
         return;
+      } catch (const ConnectionLost& lost) {
+        // Before its COMMIT nothing of the transaction was kept: once more on a new connection.
+        // During it, whether it was kept is unknown, so it is not run twice.
+        if (committing || replaced) throw;
+        replaced = true;
       } catch (const RetryableError&) {
         Rollback(*c);
-        if (attempt == kRetries) throw;
+        if (attempt >= kRetries) throw;
         std::this_thread::sleep_for(std::chrono::milliseconds(2 * attempt));
       } catch (...) {
         Rollback(*c);
@@ -183,11 +306,14 @@ class PostgresDatabase final : public Database {
   }
   std::unique_ptr<PgConnection> Take() {
     std::unique_lock lock(mutex_);
-    free_.wait(lock, [&] { return !idle_.empty(); });
+    if (!free_.wait_for(lock, std::chrono::milliseconds(options_.deadlineMs), [&] { return !idle_.empty(); }))
+      throw DatabaseUnavailable("every connection to PostgreSQL stayed busy for " +
+                                std::to_string(options_.deadlineMs) + " ms");
     auto c = std::move(idle_.back());
     idle_.pop_back();
     return c;
   }
+  // A connection that could not be made again leaves an empty place, filled at its next use.
   void Return(std::unique_ptr<PgConnection> c) {
     std::lock_guard lock(mutex_);
     idle_.push_back(std::move(c));
@@ -195,6 +321,7 @@ class PostgresDatabase final : public Database {
   }
 
   std::string url_;
+  PostgresOptions options_;
   std::mutex mutex_;
   std::condition_variable free_;
   std::vector<std::unique_ptr<PgConnection>> idle_;
@@ -202,8 +329,8 @@ class PostgresDatabase final : public Database {
 
 }  // namespace
 
-std::unique_ptr<Database> OpenPostgres(const std::string& url, int connections) {
-  return std::make_unique<PostgresDatabase>(url, connections);
+std::unique_ptr<Database> OpenPostgres(const std::string& url, const PostgresOptions& options) {
+  return std::make_unique<PostgresDatabase>(url, options);
 }
 
 }  // namespace server

@@ -10,6 +10,9 @@
 
 #include "platform/Base64.hpp"
 #include "server/Crypto.hpp"
+#include "server/Leaderboards.hpp"
+#include "server/PasswordPolicy.hpp"
+#include "server/TextRules.hpp"
 #include "services/SaveEntryCodec.hpp"
 
 namespace server {
@@ -18,7 +21,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kSavedGameName = "Orbalune";
-constexpr size_t kMinPassword = 8, kMaxPassword = 256;
+constexpr size_t kMaxPassword = 256;
 constexpr size_t kMaxDescription = 256;
 constexpr int kMaxBoards = 16, kMaxAchievements = 64, kMaxLinkCodes = 3, kMaxTop = 100;
 constexpr int64_t kMaxPlayedMs = 10LL * 366 * 24 * 3600 * 1000;
@@ -76,6 +79,7 @@ std::string TextField(const json& body, const char* key, size_t maxBytes) {
   if (it == body.end() || !it->is_string()) Refuse(400, "bad_input", std::string(key) + " must be a text");
   std::string text = it->get<std::string>();
   if (text.size() > maxBytes) Refuse(400, "bad_input", std::string(key) + " is too long");
+  if (HasControlCharacter(text)) Refuse(400, "bad_input", std::string(key) + " holds a control character");
   return text;
 }
 
@@ -134,7 +138,7 @@ struct ServicesServer::Impl {
         log(l),
         byAddress(config.addressRate, config.addressBurst),
         byAccount(config.accountRate, config.accountBurst),
-        signIns(config.signInRate, config.signInBurst) {}
+        signIns(config.signInRate, config.signInBurst, &store) {}
 
   bool AllowedOrigin(const std::string& origin) const {
     for (const std::string& allowed : config.allowOrigins)
@@ -189,7 +193,7 @@ struct ServicesServer::Impl {
     const std::string password = TextField(body, "password", kMaxPassword);
     if (!IsAccountName(name))
       Refuse(400, "bad_name", "a name is 3 to 32 letters, digits, '_', '-' or '.'");
-    if (password.size() < kMinPassword) Refuse(400, "weak_password", "a password has at least 8 characters");
+    if (const auto problem = PasswordProblem(password, name)) Refuse(400, "weak_password", *problem);
     const std::optional<int64_t> id = store.CreateAccount(name, HashPassword(password), Now());
     if (!id) Refuse(409, "name_taken", "that name is taken");
     Reply(res, 201, IssueToken(*id, name));
@@ -201,7 +205,8 @@ struct ServicesServer::Impl {
     const std::string name = TextField(body, "name", 64);
     const std::string password = TextField(body, "password", kMaxPassword);
     // Guessing one account's password from many addresses meets this limit too.
-    if (!signIns.Allow("signin-account:" + name)) Refuse(429, "rate_limited", "too many attempts; wait a little");
+    if (!signIns.Allow("signin-account:" + Store::NameKey(name)))
+      Refuse(429, "rate_limited", "too many attempts; wait a little");
     const std::optional<Store::Account> account = store.FindAccount(name);
     // An unknown name costs the same hash as a wrong password, so the answer's time tells nothing.
     static const std::string kDummy = HashPassword("not a password of anyone");
@@ -219,6 +224,34 @@ struct ServicesServer::Impl {
   void SignOutEverywhere(const httplib::Request& req, httplib::Response& res) {
     const Store::Account account = Authenticated(req);
     Reply(res, 200, {{"revoked", store.RevokeAllTokens(account.id)}});
+  }
+
+  // The current password again, for what a stolen token alone must not do.
+  Store::Account Reauthenticated(const httplib::Request& req, const json& body) {
+    const Store::Account account = Authenticated(req);
+    LimitSignIns(req);
+    const std::string password = TextField(body, "password", kMaxPassword);
+    const std::optional<Store::Account> stored = store.FindAccount(account.name);
+    if (!stored || !VerifyPassword(password, stored->passwordHash))
+      Refuse(403, "bad_credentials", "the current password is wrong");
+    return account;
+  }
+
+  void ChangePassword(const httplib::Request& req, httplib::Response& res) {
+    const json body = Body(req);
+    const Store::Account account = Reauthenticated(req, body);
+    const std::string password = TextField(body, "new_password", kMaxPassword);
+    if (const auto problem = PasswordProblem(password, account.name)) Refuse(400, "weak_password", *problem);
+    // Every other device signs in again; this one stays.
+    store.ChangePassword(account.id, HashPassword(password),
+                         Digest(req.get_header_value("Authorization").substr(7)));
+    res.status = 204;
+  }
+
+  void DeleteAccount(const httplib::Request& req, httplib::Response& res) {
+    const Store::Account account = Reauthenticated(req, Body(req));
+    store.DeleteAccount(account.id);
+    res.status = 204;
   }
 
   void Me(const httplib::Request& req, httplib::Response& res) {
@@ -318,6 +351,7 @@ struct ServicesServer::Impl {
   static std::string BoardOf(const httplib::Request& req) {
     const std::string board = req.matches[1];
     if (!IsEntryId(board)) Refuse(400, "bad_input", "a leaderboard id is 1 to 64 letters, digits, '_', '-' or '.'");
+    if (!FindBoard(board)) Refuse(404, "no_such_leaderboard", "the game has no such leaderboard");
     return board;
   }
 
@@ -325,7 +359,12 @@ struct ServicesServer::Impl {
     const Store::Account account = Authenticated(req);
     const std::string board = BoardOf(req);
     const int64_t score = WholeField(Body(req), "score", 0, kMaxScore);
-    const Store::ScoreOutcome outcome = store.SubmitScore(board, account.id, score, NowMicros(), kMaxBoards);
+    const Store::ScoreOutcome outcome =
+        store.SubmitScore(board, account.id, score, NowMicros(), kMaxBoards,
+                          [rules = FindBoard(board)](int64_t value, const auto& previous, int64_t now) {
+                            return Plausible(*rules, value, previous, now);
+                          });
+    if (outcome.implausible) Refuse(422, "implausible_score", "the game cannot reach that score yet");
     if (!outcome.accepted) Refuse(400, "too_many_boards", "this account reports to too many leaderboards");
     Reply(res, 200, {{"best", outcome.best}, {"rank", outcome.rank}});
   }
@@ -385,6 +424,11 @@ struct ServicesServer::Impl {
         if (refusal.status == 429) res.set_header("Retry-After", "1");
         if (refusal.status == 401) res.set_header("WWW-Authenticate", "Bearer");
         Reply(res, refusal.status, {{"error", refusal.code}, {"message", refusal.message}});
+      } catch (const DatabaseUnavailable& e) {
+        Line("error", req, e.what());
+        res.set_header("Retry-After", "2");
+        Reply(res, 503,
+              {{"error", "unavailable"}, {"message", "the server cannot do that now; try again soon"}});
       } catch (const std::exception& e) {
         Line("error", req, e.what());
         Reply(res, 500, {{"error", "internal"}, {"message", "the server could not do that now"}});
@@ -411,6 +455,8 @@ struct ServicesServer::Impl {
     s.Delete("/v1/sessions/current", Wrap(&Impl::SignOut));
     s.Delete("/v1/sessions", Wrap(&Impl::SignOutEverywhere));
     s.Get("/v1/me", Wrap(&Impl::Me));
+    s.Put("/v1/account/password", Wrap(&Impl::ChangePassword));
+    s.Delete("/v1/account", Wrap(&Impl::DeleteAccount));
     s.Post("/v1/link-codes", Wrap(&Impl::NewLinkCodeFor));
     s.Post("/v1/sessions/link", Wrap(&Impl::Link));
     s.Get(R"(/v1/saves/([^/]+))", Wrap(&Impl::OpenSavedGame));

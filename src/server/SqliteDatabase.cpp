@@ -6,9 +6,12 @@
 // before that COMMIT is on the disk.
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -67,9 +70,10 @@ class Connection {
       if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(stmt, at);
       else if (const auto* n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(stmt, at, *n);
       else if (const auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, at, *d);
-      else if (const auto* s = std::get_if<std::string>(&v))
+      else if (const auto* s = std::get_if<std::string>(&v)) {
+        CheckStoredText(*s);
         rc = sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-      else {
+      } else {
         const auto& b = std::get<Blob>(v).bytes;
         rc = sqlite3_bind_blob(stmt, at, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
       }
@@ -148,10 +152,16 @@ void RunInTransaction(Connection& c, const char* begin, const std::function<void
 class SqliteDatabase final : public Database {
  public:
   explicit SqliteDatabase(std::string file) : file_(std::move(file)) {
-    // Owner-only from the first byte: the file holds password hashes.
+    // Owner-only from the first byte, and made so when it was not: the file holds password hashes.
+    // SQLite gives its journal files the same mode.
     const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw DatabaseError("cannot create " + file_);
+    if (fd < 0) throw DatabaseError("cannot create " + file_ + ": " + std::strerror(errno));
+    struct stat st {};
+    const bool tightened =
+        ::fstat(fd, &st) == 0 && ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 0700) == 0);
+    const int error = errno;
     ::close(fd);
+    if (!tightened) throw DatabaseError("cannot make " + file_ + " owner-only: " + std::strerror(error));
     writer_ = std::make_unique<Connection>(file_);
   }
 

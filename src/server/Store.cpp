@@ -10,14 +10,17 @@ const std::vector<std::vector<const char*>> kMigrations = {
     {
         "CREATE TABLE accounts (id {id}, name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
         " created_at BIGINT NOT NULL)",
-        "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES accounts(id),"
+        "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES "
+        "accounts(id),"
         " created_at BIGINT NOT NULL, last_used_at BIGINT NOT NULL)",
         "CREATE INDEX tokens_by_account ON tokens (account_id)",
-        "CREATE TABLE link_codes (code_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES accounts(id),"
+        "CREATE TABLE link_codes (code_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES "
+        "accounts(id),"
         " expires_at BIGINT NOT NULL)",
         "CREATE INDEX link_codes_by_account ON link_codes (account_id)",
         "CREATE TABLE saved_games (account_id BIGINT NOT NULL REFERENCES accounts(id), name TEXT NOT NULL,"
-        " version BIGINT NOT NULL, played_ms BIGINT NOT NULL, description TEXT NOT NULL, data {blob} NOT NULL,"
+        " version BIGINT NOT NULL, played_ms BIGINT NOT NULL, description TEXT NOT NULL, data {blob} NOT "
+        "NULL,"
         " saved_at BIGINT NOT NULL, PRIMARY KEY (account_id, name))",
         "CREATE TABLE saved_game_history (id {id}, account_id BIGINT NOT NULL REFERENCES accounts(id),"
         " name TEXT NOT NULL, version BIGINT NOT NULL, played_ms BIGINT NOT NULL, description TEXT NOT NULL,"
@@ -27,10 +30,35 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " score BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (board, account_id))",
         "CREATE INDEX scores_by_rank ON scores (board, score DESC, updated_at, account_id)",
         "CREATE INDEX scores_by_account ON scores (account_id)",
-        "CREATE TABLE achievements (account_id BIGINT NOT NULL REFERENCES accounts(id), achievement TEXT NOT NULL,"
+        "CREATE TABLE achievements (account_id BIGINT NOT NULL REFERENCES accounts(id), achievement TEXT NOT "
+        "NULL,"
         " percent {real} NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, achievement))",
     },
+    {
+        // Names are unique whatever their case. Of accounts already told apart by case alone, the
+        // oldest keeps the plain key and the others a key no name can have, so each still signs in
+        // with its exact spelling.
+        "ALTER TABLE accounts ADD COLUMN name_key TEXT",
+        "UPDATE accounts SET name_key = lower(name) WHERE NOT EXISTS"
+        " (SELECT 1 FROM accounts older WHERE lower(older.name) = lower(accounts.name) AND older.id < "
+        "accounts.id)",
+        "UPDATE accounts SET name_key = lower(name) || '#' || id WHERE name_key IS NULL",
+        "CREATE UNIQUE INDEX accounts_by_name_key ON accounts (name_key)",
+        // Rate limits that every instance on one database shares.
+        "CREATE TABLE rate_buckets (bucket TEXT PRIMARY KEY, tokens {real} NOT NULL, updated_at {real} NOT "
+        "NULL,"
+        " full_at {real} NOT NULL)",
+    },
 };
+
+// Held while migrating, so that instances starting at once on one PostgreSQL database take turns.
+constexpr int64_t kMigrationLock = 0x6f72626d6967;  // "orbmig"
+
+// The per-account caps count rows and then add one: the account's row is locked first, so that two
+// requests of one account on two connections cannot both pass the count.
+void LockAccount(Transaction& tx, int64_t accountId) {
+  tx.Query("SELECT id FROM accounts WHERE id = ? {for_update}", {accountId});
+}
 
 Store::SavedGame SavedGameFrom(const Row& row, bool withData) {
   Store::SavedGame game;
@@ -70,13 +98,15 @@ int Store::LatestSchemaVersion() {
   return static_cast<int>(kMigrations.size());
 }
 
-int Store::Migrate() {
+int Store::Migrate(int upTo) {
   int version = 0;
+  const bool postgres = db_.IsPostgres();
   db_.Transact(true, [&](Transaction& tx) {
+    if (postgres) tx.Query("SELECT pg_advisory_xact_lock(?)", {kMigrationLock});
     tx.Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, applied_at BIGINT NOT NULL)");
     const auto rows = tx.Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
     version = static_cast<int>(AsInt(rows.at(0).at(0)));
-    for (size_t next = static_cast<size_t>(version); next < kMigrations.size(); ++next) {
+    for (size_t next = static_cast<size_t>(version); next < static_cast<size_t>(upTo); ++next) {
       for (const char* statement : kMigrations[next]) tx.Exec(statement);
       tx.Exec("INSERT INTO schema_migrations (version, applied_at) VALUES (?, 0)", {static_cast<int64_t>(next + 1)});
       version = static_cast<int>(next + 1);
@@ -85,13 +115,25 @@ int Store::Migrate() {
   return version;
 }
 
+void Store::Ping() {
+  db_.Transact(false, [](Transaction& tx) { tx.Query("SELECT 1"); });
+}
+
+std::string Store::NameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 std::optional<int64_t> Store::CreateAccount(const std::string& name, const std::string& passwordHash, int64_t now) {
   std::optional<int64_t> id;
   db_.Transact(true, [&](Transaction& tx) {
     const auto rows = tx.Query(
-        "INSERT INTO accounts (name, password_hash, created_at) VALUES (?, ?, ?) ON CONFLICT (name) DO NOTHING"
+        "INSERT INTO accounts (name, name_key, password_hash, created_at) VALUES (?, ?, ?, ?) ON CONFLICT DO "
+        "NOTHING"
         " RETURNING id",
-        {name, passwordHash, now});
+        {name, NameKey(name), passwordHash, now});
     id = rows.empty() ? std::nullopt : std::optional<int64_t>(AsInt(rows[0][0]));
   });
   return id;
@@ -100,10 +142,57 @@ std::optional<int64_t> Store::CreateAccount(const std::string& name, const std::
 std::optional<Store::Account> Store::FindAccount(const std::string& name) {
   std::optional<Account> account;
   db_.Transact(false, [&](Transaction& tx) {
-    const auto rows = tx.Query("SELECT id, name, password_hash FROM accounts WHERE name = ?", {name});
+    // The exact spelling first: it tells apart the accounts that differed by case alone before.
+    const auto rows = tx.Query(
+        "SELECT id, name, password_hash FROM accounts WHERE name = ? OR name_key = ?"
+        " ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
+        {name, NameKey(name), name});
     if (!rows.empty()) account = Account{AsInt(rows[0][0]), AsText(rows[0][1]), AsText(rows[0][2])};
   });
   return account;
+}
+
+void Store::ChangePassword(int64_t accountId, const std::string& passwordHash,
+                           const std::string& keptTokenHash) {
+  db_.Transact(true, [&](Transaction& tx) {
+    tx.Exec("UPDATE accounts SET password_hash = ? WHERE id = ?", {passwordHash, accountId});
+    tx.Exec("DELETE FROM tokens WHERE account_id = ? AND token_hash <> ?", {accountId, keptTokenHash});
+    tx.Exec("DELETE FROM link_codes WHERE account_id = ?", {accountId});
+  });
+}
+
+void Store::DeleteAccount(int64_t accountId) {
+  db_.Transact(true, [&](Transaction& tx) {
+    for (const char* table :
+         {"tokens", "link_codes", "saved_game_history", "saved_games", "scores", "achievements"})
+      tx.Exec(std::string("DELETE FROM ") + table + " WHERE account_id = ?", {accountId});
+    tx.Exec("DELETE FROM accounts WHERE id = ?", {accountId});
+  });
+}
+
+bool Store::TakeFromBucket(const std::string& bucket, double rate, double burst, double nowSeconds) {
+  bool allowed = false;
+  db_.Transact(true, [&](Transaction& tx) {
+    tx.Exec(
+        "INSERT INTO rate_buckets (bucket, tokens, updated_at, full_at) VALUES (?, ?, ?, ?)"
+        " ON CONFLICT (bucket) DO NOTHING",
+        {bucket, burst, nowSeconds, nowSeconds});
+    const auto rows =
+        tx.Query("SELECT tokens, updated_at FROM rate_buckets WHERE bucket = ? {for_update}", {bucket});
+    // Clocks of instances differ a little: time never runs backwards for a bucket.
+    const double at = std::max(nowSeconds, AsDouble(rows.at(0)[1]));
+    double tokens = std::min(burst, AsDouble(rows[0][0]) + (at - AsDouble(rows[0][1])) * rate);
+    allowed = tokens >= 1;
+    if (allowed) tokens -= 1;
+    tx.Exec("UPDATE rate_buckets SET tokens = ?, updated_at = ?, full_at = ? WHERE bucket = ?",
+            {tokens, at, at + (burst - tokens) / rate, bucket});
+  });
+  return allowed;
+}
+
+void Store::ForgetFullBuckets(double nowSeconds) {
+  db_.Transact(true,
+               [&](Transaction& tx) { tx.Exec("DELETE FROM rate_buckets WHERE full_at < ?", {nowSeconds}); });
 }
 
 void Store::AddToken(const std::string& tokenHash, int64_t accountId, int64_t now) {
@@ -142,13 +231,19 @@ bool Store::RevokeToken(const std::string& tokenHash) {
 
 int64_t Store::RevokeAllTokens(int64_t accountId) {
   int64_t changed = 0;
-  db_.Transact(true, [&](Transaction& tx) { changed = tx.Exec("DELETE FROM tokens WHERE account_id = ?", {accountId}); });
+  db_.Transact(true, [&](Transaction& tx) {
+    changed = tx.Exec("DELETE FROM tokens WHERE account_id = ?", {accountId});
+    // A code shown before is another way in.
+    tx.Exec("DELETE FROM link_codes WHERE account_id = ?", {accountId});
+  });
   return changed;
 }
 
 bool Store::AddLinkCode(const std::string& codeHash, int64_t accountId, int64_t expiresAt, int64_t now, int maxActive) {
   bool added = false;
   db_.Transact(true, [&](Transaction& tx) {
+    added = false;
+    LockAccount(tx, accountId);
     tx.Exec("DELETE FROM link_codes WHERE account_id = ? AND expires_at <= ?", {accountId, now});
     const auto rows = tx.Query("SELECT COUNT(*) FROM link_codes WHERE account_id = ?", {accountId});
     if (AsInt(rows[0][0]) >= maxActive) return;
@@ -230,11 +325,20 @@ std::optional<Store::SavedGame> Store::RollBack(int64_t accountId, const std::st
   return result;
 }
 
-Store::ScoreOutcome Store::SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now,
-                                       int maxBoards) {
+Store::ScoreOutcome Store::SubmitScore(const std::string& board, int64_t accountId, int64_t score,
+                                       int64_t now, int maxBoards, const ScoreCheck& plausible) {
   ScoreOutcome outcome;
   db_.Transact(true, [&](Transaction& tx) {
     outcome = {};
+    LockAccount(tx, accountId);
+    std::optional<PreviousBest> previous;
+    const auto best = tx.Query("SELECT score, updated_at FROM scores WHERE board = ? AND account_id = ?",
+                               {board, accountId});
+    if (!best.empty()) previous = PreviousBest{AsInt(best[0][0]), AsInt(best[0][1])};
+    if (plausible && !plausible(score, previous, now)) {
+      outcome.implausible = true;
+      return;
+    }
     const auto mine = tx.Query("SELECT COUNT(*), SUM(CASE WHEN board = ? THEN 1 ELSE 0 END) FROM scores WHERE account_id = ?",
                                {board, accountId});
     const bool known = !std::holds_alternative<std::monostate>(mine[0][1]) && AsInt(mine[0][1]) > 0;
@@ -297,6 +401,7 @@ std::optional<double> Store::ReportProgress(int64_t accountId, const std::string
   std::optional<double> kept;
   db_.Transact(true, [&](Transaction& tx) {
     kept.reset();
+    LockAccount(tx, accountId);
     const auto mine = tx.Query(
         "SELECT COUNT(*), SUM(CASE WHEN achievement = ? THEN 1 ELSE 0 END) FROM achievements WHERE account_id = ?",
         {achievement, accountId});

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/Database.hpp"
@@ -13,23 +15,41 @@ namespace server {
 class Store {
  public:
   explicit Store(Database& db) : db_(db) {}
-  // Brings the schema up to date (each migration once, in order); the version it is at.
-  int Migrate();
+  // Brings the schema up to date, or up to `upTo` (each migration once, in order); the version it is
+  // at. Instances starting at once on one PostgreSQL database take turns.
+  int Migrate(int upTo = LatestSchemaVersion());
   static int LatestSchemaVersion();
+  // A cheap round trip to the database; throws DatabaseUnavailable (or DatabaseError) when it fails.
+  void Ping();
+  bool SharedByInstances() const { return db_.IsPostgres(); }
 
   struct Account {
     int64_t id = 0;
     std::string name;
     std::string passwordHash;
   };
-  // None when the name is taken.
+  // What makes names the same: their case does not count.
+  static std::string NameKey(std::string_view name);
+  // None when the name is taken, in any case.
   std::optional<int64_t> CreateAccount(const std::string& name, const std::string& passwordHash, int64_t now);
+  // By its exact name, else by its name in any case.
   std::optional<Account> FindAccount(const std::string& name);
+  // The new password; every way in but the token `keptTokenHash` ends (other tokens, link codes).
+  void ChangePassword(int64_t accountId, const std::string& passwordHash, const std::string& keptTokenHash);
+  // The account and everything it kept.
+  void DeleteAccount(int64_t accountId);
+
+  // A token bucket in the database, shared by every instance on it: takes one from `bucket` (which
+  // refills at `rate` a second up to `burst`); false when it is empty.
+  bool TakeFromBucket(const std::string& bucket, double rate, double burst, double nowSeconds);
+  // Drops the buckets that have filled up again: they say nothing a fresh one would not.
+  void ForgetFullBuckets(double nowSeconds);
 
   void AddToken(const std::string& tokenHash, int64_t accountId, int64_t now);
   // The account of a token used since `unusedSince`, or none.
   std::optional<Account> AccountOfToken(const std::string& tokenHash, int64_t now, int64_t unusedSince);
   bool RevokeToken(const std::string& tokenHash);
+  // Signs out everywhere: every token and every link code of the account. The tokens revoked.
   int64_t RevokeAllTokens(int64_t accountId);
 
   // False when the account already has `maxActive` unexpired codes.
@@ -73,12 +93,21 @@ class Store {
                                     int historyLimit);
 
   struct ScoreOutcome {
-    bool accepted = false;  // false: the account is at its limit of boards
+    bool accepted = false;  // false: the account is at its limit of boards, or the score is implausible
+    bool implausible = false;
     int64_t best = 0;
     int64_t rank = 0;
   };
+  struct PreviousBest {
+    int64_t score = 0;
+    int64_t reachedAt = 0;  // microseconds
+  };
+  // Whether a score can follow the account's best so far on the board (none: its first) at `now`.
+  using ScoreCheck =
+      std::function<bool(int64_t score, const std::optional<PreviousBest>& previous, int64_t now)>;
   // `now` in microseconds: it orders equal scores.
-  ScoreOutcome SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now, int maxBoards);
+  ScoreOutcome SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now,
+                           int maxBoards, const ScoreCheck& plausible = {});
   struct Ranked {
     int64_t rank = 0;
     std::string name;

@@ -44,12 +44,24 @@ void PlayerMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
 
   state::GameState& game = State();
-  ship::SetText(Txt_Money, {"- 자금 : {0}원", {Grouped(game.wallet.Money)}});
-  ship::SetText(Txt_InMoney,
-                {"▣ 자금 : {0}원\n▣ 파워스톤: {1}개",
-                 {Grouped(game.wallet.Money), Grouped(static_cast<double>(game.wallet.PowerStone))}});
-  ship::SetText(Txt_KillStone,
-                {"파괴한 운석 : {0}개", {Grouped(static_cast<double>(game.wallet.KillStones))}});
+  ship::SetTextOf(
+      Txt_Money,
+      [](double money) {
+        return eng::LocalText{"- 자금 : {0}원", {Grouped(money)}};
+      },
+      game.wallet.Money);
+  ship::SetTextOf(
+      Txt_InMoney,
+      [](double money, double stones) {
+        return eng::LocalText{"▣ 자금 : {0}원\n▣ 파워스톤: {1}개", {Grouped(money), Grouped(stones)}};
+      },
+      game.wallet.Money, static_cast<double>(game.wallet.PowerStone));
+  ship::SetTextOf(
+      Txt_KillStone,
+      [](double kills) {
+        return eng::LocalText{"파괴한 운석 : {0}개", {Grouped(kills)}};
+      },
+      static_cast<double>(game.wallet.KillStones));
   if (UI_Shop && UI_Shop->activeInHierarchy()) ShowPurchasable();
 
   if (GM && GM->GameStart) {
@@ -62,7 +74,12 @@ void PlayerMove::OnFixedStep() {
     if (game.levels.BurnTime > 0) {
       game.levels.BurnTime -= dt;
       ship::SetShown(UI_BurnTime, true);
-      ship::SetText(Txt_BurnTime, {"{0}초", {core::FormatPattern(game.levels.BurnTime, "00")}});
+      ship::SetTextOf(
+          Txt_BurnTime,
+          [](float left) {
+            return eng::LocalText{"{0}초", {core::FormatPattern(left, "00")}};
+          },
+          game.levels.BurnTime);
     } else {
       ship::SetShown(UI_BurnTime, false);
     }

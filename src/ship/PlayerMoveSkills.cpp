@@ -36,9 +36,11 @@ void ShowSecondsLeft(const eng::Ref<eng::UiLabel>& label, float cur) {
     if (!label->text.empty()) label->SetPlain("");
     return;
   }
-  const std::string seconds = std::to_string(static_cast<long long>(std::ceil(cur)));
-  const eng::LocalText shown{"{0}초", {seconds}};
-  if (label->local != shown) label->Say(shown);
+  label->SayOf(
+      [](long long seconds) {
+        return eng::LocalText{"{0}초", {std::to_string(seconds)}};
+      },
+      static_cast<long long>(std::ceil(cur)));
 }
 
 void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {

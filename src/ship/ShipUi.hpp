@@ -19,4 +19,10 @@ inline void SetText(const eng::Ref<eng::UiLabel>& label, eng::LocalText text) {
   if (label) label->Say(std::move(text));
 }
 
+// The same for a label refreshed every step: the words are built only when the values changed.
+template <class Make, class... Values>
+void SetTextOf(const eng::Ref<eng::UiLabel>& label, const Make& make, Values... values) {
+  if (eng::UiLabel* shown = label.Get()) shown->SayOf(make, values...);
+}
+
 }  // namespace ship

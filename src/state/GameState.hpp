@@ -19,7 +19,7 @@ struct Run {
   float EarthCoolCur = 0;           // the warp to Earth recharging
   float StarCur = 0;                // the next star shower
   std::vector<float> QuestCoolCur;  // per planet area; as long as the scene's QuestCoolMax
-  int32_t QuestArea = 0;            // the planet area the ship is in (1 Mars … 5 Uranus), 0 none
+  int32_t QuestArea = 0;  // the planet area at LightYear (1 Mars … 5 Uranus, 0 none), derived at every step
   float BigBang_CoolCur = 0, Barrier_CoolCur = 0;
   int32_t NewPlayer = 0;  // 1 once the title has been passed
   int32_t FBShare = 0;    // 1 once sharing has been rewarded

@@ -66,7 +66,6 @@ inline constexpr core::ValueRule kMoney{0, core::kMoneyCap, kRefuse, kClamp};
 inline constexpr core::ValueRule kPowerStones{0, core::kPowerStoneCap, kRefuse, kClamp};
 inline constexpr core::ValueRule kStones{0, core::kStoneCap, kRefuse, kClamp};
 inline constexpr core::ValueRule kMoveCode{0, 4, kRefuse, kRefuse};
-inline constexpr core::ValueRule kQuestArea{0, 5, kRefuse, kRefuse};
 inline constexpr core::ValueRule kAddonLevel{0, 5000, kClamp, kClamp};  // the cap per add-on: AddonLevelCap
 }  // namespace rule
 
@@ -90,7 +89,6 @@ inline constexpr SavedValue kSavedValues[] = {
   {"NewPlayer",       "NewPlayer",       "NewPlayer",       At<&G::run, &R::NewPlayer>,       rule::kFlag,     Owner::Run},
   {"FBShare",         "FBShare",         "FBShare",         At<&G::run, &R::FBShare>,         rule::kFlag,     Owner::Run},
   {"QuestCoolCur",    "QuestCoolCur",    "QuestCoolCur",    At<&G::run, &R::QuestCoolCur>,    rule::kTimer,    Owner::Run, kArrayEntries},
-  {"QuestArea",       "",                "",                At<&G::run, &R::QuestArea>,       rule::kQuestArea, Owner::Run},
   {"BigBang_CoolCur", "BigBang_CoolCur", "BigBang_CoolCur", At<&G::run, &R::BigBang_CoolCur>, rule::kTimer,    Owner::Ship},
   {"Barrier_CoolCur", "Barrier_CoolCur", "Barrier_CoolCur", At<&G::run, &R::Barrier_CoolCur>, rule::kTimer,    Owner::Ship},
   {"Money",           "SMoney",          "Money",           At<&G::wallet, &W::Money>,        rule::kMoney,    Owner::Ship, 0, nullptr, "Money"},

@@ -47,16 +47,16 @@ TEST(Recording, WritesAndReadsBackEveryInput) {
   typed.text = "워프 \"12\"\\\n\t";
   add(typed);
   auto click = Input(4, Kind::Click);
-  click.serial = 418, click.action = "GMMove.MainStart", click.name = "Main Image";
+  click.path = "Canvas/Main Image#2", click.action = "GMMove.MainStart";
   add(click);
   auto type = Input(5, Kind::Type);
-  type.serial = 77, type.text = "-1.5";
+  type.path = "Canvas/UI_Warp/Input\\/Field", type.text = "-1.5";
   add(type);
   auto erase = Input(5, Kind::Erase);
-  erase.serial = 77;
+  erase.path = "Canvas/UI_Warp/Input\\/Field";
   add(erase);
   auto call = Input(9, Kind::Call);
-  call.serial = 12, call.action = "StoneMove.EndHammer", call.name = "Stones";
+  call.path = "Stones", call.action = "StoneMove.EndHammer";
   add(call);
   auto now = Input(9, Kind::Now);
   now.ticks = -5;
@@ -64,7 +64,7 @@ TEST(Recording, WritesAndReadsBackEveryInput) {
   {
     app::RecordingWriter writer(dir.path() / "r.rec", start);
     for (const auto& input : inputs) writer.Write(input);
-    writer.End(10, "00000000deadbeef");
+    writer.End(10, "00000000deadbeef", "0123456789abcdef");
   }
   app::Recording back = app::ReadRecording(dir.path() / "r.rec");
   EXPECT_EQ(back.seed, start.seed);
@@ -84,14 +84,32 @@ TEST(Recording, WritesAndReadsBackEveryInput) {
     EXPECT_EQ(b.y, a.y);
     EXPECT_EQ(b.z, a.z);
     EXPECT_EQ(b.key, a.key);
-    EXPECT_EQ(b.serial, a.serial);
+    EXPECT_EQ(b.path, a.path);
     EXPECT_EQ(b.action, a.action);
-    EXPECT_EQ(b.name, a.name);
     EXPECT_EQ(b.text, a.text);
     EXPECT_EQ(b.ticks, a.ticks);
   }
   EXPECT_EQ(back.endFrames, 10u);
-  EXPECT_EQ(back.endHash, "00000000deadbeef");
+  EXPECT_EQ(back.endGameState, "00000000deadbeef");
+  EXPECT_EQ(back.endInterface, "0123456789abcdef");
+}
+
+// The first format named objects by serial and name and ended with one hash: it still reads.
+TEST(Recording, ReadsTheFirstFormat) {
+  app::Recording r = app::ParseRecording(
+      "orbalune-recording 1\nseed 3\nservices \"normal\"\nscene-hash ff\ninput\n"
+      "1 click 460 GMMove.MainStart \"MainImage\"\n2 type 77 \"70\"\n3 erase 77\nend 4 574a5aef76297f40\n",
+      "r.rec");
+  EXPECT_EQ(r.format, 1);
+  ASSERT_EQ(r.inputs.size(), 3u);
+  EXPECT_EQ(r.inputs[0].serial, 460u);
+  EXPECT_EQ(r.inputs[0].action, "GMMove.MainStart");
+  EXPECT_EQ(r.inputs[0].name, "MainImage");
+  EXPECT_EQ(r.inputs[1].serial, 77u);
+  EXPECT_EQ(r.inputs[1].text, "70");
+  EXPECT_EQ(r.inputs[2].serial, 77u);
+  EXPECT_EQ(r.endCombined, "574a5aef76297f40");
+  EXPECT_FALSE(r.endGameState);
 }
 
 // A session that stopped without closing its file still replays what it recorded.
@@ -124,17 +142,26 @@ TEST_P(RecordingErrors, NameTheFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Recording, RecordingErrors,
     testing::Values(
-        BadRecording{"0 press X\n", "r.rec:1: not an orbalune recording (it must begin with 'orbalune-recording 1')"},
+        BadRecording{"0 press X\n",
+                     "r.rec:1: not an orbalune recording (it must begin with 'orbalune-recording 2')"},
         BadRecording{"orbalune-recording 1\nseed 1\n", "r.rec: the recording has no input section"},
-        BadRecording{"orbalune-recording 1\ninput\n5 key Back\n4 key Back\n", "r.rec:4: the frame numbers go backwards"},
+        BadRecording{"orbalune-recording 1\ninput\n5 key Back\n4 key Back\n",
+                     "r.rec:4: the frame numbers go backwards"},
         BadRecording{"orbalune-recording 1\ninput\n5 jump 3\n", "r.rec:3: unknown input 'jump'"},
         BadRecording{"orbalune-recording 1\ninput\n5 key Enter\n", "r.rec:3: unknown key 'Enter'"},
         BadRecording{"orbalune-recording 1\ninput\n5 pointer 1\n", "r.rec:3: the pointer's y is missing"},
-        BadRecording{"orbalune-recording 1\ninput\n5 pointer 1 nan\n", "r.rec:3: the pointer's y is not finite"},
-        BadRecording{"orbalune-recording 1\ninput\n5 typed \"abc\n", "r.rec:3: the typed text: the closing quote is missing"},
+        BadRecording{"orbalune-recording 1\ninput\n5 pointer 1 nan\n",
+                     "r.rec:3: the pointer's y is not finite"},
+        BadRecording{"orbalune-recording 1\ninput\n5 typed \"abc\n",
+                     "r.rec:3: the typed text: the closing quote is missing"},
         BadRecording{"orbalune-recording 1\nfile \"p\" 99\nabc\n", "r.rec:2: the file p is cut short"},
-        BadRecording{"orbalune-recording 1\ninput\nend 5 ab\n1 key Back\n", "r.rec:4: nothing may follow the end line"},
-        BadRecording{"orbalune-recording 1\ninput\n1 erase 5 6\n", "r.rec:3: unexpected '6' at the end of the line"}));
+        BadRecording{"orbalune-recording 1\ninput\nend 5 ab\n1 key Back\n",
+                     "r.rec:4: nothing may follow the end line"},
+        BadRecording{"orbalune-recording 1\ninput\n1 erase 5 6\n",
+                     "r.rec:3: unexpected '6' at the end of the line"},
+        BadRecording{"orbalune-recording 2\ninput\n1 click 5 GMMove.MainStart\n",
+                     "r.rec:3: the object's path must be text in double quotes"},
+        BadRecording{"orbalune-recording 2\ninput\nend 5 ab\n", "r.rec:3: the interface hash is missing"}));
 
 // Which scene data a recording's hash accepts: the values hash; the bytes of the file it was made with
 // (recordings from before the values hash); an earlier shipped text only with the values that replaced

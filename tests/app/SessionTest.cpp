@@ -97,7 +97,7 @@ TEST_F(SessionTest, FinishEndsTheSessionOnceWithTheWorstExitCode) {
   const app::RunFacts& facts = session->facts();
   EXPECT_EQ(facts.frames, 60u);
   EXPECT_EQ(facts.simulatedSeconds, 1);
-  EXPECT_EQ(facts.stateHash, app::StateHash(session->scene(), dir_.path() / "data"));
+  EXPECT_EQ(facts.stateHash, app::GameStateHash(session->scene(), dir_.path() / "data"));
   EXPECT_EQ(calls_, (std::vector<std::string>{"fine.finish 60 " + facts.stateHash,
                                               "failing.finish 60 " + facts.stateHash}));
   std::ifstream summary(dir_.path() / "summary.json");
@@ -132,7 +132,8 @@ TEST_F(SessionTest, TheRecordingHasTheInputStageInTheFrameItActs) {
     if (input.kind == app::RecordedInput::Kind::Pointer) pointers.emplace_back(input.frame, input.x);
   EXPECT_EQ(pointers, (std::vector<std::pair<uint64_t, float>>{{0, 270}, {2, 111}, {4, 333}}));
   EXPECT_EQ(recording.endFrames, 5u);
-  EXPECT_EQ(recording.endHash, session->facts().stateHash);
+  EXPECT_EQ(recording.endGameState, session->facts().stateHash);
+  EXPECT_EQ(recording.endInterface, session->facts().interfaceHash);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(Replay, EndsInTheRecordedState) {
   const std::string stored = RunGame({"prefs", "show", "--data-dir", Path("data").string()}).out;
   auto r = RunGame({"--replay", Path("play.rec").string(), "--summary", Path("b.json").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("replay: ended in the recorded state (state hash " + StateHashOf(recorded)), std::string::npos)
+  EXPECT_NE(r.out.find("replay: ended in the recorded game state (game-state hash " + StateHashOf(recorded)),
+            std::string::npos)
       << r.out;
   EXPECT_EQ(WithoutWall(e2e::ReadFile(Path("b.json"))), WithoutWall(recorded));
   // The replay ran in a directory of its own: the recorded session's data is as it left it.
@@ -87,7 +88,7 @@ TEST_F(Replay, AnAlteredRecordingEndsElsewhere) {
   e2e::WriteFile(Path("altered.rec"), text);
   auto r = RunGame({"--replay", Path("altered.rec").string()});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-  EXPECT_NE(r.err.find("ended in another state than the recording"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ended in another game state than the recording"), std::string::npos) << r.err;
 }
 
 TEST_F(Replay, RefusesWhatItCannotReplayFaithfully) {
@@ -143,34 +144,53 @@ TEST(Determinism, AWindowSessionReplaysToItsState) {
   const std::string hash = StateHashOf(e2e::ReadFile(dir.path() / "window.json"));
   auto replay = RunGame({"--replay", recording.string()});
   EXPECT_EQ(replay.exitCode, 0) << replay.err;
-  EXPECT_NE(replay.out.find("ended in the recorded state (state hash " + hash), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("ended in the recorded game state (game-state hash " + hash), std::string::npos)
+      << replay.out;
 }
 
 // Sessions recorded once and kept as regression inputs (tests/e2e/recordings): a change that is meant
-// to keep the game's behaviour must replay them to their recorded state. They were made with
+// to keep the game's rules must replay them to the game state they reached, with every input landing,
+// whatever was added to the interface meanwhile. They were made with
 //   orbalune --headless --autoplay --seconds 1200 --data-dir EMPTY_DIR --record autoplay-20min.rec
 //   orbalune --headless --seconds 30 --seed 3 --script scripted-shop-move-exit-quest.txt
 //            --data-dir DIR --record scripted-shop-move-exit-quest.rec
+//   orbalune --headless --seconds 240 --seed 11 --script before-two-hashes.txt --data-dir DIR
+//            --record before-two-hashes.rec
 // the second from a store with SMoney 1000000000000, BasicLevel 3000, AddonLev9 and AddonLev13 1000,
 // SuperLevels1 100 and SuperLevels4 14: title and comic, the shop, movement, the exit dialog refused,
-// a warp to Mars and its quest won, then the exit dialog taken. Their `scene-hash` line is the hash of
-// the scene file's bytes as it was then: src/app/SessionStart.cpp lists that text among the earlier
-// ones with the values of today's file. A change of a value the game reads makes them refused, as it
-// should; record them again then.
-class RegressionRecording : public testing::TestWithParam<const char*> {};
+// a warp to Mars and its quest won, then the exit dialog taken; the third (the shop's pages and tabs,
+// upgrades and supers, the rock hammer, the settings, a cloud save, the exit dialog, a warp to Mars and
+// its quest, movement and the skills) from SMoney 50000000000, BasicLevel 3000, AddonLev0 50, AddonLev6
+// 30, AddonLev9 and AddonLev13 1000, PowerStone 300, SuperLevels0 3 and SuperLevels4 14. All three are
+// of the first format (objects by serial and name, one end hash over the game and the interface), so
+// the game state each must reach is written here; a recording of today's format carries its own.
+// Their `scene-hash` line is the hash of the scene file's bytes as it was then: src/app/SessionStart.cpp
+// lists that text among the earlier ones with the values of today's file. A change of a value the game
+// reads makes them refused, as it should; record them again then.
+struct Kept {
+  const char* file;
+  const char* gameState;
+  const char* test;
+};
 
-TEST_P(RegressionRecording, EndsInTheRecordedState) {
-  const std::string recording = std::string(ORBALUNE_REPO_DIR "/tests/e2e/recordings/") + GetParam();
-  auto r = RunGame({"--replay", recording});
+class RegressionRecording : public testing::TestWithParam<Kept> {};
+
+TEST_P(RegressionRecording, EndsInItsGameStateWithEveryInputLanding) {
+  const std::string recording = std::string(ORBALUNE_REPO_DIR "/tests/e2e/recordings/") + GetParam().file;
+  apptest::TempDir dir;
+  const auto summary = dir.path() / "s.json";
+  auto r = RunGame({"--replay", recording, "--summary", summary.string()});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("replay: ended in the recorded state"), std::string::npos) << r.out << r.err;
+  EXPECT_NE(r.out.find("every input landed"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(StateHashOf(e2e::ReadFile(summary)), GetParam().gameState);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, RegressionRecording,
-                         testing::Values("autoplay-20min.rec", "scripted-shop-move-exit-quest.rec"),
-                         [](const testing::TestParamInfo<const char*>& param) {
-                           return param.index == 0 ? std::string("Autoplay20Minutes")
-                                                  : std::string("ScriptedShopMoveExitQuest");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kept, RegressionRecording,
+    testing::Values(Kept{"autoplay-20min.rec", "aa8b89f3c4e630cc", "Autoplay20Minutes"},
+                    Kept{"scripted-shop-move-exit-quest.rec", "44dcf04a38904474",
+                         "ScriptedShopMoveExitQuest"},
+                    Kept{"before-two-hashes.rec", "ac0719c798fdd1b6", "MadeBeforeTwoHashes"}),
+    [](const testing::TestParamInfo<Kept>& param) { return std::string(param.param.test); });
 
 }  // namespace

@@ -33,7 +33,7 @@ class RemoteClientTest : public testing::Test {
     options.token = token;
     options.waitForAnswers = wait;
     options.signInRetrySeconds = 0.05;
-    options.leaderboards = {{"best", "최고 거리 (광년)"}};
+    options.leaderboards = {{"orbalune_lb_best_distance", "최고 거리 (광년)"}};
     auto client = std::make_unique<eng::RemoteGameServices>(options, std::make_unique<eng::HttpWorker>(url_, 1, 3));
     client->Initialize({true});
     client->Activate();
@@ -118,7 +118,8 @@ TEST_F(RemoteClientTest, CompletionsComeInALaterFrameInRequestOrder) {
   auto services = Client(token, /*wait=*/true);
   ASSERT_TRUE(SignIn(*services));
   std::vector<std::string> order;
-  services->ReportScore(5, "best", [&](bool ok) { order.push_back(ok ? "score" : "score refused"); });
+  services->ReportScore(5, "orbalune_lb_best_distance",
+                        [&](bool ok) { order.push_back(ok ? "score" : "score refused"); });
   services->OpenWithAutomaticConflictResolution("Orbalune", eng::DataSource::ReadCacheOrNetwork,
                                                 eng::ConflictStrategy::UseLongestPlaytime,
                                                 [&](RequestStatus s, SavedGame) { order.push_back(eng::ToString(s)); });
@@ -179,10 +180,10 @@ TEST_F(RemoteClientTest, ASignInThatMetNoServerIsTriedAgain) {
 TEST_F(RemoteClientTest, TheLeaderboardScreenListsThePlayersInOrder) {
   StartServer();
   const std::string alice = server_->NewAccount("alice"), bob = server_->NewAccount("bob");
-  server_->Json("POST", "/v1/leaderboards/best/scores", {{"score", 1500}}, bob);
+  server_->Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores", {{"score", 1500}}, bob);
   auto services = Client(alice);
   ASSERT_TRUE(SignIn(*services));
-  services->ReportScore(69, "best", [](bool) {});
+  services->ReportScore(69, "orbalune_lb_best_distance", [](bool) {});
   services->ShowLeaderboards();
   PumpUntil(*services, [&] { return services->Overlay() != nullptr; });
   ASSERT_NE(services->Overlay(), nullptr);

@@ -174,9 +174,14 @@ TEST_P(ServerTest, OneAccountCannotReadOverwriteOrRankAsAnother) {
   EXPECT_EQ(MoneyOf(s.Stored(bob)), 222);
 
   // A score goes to the token's account whatever the body claims.
-  EXPECT_EQ(s.Json("POST", "/v1/leaderboards/best/scores", {{"score", 50}, {"name", "alice"}, {"account", 1}}, bob).status, 200);
-  EXPECT_EQ(s.Json("POST", "/v1/leaderboards/best/scores", {{"score", 10}}, alice).status, 200);
-  const json board = s.Send("GET", "/v1/leaderboards/best", "", alice).body;
+  EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores",
+                   {{"score", 50}, {"name", "alice"}, {"account", 1}}, bob)
+                .status,
+            200);
+  EXPECT_EQ(
+      s.Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores", {{"score", 10}}, alice).status,
+      200);
+  const json board = s.Send("GET", "/v1/leaderboards/orbalune_lb_best_distance", "", alice).body;
   ASSERT_EQ(board["entries"].size(), 2u);
   EXPECT_EQ(board["entries"][0]["name"], "bob_2");
   EXPECT_EQ(board["entries"][1]["name"], "alice");
@@ -189,7 +194,7 @@ TEST_P(ServerTest, LeaderboardsKeepTheBestAndRankInOrder) {
   RunningServer& s = Start();
   const std::string a = s.NewAccount("ann"), b = s.NewAccount("ben"), c = s.NewAccount("cat");
   auto submit = [&](const std::string& token, int64_t score) {
-    return s.Json("POST", "/v1/leaderboards/kills/scores", {{"score", score}}, token);
+    return s.Json("POST", "/v1/leaderboards/orbalune_lb_meteors_destroyed/scores", {{"score", score}}, token);
   };
   EXPECT_EQ(submit(a, 30).body["rank"], 1);
   EXPECT_EQ(submit(b, 70).body["rank"], 1);
@@ -198,18 +203,21 @@ TEST_P(ServerTest, LeaderboardsKeepTheBestAndRankInOrder) {
   EXPECT_EQ(lower.body["best"], 70);
   EXPECT_EQ(submit(a, 50).body["rank"], 3);  // a tie ranks after who reached it first
 
-  const json top = s.Send("GET", "/v1/leaderboards/kills?top=2", "", a).body;
+  const json top = s.Send("GET", "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=2", "", a).body;
   ASSERT_EQ(top["entries"].size(), 2u);
   EXPECT_EQ(top["entries"][0]["name"], "ben");
   EXPECT_EQ(top["entries"][1]["name"], "cat");
   EXPECT_EQ(top["me"]["rank"], 3);
   EXPECT_EQ(top["count"], 3);
   // Boards are apart; the own rank is none before a score.
-  EXPECT_TRUE(s.Send("GET", "/v1/leaderboards/distance", "", a).body["me"].is_null());
-  for (const char* bad : {"/v1/leaderboards/kills?top=0", "/v1/leaderboards/kills?top=101", "/v1/leaderboards/kills?top=x"})
+  EXPECT_TRUE(s.Send("GET", "/v1/leaderboards/orbalune_lb_best_distance", "", a).body["me"].is_null());
+  for (const char* bad : {"/v1/leaderboards/orbalune_lb_meteors_destroyed?top=0",
+                          "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=101",
+                          "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=x"})
     EXPECT_EQ(s.Send("GET", bad, "", a).status, 400) << bad;
   for (const json& body : {json{{"score", -1}}, json{{"score", 1.5}}, json{{"score", "9"}}, json{{"score", 1e300}}})
-    EXPECT_EQ(s.Json("POST", "/v1/leaderboards/kills/scores", body, a).status, 400) << body.dump();
+    EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_meteors_destroyed/scores", body, a).status, 400)
+        << body.dump();
   EXPECT_EQ(s.Json("POST", "/v1/leaderboards/bad%20id/scores", {{"score", 1}}, a).status, 400);
 }
 

@@ -102,11 +102,20 @@ TEST(SavedState, TheRuleOfAStoreKeyOrARecordMember) {
     std::optional<double> cap;  // none: the game does not read the name
   };
   const Case cases[] = {
-      {"LightYear", 2'097'152.0}, {"SMoney", core::kMoneyCap}, {"Money", core::kMoneyCap},
-      {"AddonLev0", 5000},        {"AddonLev12", 500},         {"AddonLev15", 50},
-      {"AddonLev16", std::nullopt}, {"AddonLev012", std::nullopt}, {"SuperLevels63", 2'147'483'647.0},
-      {"SuperLevels64", std::nullopt}, {"QuestCoolCur4", 1'000'000.0}, {"BurnTime", 120},
-      {"MoveCode", std::nullopt}, {"QuestArea", std::nullopt}, {"", std::nullopt},
+      {"LightYear", 2'097'152.0},
+      {"SMoney", core::kMoneyCap},
+      {"Money", core::kMoneyCap},
+      {"AddonLev0", 5000},
+      {"AddonLev12", 500},
+      {"AddonLev15", 50},
+      {"AddonLev16", std::nullopt},
+      {"AddonLev012", std::nullopt},
+      {"SuperLevels63", 2'147'483'647.0},
+      {"SuperLevels64", std::nullopt},
+      {"QuestCoolCur4", 1'000'000.0},
+      {"BurnTime", 120},
+      {"MoveCode", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
     const std::optional<core::ValueRule> rule = state::SavedValueRule(c.key);

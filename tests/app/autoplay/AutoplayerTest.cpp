@@ -133,7 +133,7 @@ TEST(Autoplayer, ARecordingOfItReplaysToTheSameState) {
   ASSERT_EQ(played.exitCode, 0) << played.err;
   aptest::Outcome replayed = aptest::PlayCommand({"--replay", recording.c_str()});
   EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
-  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded state"), std::string::npos)
+  EXPECT_NE((replayed.out + replayed.err).find("ended in the recorded game state"), std::string::npos)
       << replayed.err;
 }
 

@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
   std::printf("load: %d players, %.0f s, server on %s\n", clients, seconds, postgres ? "PostgreSQL" : "SQLite");
   std::fflush(stdout);
 
-  const std::string board = "load_" + run;
+  // The game's board without a bound on how fast it grows; a database used before may hold others' scores.
+  const std::string board = "orbalune_lb_meteors_destroyed";
   const auto start = Clock::now();
   const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   std::vector<std::thread> threads_;
@@ -228,13 +229,13 @@ int main(int argc, char** argv) {
     if (!entry || entry->Stone != p.id) ++mixed;
     else if (entry->Money != p.acknowledged) ++lost;
   }
-  const Result top = Send(check, "GET", "/v1/leaderboards/" + board + "?top=100", players[0].token);
-  std::map<int64_t, int> onBoard;
-  if (top.status == 200)
-    for (const json& e : top.body["entries"]) ++onBoard[e["score"].get<int64_t>()];
-  const int64_t listed = top.status == 200 ? top.body.value("count", int64_t{0}) : 0;
-  const int64_t reporters = std::count_if(players.begin(), players.end(), [](const Player& p) { return p.bestScore >= 0; });
-  missingScores = static_cast<int>(reporters - listed);
+  // Every player who reported is on the board with its best.
+  for (const Player& p : players) {
+    if (p.bestScore < 0) continue;
+    const Result mine = Send(check, "GET", "/v1/leaderboards/" + board + "?top=1", p.token);
+    const json me = mine.status == 200 ? mine.body.value("me", json()) : json();
+    if (!me.is_object() || me.value("score", int64_t{-1}) != p.bestScore) ++missingScores;
+  }
 
   std::map<std::string, std::vector<double>> all;
   for (Player& p : players)

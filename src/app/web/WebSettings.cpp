@@ -1,4 +1,4 @@
-#include "platform/web/WebSettings.hpp"
+#include "app/web/WebSettings.hpp"
 
 #include <emscripten.h>
 
@@ -9,7 +9,7 @@
 #include "platform/ServicesAccount.hpp"
 #include "platform/Ui.hpp"
 
-namespace web {
+namespace app::web {
 namespace {
 
 // The page's own words on its storage, in the language it shows (it says them again after each change);
@@ -23,7 +23,7 @@ EM_JS(int, PageFocused, (), { return Module.orbaluneFocused() ? 1 : 0; });
 // 1 when the browser names a first language other than Korean ("en-US"), 0 for Korean or none.
 EM_JS(int, BrowserPrefersAnotherLanguage, (), {
   const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-  return language !== "" && !language.toLowerCase().startsWith("ko") ? 1 : 0;
+  return language != = "" && !language.toLowerCase().startsWith("ko") ? 1 : 0;
 });
 EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
 EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
@@ -106,8 +106,10 @@ void WebSettings::BeforeFrame(eng::Scene&, double) {
   if (PanelShown() && panel_->Txt_CloudNote) panel_->Txt_CloudNote->Say(cloudNote_);
   if (PanelShown() && panel_->Txt_DataDir) {
     eng::UiLabel& row = *panel_->Txt_DataDir;
-    if (!StorageText()) row.Say("브라우저 저장소 (IndexedDB)");
-    else if (row.local || row.text != *StorageText()) row.SetPlain(*StorageText());
+    if (!StorageText())
+      row.Say("브라우저 저장소 (IndexedDB)");
+    else if (row.local || row.text != *StorageText())
+      row.SetPlain(*StorageText());
   }
 }
 
@@ -115,8 +117,8 @@ bool WebSettings::PanelShown() const {
   return panel_ && panel_->Panel && panel_->Panel->activeInHierarchy();
 }
 
-}  // namespace web
+}  // namespace app::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void orbalune_storage_text(const char* text) {
-  web::WebSettings::SetStorageText(text);
+  app::web::WebSettings::SetStorageText(text);
 }

@@ -9,7 +9,7 @@
 #include "platform/sdl/SdlAudio.hpp"
 #include "scene/SettingsPanel.hpp"
 
-namespace web {
+namespace app::web {
 
 // The settings overlay in a page: the sound volume and fewer flashes as on the desktop, mute while the
 // tab is hidden or another window has the focus when asked, fullscreen through the page (the browser
@@ -53,4 +53,4 @@ class WebSettings {
   eng::LocalText cloudNote_;
 };
 
-}  // namespace web
+}  // namespace app::web

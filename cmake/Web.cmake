@@ -1,17 +1,17 @@
 # The browser build (emcmake): the same game library, a browser entry point and the page.
 # Libraries come from build/web/deps (scripts/setup-web.sh); tests and benchmarks stay on the desktop.
-set(ORBALUNE_WEB_DEPS "${CMAKE_CURRENT_SOURCE_DIR}/build/web/deps" CACHE PATH "Libraries built for the browser")
+set(ORBALUNE_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web/deps" CACHE PATH "Libraries built for the browser")
 list(APPEND CMAKE_PREFIX_PATH "${ORBALUNE_WEB_DEPS}/prefix")
 list(APPEND CMAKE_FIND_ROOT_PATH "${ORBALUNE_WEB_DEPS}/prefix")
 
 file(GLOB_RECURSE ORBALUNE_LIB_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
-list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/platform/web/.*")
+list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/web/.*")  # the page's app: the executable below
 # Desktop only: the services server, the desktop's HTTP client and the account commands (a page talks
-# to the server with fetch, platform/web/FetchHttpClient).
+# to the server with fetch, platform/web/FetchHttpClient, which the library keeps).
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/(server|platform/net)/.*")
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/AccountTool\\.cpp$")
-file(GLOB ORBALUNE_WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+file(GLOB ORBALUNE_WEB_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 
 set(ORBALUNE_WEB_FLAGS -fexceptions)
 include(cmake/Catalogues.cmake)

@@ -1,7 +1,7 @@
 // The game in a browser page. The page (web/orbalune.js) takes the tab lock, fetches the scene data
 // and the font into /data, loads the saves from IndexedDB into /save and then calls main(), which builds
-// the game and returns. From then on the page drives the session: orbalune_frame() once per display frame while
-// the tab is seen, orbalune_catch_up() on each of the rare wakes of a hidden tab, orbalune_save() when
+// the game and returns. From then on the page drives the session: orbalune_frame() once per display frame
+// while the tab is seen, orbalune_catch_up() on each of the rare wakes of a hidden tab, orbalune_save() when
 // the page is hidden or closed; after each, the page writes /save back to IndexedDB.
 #include <emscripten.h>
 
@@ -17,9 +17,10 @@
 #include "app/Script.hpp"
 #include "app/ScriptPlayer.hpp"
 #include "app/Session.hpp"
+#include "app/SessionSetup.hpp"
 #include "app/Summary.hpp"
+#include "app/web/WebDevice.hpp"
 #include "platform/ServicesAccount.hpp"
-#include "platform/web/WebDevice.hpp"
 #include "scene/SceneData.hpp"
 #include "services/SaveTools.hpp"
 
@@ -29,16 +30,10 @@ constexpr const char* kSceneFile = "/data/scene.toml";
 constexpr const char* kFontFile = "/data/font.ttf";
 constexpr const char* kSaveDir = "/save";
 constexpr const char* kSettingsFile = "/save/settings.toml";
-// A seen frame that stalls (a debugger, a busy machine) plays at most this much, as the window's.
-constexpr double kLongestFrame = 0.25;
 // A hidden tab plays its catch-up in frames of whole fixed steps, as many as one frame runs.
 constexpr double kCatchUpFrame = eng::Scene::kFixedStep * eng::Scene::kMaxFixedStepsPerFrame;
 // At most this much per wake: a machine that slept does not turn into hours of play.
 constexpr double kLongestCatchUp = 300;
-// Time away since the tab was closed: played exactly for this much wall time at most (the rest is
-// estimated), in slices that leave each frame of the page time to be drawn.
-constexpr double kCatchUpBudget = 10;
-constexpr double kCatchUpSlice = 0.008;
 
 EM_JS(void, PageFail, (const char* reason), { Module.orbaluneFail(UTF8ToString(reason)); });
 EM_JS(void, PageEnded, (), { Module.orbaluneEnded(); });
@@ -46,7 +41,7 @@ EM_JS(void, PageSettingsShown, (int shown), { Module.orbaluneSettingsShown(!!sho
 
 struct WebGame {
   scene::SceneData data;
-  web::WebDevice* device = nullptr;  // owned by the session
+  app::web::WebDevice* device = nullptr;  // owned by the session
   std::unique_ptr<app::Session> session;
   bool ended = false;
   bool settingsShown = false;
@@ -81,29 +76,29 @@ int Start() {
   std::error_code ec;
   std::filesystem::create_directories(kSaveDir, ec);
   std::string why;
-  std::unique_ptr<web::WebDevice> device = web::WebDevice::Open(kFontFile, kSettingsFile, std::cerr, why);
+  std::unique_ptr<app::web::WebDevice> device =
+      app::web::WebDevice::Open(kFontFile, kSettingsFile, std::cerr, why);
   if (!device) {
     PageFail(why.c_str());
     return 1;
   }
   game->device = device.get();
-  app::SessionConfig config;
-  config.dataDir = kSaveDir;
-  config.seed = static_cast<uint64_t>(emscripten_random() * 4294967295.0) + 1;
-  config.sceneFile = kSceneFile;
+  const app::web::WebSettings& settings = game->device->settings();
+  app::SessionChoices choices;
+  choices.dataDir = kSaveDir;
+  choices.seed = static_cast<uint64_t>(emscripten_random() * 4294967295.0) + 1;
+  choices.sceneFile = kSceneFile;
   // The time away since the tab was closed is played at the start, in slices between the page's frames
   // (with the progress panel), as on the desktop; the time a hidden tab misses is played by the page's
   // own wakes (orbalune_catch_up), not a second time here.
-  config.away.enabled = game->device->settings().stored().offlineProgress;
-  config.away.wallClock = true;
-  config.away.budgetSeconds = game->device->settings().stored().catchUpBudget.value_or(kCatchUpBudget);
-  config.away.sliceSeconds = kCatchUpSlice;
-  config.away.gaps = false;
+  choices.offlineProgress = settings.stored().offlineProgress;
+  choices.catchUpBudget = settings.stored().catchUpBudget;
   // The cloud of a services server once the page signed in to it (web/account.js), else this browser's.
-  if (game->device->settings().stored().cloudOnServer)
-    config.servicesMode.server = game->device->settings().stored().cloudServer;
+  if (settings.stored().cloudOnServer) choices.servicesMode.server = settings.stored().cloudServer;
+  const app::SessionConfig config = app::SessionConfigFor(app::Player::Page, choices);
   try {
-    game->session = std::make_unique<app::Session>(std::move(device), game->data, config, std::cout, std::cerr);
+    game->session =
+        std::make_unique<app::Session>(std::move(device), game->data, config, std::cout, std::cerr);
   } catch (const std::exception& e) {
     PageFail(e.what());
     return 1;
@@ -117,8 +112,13 @@ int Start() {
 
 extern "C" {
 
+// The longest a drawn frame plays (the page tells a stall from a wake by it).
+EMSCRIPTEN_KEEPALIVE double orbalune_longest_frame() {
+  return app::kLongestFrame;
+}
+
 EMSCRIPTEN_KEEPALIVE void orbalune_frame(double elapsed) {
-  if (g) Frame(std::clamp(elapsed, 0.0, kLongestFrame), true);
+  if (g) Frame(std::clamp(elapsed, 0.0, app::kLongestFrame), true);
 }
 
 // Plays `seconds` (at most kLongestCatchUp) in frames of whole fixed steps with nothing drawn; what
@@ -188,7 +188,8 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_save_file(const char* verb, const char
 // The page signed in to a services server (web/account.js): the sign-in is kept as the desktop keeps
 // it, in the saved folder, and the cloud goes to that server from the next start. "" when done, else
 // the reason.
-EMSCRIPTEN_KEEPALIVE const char* orbalune_sign_in(const char* server, const char* account, const char* token) {
+EMSCRIPTEN_KEEPALIVE const char* orbalune_sign_in(const char* server, const char* account,
+                                                  const char* token) {
   if (!g) return "the game has not started";
   const std::optional<std::string> url = eng::NormalizeServerUrl(server);
   if (!url) return "not a server address (http://HOST:PORT or https://HOST[:PORT])";
@@ -213,8 +214,10 @@ EMSCRIPTEN_KEEPALIVE void orbalune_sign_out() {
 EMSCRIPTEN_KEEPALIVE const char* orbalune_account() {
   if (!g) return "null";
   const std::optional<eng::ServicesAccount> kept = eng::LoadServicesAccount(kSaveDir);
-  g->text = kept ? nlohmann::json{{"server", kept->server}, {"account", kept->account}, {"token", kept->token}}.dump()
-                 : "null";
+  g->text = kept
+                ? nlohmann::json{{"server", kept->server}, {"account", kept->account}, {"token", kept->token}}
+                      .dump()
+                : "null";
   return g->text.c_str();
 }
 
