@@ -18,7 +18,7 @@
     say: (key, values = []) => [key, ...values].join(' '), setLanguage() {}, onChange() {}, language: () => 'ko',
   };
   let Module = null;
-  let longestFrame = 0;  // seconds a drawn frame plays at most (the game's own limit)
+  let longestFrame = 0;           // seconds a drawn frame plays at most (the game's own limit)
   let running = false;
   let clockShift = 0;            // seconds the page's clock was moved on (tests: hook.advanceClock)
   let releaseLock = null;

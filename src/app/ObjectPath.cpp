@@ -45,8 +45,7 @@ std::optional<std::vector<Step>> StepsOf(std::string_view path) {
   std::string rank;
   auto endStep = [&]() -> bool {
     if (inRank) {
-      if (rank.empty() || rank.size() > 6 || rank.find_first_not_of("0123456789") != std::string::npos)
-        return false;
+      if (rank.empty() || rank.size() > 6 || rank.find_first_not_of("0123456789") != std::string::npos) return false;
       steps.back().rank = std::stoul(rank);
       if (steps.back().rank < 2) return false;
     }

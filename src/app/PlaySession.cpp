@@ -73,8 +73,7 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   choices.screenshot = options.screenshot;
   choices.language = options.language.value_or("ko");
   choices.offlineProgress = window != nullptr && window->offlineProgress;
-  choices.catchUpBudget =
-      options.catchUpBudget ? options.catchUpBudget : (window ? window->catchUpBudget : std::nullopt);
+  choices.catchUpBudget = options.catchUpBudget ? options.catchUpBudget : (window ? window->catchUpBudget : std::nullopt);
   choices.forcedAway = options.away;
   return SessionConfigFor(options.headless ? Player::Headless : Player::Window, choices);
 }

@@ -173,9 +173,7 @@ RecordedInput ReadInput(LineReader& line, uint64_t frame, int format) {
       ReadObject(line, input, format);
       input.text = line.Quoted("the typed text");
       break;
-    case Kind::Erase:
-      ReadObject(line, input, format);
-      break;
+    case Kind::Erase: ReadObject(line, input, format); break;
     case Kind::Now: input.ticks = line.Number<int64_t>("the clock's ticks"); break;
   }
   line.End();
@@ -193,15 +191,9 @@ std::string InputLine(const RecordedInput& input) {
       line += ' ' + ShortestText(input.x) + " " + ShortestText(input.y) + " " + ShortestText(input.z);
       break;
     case Kind::Click:
-    case Kind::Call:
-      line += ' ' + Quote(input.path) + " " + input.action;
-      break;
-    case Kind::Type:
-      line += ' ' + Quote(input.path) + " " + Quote(input.text);
-      break;
-    case Kind::Erase:
-      line += ' ' + Quote(input.path);
-      break;
+    case Kind::Call: line += ' ' + Quote(input.path) + " " + input.action; break;
+    case Kind::Type: line += ' ' + Quote(input.path) + " " + Quote(input.text); break;
+    case Kind::Erase: line += ' ' + Quote(input.path); break;
     case Kind::Now: line += ' ' + std::to_string(input.ticks); break;
   }
   return line + "\n";
@@ -256,8 +248,7 @@ Recording ParseRecording(std::string_view text, const std::string& sourceName) {
     return line;
   };
   auto first = nextLine();
-  if (first && *first == kMagicFormat1)
-    recording.format = 1;
+  if (first && *first == kMagicFormat1) recording.format = 1;
   else if (!first || *first != kMagic)
     throw RecordingError(sourceName + ":1: not an orbalune recording (it must begin with '" + std::string(kMagic) + "')");
   bool inputs = false;

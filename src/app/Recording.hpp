@@ -53,7 +53,7 @@ struct Recording {
   };
   std::vector<File> startFiles;  // the data directory's files when the session began
   std::vector<RecordedInput> inputs;
-  int format = 2;                     // 1: objects by serial, one hash at the end
+  int format = 2;  // 1: objects by serial, one hash at the end
   std::optional<uint64_t> endFrames;  // absent when the session stopped without finishing its file
   // The hashes at the end (StateHash.hpp). A recording of format 1 has one hash, of the game state and
   // the interface together, which the game-state hash cannot be compared with.

@@ -26,12 +26,9 @@ eng::GameObject* ObjectOfFormat1(const eng::Scene& scene, const RecordedInput& i
   for (eng::GameObject* object : scene.ObjectsInCreationOrder()) {
     if (object->isTemplate()) continue;
     bool fits = false;
-    if (input.kind == Kind::Click)
-      fits = object->name() == input.name && HasButtonFor(*object, input.action);
-    else if (input.kind == Kind::Call)
-      fits = object->name() == input.name;
-    else
-      fits = object->activeInHierarchy() && object->GetComponent<eng::UiTextField>() != nullptr;
+    if (input.kind == Kind::Click) fits = object->name() == input.name && HasButtonFor(*object, input.action);
+    else if (input.kind == Kind::Call) fits = object->name() == input.name;
+    else fits = object->activeInHierarchy() && object->GetComponent<eng::UiTextField>() != nullptr;
     if (!fits) continue;
     if (object->serial() == input.serial) return object;
     if (found == nullptr || (!found->activeInHierarchy() && object->activeInHierarchy())) found = object;
@@ -99,8 +96,7 @@ void ReplayInput::Apply(const RecordedInput& input, eng::Scene& scene) {
     case Kind::Erase:
       break;
   }
-  eng::GameObject* object =
-      recording_.format == 1 ? ObjectOfFormat1(scene, input) : ObjectAtPath(scene, input.path);
+  eng::GameObject* object = recording_.format == 1 ? ObjectOfFormat1(scene, input) : ObjectAtPath(scene, input.path);
   if (object == nullptr) return Miss(input, "no object " + Where(input) + " in the scene");
   if (input.kind == Kind::Call) {
     if (!object->Invoke(input.action)) Miss(input, "call " + input.action + " ran nothing");
@@ -129,29 +125,27 @@ int ReplayInput::Finish(const RunFacts& facts, std::ostream& out, std::ostream& 
     return 0;
   }
   const bool inputsHeld = misses_ == 0 && os_.UnrecordedReadings() == 0;
-  const std::string inputs = std::to_string(misses_) + " inputs missed, " +
-                             std::to_string(os_.UnrecordedReadings()) +
+  const std::string inputs = std::to_string(misses_) + " inputs missed, " + std::to_string(os_.UnrecordedReadings()) +
                              " clock readings beyond the recorded ones";
   if (!recording_.endGameState) {
     // Format 1 ended with one hash over the game state and the interface together: nothing of today's
     // is comparable with it. What is said is whether every input still found its object.
     (inputsHeld ? out : err) << "orbalune: replay: a recording of the first format (its end hash "
-                             << *recording_.endCombined
-                             << " covers the interface too, so it is not compared): "
+                             << *recording_.endCombined << " covers the interface too, so it is not compared): "
                              << (inputsHeld ? "every input landed" : inputs) << "; ended in " << ended << ", "
                              << facts.frames << " frames\n";
     return inputsHeld ? 0 : 1;
   }
   if (*recording_.endGameState != facts.stateHash || !inputsHeld) {
-    err << "orbalune: replay: ended in another game state than the recording (game-state hash "
-        << facts.stateHash << ", recorded " << *recording_.endGameState << "; " << inputs << ")\n";
+    err << "orbalune: replay: ended in another game state than the recording (game-state hash " << facts.stateHash
+        << ", recorded " << *recording_.endGameState << "; " << inputs << ")\n";
     return 1;
   }
   out << "orbalune: replay: ended in the recorded game state (game-state hash " << facts.stateHash << ", "
       << facts.frames << " frames)";
   if (recording_.endInterface != facts.interfaceHash)
-    out << "; the interface changed (interface hash " << facts.interfaceHash << ", recorded "
-        << *recording_.endInterface << ")";
+    out << "; the interface changed (interface hash " << facts.interfaceHash << ", recorded " << *recording_.endInterface
+        << ")";
   out << "\n";
   return 0;
 }

@@ -18,12 +18,9 @@ struct AwayRow {
 // The page plays the time a hidden tab misses with its own wakes, so its session skips gaps.
 AwayRow RowOf(Player player) {
   switch (player) {
-    case Player::Window:
-      return {true, true, 20.0, 0.008, true};
-    case Player::Headless:
-      return {false, false, std::nullopt, 0, true};
-    case Player::Page:
-      return {true, true, 10.0, 0.008, false};
+    case Player::Window: return {true, true, 20.0, 0.008, true};
+    case Player::Headless: return {false, false, std::nullopt, 0, true};
+    case Player::Page: return {true, true, 10.0, 0.008, false};
   }
   return {};
 }

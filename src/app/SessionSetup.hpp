@@ -25,9 +25,9 @@ struct SessionChoices {
   eng::ServicesMode servicesMode;
   std::string servicesText = "normal";
   std::string language = "ko";
-  bool offlineProgress = true;          // the settings' "time away" row (window and page)
-  std::optional<double> catchUpBudget;  // the settings' or the command line's, seconds of wall time
-  std::optional<double> forcedAway;     // --away
+  bool offlineProgress = true;               // the settings' "time away" row (window and page)
+  std::optional<double> catchUpBudget;       // the settings' or the command line's, seconds of wall time
+  std::optional<double> forcedAway;          // --away
   std::optional<std::filesystem::path> record, summary, screenshot;
 };
 

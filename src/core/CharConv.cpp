@@ -122,8 +122,7 @@ std::to_chars_result Shortest(char* first, char* last, Real value, std::chars_fo
       // The shorter form by the shortest digits' lengths; fixed on a tie.
       char digits[20];
       const size_t n = PutDigits(digits, digits + sizeof digits, d.significand);
-      return FixedLength(d, n) <= ScientificLength(d, n) ? Fixed(first, last, d, value)
-                                                         : Scientific(first, last, d);
+      return FixedLength(d, n) <= ScientificLength(d, n) ? Fixed(first, last, d, value) : Scientific(first, last, d);
     }
   }
 }
@@ -182,12 +181,8 @@ ShortestDecimal ShortestOf(Real value) {
 
 }  // namespace
 
-ShortestDecimal ShortestDecimalOf(double value) {
-  return ShortestOf(value);
-}
-ShortestDecimal ShortestDecimalOf(float value) {
-  return ShortestOf(value);
-}
+ShortestDecimal ShortestDecimalOf(double value) { return ShortestOf(value); }
+ShortestDecimal ShortestDecimalOf(float value) { return ShortestOf(value); }
 
 std::from_chars_result FromChars(const char* first, const char* last, double& value) {
   return Parse(first, last, value);

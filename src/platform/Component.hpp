@@ -91,8 +91,7 @@ class BehaviourOf : public ComponentOf<Derived, Behaviour> {
   uint8_t OverriddenHooks() const override {
     using Inherited = void (Behaviour::*)();
     uint8_t hooks = 0;
-    if constexpr (!std::is_same_v<decltype(&Derived::OnFixedStep), Inherited>)
-      hooks |= Behaviour::kFixedStepHook;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFixedStep), Inherited>) hooks |= Behaviour::kFixedStepHook;
     if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), Inherited>) hooks |= Behaviour::kFrameHook;
     return hooks;
   }

@@ -84,8 +84,7 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
   } else {
     // Colliders change little from one step to the next: the cell size is chosen again when their
     // number has halved or doubled, and once a second of play for their sizes.
-    if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ ||
-        ++stepsOnCellSize_ >= 50)
+    if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ || ++stepsOnCellSize_ >= 50)
       ChooseCellSize();
     PlaceInCells();
     ChooseQueryingSides();
@@ -156,10 +155,8 @@ void TriggerWorld::PlaceInCells() {
     p.cellY1 = CellOf(p.maxY);
     const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
     p.large = cells > kMaxCellsPerProxy;
-    if (p.large)
-      large_.push_back(i);
-    else
-      layerEntries_[p.layer] += static_cast<uint32_t>(cells);
+    if (p.large) large_.push_back(i);
+    else layerEntries_[p.layer] += static_cast<uint32_t>(cells);
   }
 }
 

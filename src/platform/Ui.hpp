@@ -119,8 +119,7 @@ class UiLabel : public ComponentOf<UiLabel> {
     uint64_t values[3] = {};
     // Spelled out: the array's own comparison calls memcmp, which costs more than the three words.
     bool operator==(const ShownFor& o) const {
-      return maker == o.maker && values[0] == o.values[0] && values[1] == o.values[1] &&
-             values[2] == o.values[2];
+      return maker == o.maker && values[0] == o.values[0] && values[1] == o.values[1] && values[2] == o.values[2];
     }
   };
   template <class Make>
@@ -128,10 +127,8 @@ class UiLabel : public ComponentOf<UiLabel> {
   template <class Value>
   static uint64_t Bits(Value value) {
     static_assert(std::is_arithmetic_v<Value>, "a label's text is made from numbers");
-    if constexpr (std::is_floating_point_v<Value>)
-      return core::BitCast<uint64_t>(static_cast<double>(value));
-    else
-      return static_cast<uint64_t>(value);
+    if constexpr (std::is_floating_point_v<Value>) return core::BitCast<uint64_t>(static_cast<double>(value));
+    else return static_cast<uint64_t>(value);
   }
   template <class Make, class... Values>
   static ShownFor KeyOf(Values... values) {

@@ -25,8 +25,7 @@ constexpr auto kBoards = std::to_array<BoardRules>({
 }  // namespace
 
 const BoardRules* FindBoard(std::string_view id) {
-  const auto it =
-      std::find_if(kBoards.begin(), kBoards.end(), [&](const BoardRules& b) { return b.id == id; });
+  const auto it = std::find_if(kBoards.begin(), kBoards.end(), [&](const BoardRules& b) { return b.id == id; });
   return it == kBoards.end() ? nullptr : &*it;
 }
 

@@ -71,10 +71,7 @@ struct Parameters {
   std::vector<int> lengths, formats;
 
   explicit Parameters(const std::vector<Value>& params)
-      : numbers(params.size()),
-        types(params.size(), 0),
-        values(params.size(), nullptr),
-        lengths(params.size(), 0),
+      : numbers(params.size()), types(params.size(), 0), values(params.size(), nullptr), lengths(params.size(), 0),
         formats(params.size(), 0) {
     for (size_t i = 0; i < params.size(); ++i) {
       const Value& v = params[i];
@@ -120,8 +117,7 @@ class PgConnection {
     const std::string timeout = std::to_string(std::max(1, (options.deadlineMs + 999) / 1000));
     // The server ends a statement by itself a little after the client would have given up on it.
     const std::string serverTimeout = "-c statement_timeout=" + std::to_string(options.deadlineMs + 1000);
-    std::vector<const char*> keys = {"dbname", "connect_timeout", "options", "keepalives_idle",
-                                     "keepalives_interval"};
+    std::vector<const char*> keys = {"dbname", "connect_timeout", "options", "keepalives_idle", "keepalives_interval"};
     std::vector<const char*> values = {url.c_str(), timeout.c_str(), serverTimeout.c_str(), "30", "10"};
     if (!options.password.empty()) {
       keys.push_back("password");
@@ -149,8 +145,8 @@ class PgConnection {
     if (Broken()) throw ConnectionLost("the connection to PostgreSQL is closed");
     const std::string sql = Dialect(sqlText, true);
     const Parameters p(params);
-    if (!PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), p.types.data(),
-                           p.values.data(), p.lengths.data(), p.formats.data(), 0))
+    if (!PQsendQueryParams(conn_, sql.c_str(), static_cast<int>(params.size()), p.types.data(), p.values.data(),
+                           p.lengths.data(), p.formats.data(), 0))
       Lost();
     PGresult* result = Await(sql);
     struct Clear {
@@ -196,15 +192,13 @@ class PgConnection {
   PGresult* Await(const std::string& sql) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(deadlineMs_);
     const auto waitFor = [&](short events) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       pollfd fd{PQsocket(conn_), events, 0};
       const int ready = left > 0 ? ::poll(&fd, 1, static_cast<int>(left)) : 0;
       if (ready == 0) {
         // The connection is in an unknown state: it is closed rather than reused.
         broken_ = true;
-        throw DatabaseUnavailable("PostgreSQL did not answer within " + std::to_string(deadlineMs_) +
-                                  " ms: " + sql);
+        throw DatabaseUnavailable("PostgreSQL did not answer within " + std::to_string(deadlineMs_) + " ms: " + sql);
       }
       if (ready < 0 && errno != EINTR) Lost();
     };
@@ -253,10 +247,8 @@ class PgTransaction final : public Transaction {
 
 class PostgresDatabase final : public Database {
  public:
-  PostgresDatabase(std::string url, PostgresOptions options)
-      : url_(std::move(url)), options_(std::move(options)) {
-    for (int i = 0; i < options_.connections; ++i)
-      idle_.push_back(std::make_unique<PgConnection>(url_, options_));
+  PostgresDatabase(std::string url, PostgresOptions options) : url_(std::move(url)), options_(std::move(options)) {
+    for (int i = 0; i < options_.connections; ++i) idle_.push_back(std::make_unique<PgConnection>(url_, options_));
   }
 
   void Transact(bool /*write*/, const std::function<void(Transaction&)>& work) override {

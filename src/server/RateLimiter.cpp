@@ -20,8 +20,7 @@ bool RateLimiter::Allow(const std::string& key) {
 
 bool RateLimiter::AllowShared(const std::string& key) {
   // Wall-clock time: the instances share no other clock.
-  const double now =
-      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   if (++sharedCalls_ % kPruneSharedEvery == 0) shared_->ForgetFullBuckets(now);
   return shared_->TakeFromBucket(key, rate_, burst_, now);
 }

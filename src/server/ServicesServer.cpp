@@ -205,8 +205,7 @@ struct ServicesServer::Impl {
     const std::string name = TextField(body, "name", 64);
     const std::string password = TextField(body, "password", kMaxPassword);
     // Guessing one account's password from many addresses meets this limit too.
-    if (!signIns.Allow("signin-account:" + Store::NameKey(name)))
-      Refuse(429, "rate_limited", "too many attempts; wait a little");
+    if (!signIns.Allow("signin-account:" + Store::NameKey(name))) Refuse(429, "rate_limited", "too many attempts; wait a little");
     const std::optional<Store::Account> account = store.FindAccount(name);
     // An unknown name costs the same hash as a wrong password, so the answer's time tells nothing.
     static const std::string kDummy = HashPassword("not a password of anyone");
@@ -243,8 +242,7 @@ struct ServicesServer::Impl {
     const std::string password = TextField(body, "new_password", kMaxPassword);
     if (const auto problem = PasswordProblem(password, account.name)) Refuse(400, "weak_password", *problem);
     // Every other device signs in again; this one stays.
-    store.ChangePassword(account.id, HashPassword(password),
-                         Digest(req.get_header_value("Authorization").substr(7)));
+    store.ChangePassword(account.id, HashPassword(password), Digest(req.get_header_value("Authorization").substr(7)));
     res.status = 204;
   }
 
@@ -359,11 +357,11 @@ struct ServicesServer::Impl {
     const Store::Account account = Authenticated(req);
     const std::string board = BoardOf(req);
     const int64_t score = WholeField(Body(req), "score", 0, kMaxScore);
-    const Store::ScoreOutcome outcome =
-        store.SubmitScore(board, account.id, score, NowMicros(), kMaxBoards,
-                          [rules = FindBoard(board)](int64_t value, const auto& previous, int64_t now) {
-                            return Plausible(*rules, value, previous, now);
-                          });
+    const Store::ScoreOutcome outcome = store.SubmitScore(
+        board, account.id, score, NowMicros(), kMaxBoards,
+        [rules = FindBoard(board)](int64_t value, const auto& previous, int64_t now) {
+          return Plausible(*rules, value, previous, now);
+        });
     if (outcome.implausible) Refuse(422, "implausible_score", "the game cannot reach that score yet");
     if (!outcome.accepted) Refuse(400, "too_many_boards", "this account reports to too many leaderboards");
     Reply(res, 200, {{"best", outcome.best}, {"rank", outcome.rank}});
@@ -427,8 +425,7 @@ struct ServicesServer::Impl {
       } catch (const DatabaseUnavailable& e) {
         Line("error", req, e.what());
         res.set_header("Retry-After", "2");
-        Reply(res, 503,
-              {{"error", "unavailable"}, {"message", "the server cannot do that now; try again soon"}});
+        Reply(res, 503, {{"error", "unavailable"}, {"message", "the server cannot do that now; try again soon"}});
       } catch (const std::exception& e) {
         Line("error", req, e.what());
         Reply(res, 500, {{"error", "internal"}, {"message", "the server could not do that now"}});

@@ -5,8 +5,8 @@
 // fails is undone alone), one COMMIT and so one flush to the disk for all of them; none returns
 // before that COMMIT is on the disk.
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,9 +156,8 @@ class SqliteDatabase final : public Database {
     // SQLite gives its journal files the same mode.
     const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) throw DatabaseError("cannot create " + file_ + ": " + std::strerror(errno));
-    struct stat st {};
-    const bool tightened =
-        ::fstat(fd, &st) == 0 && ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 0700) == 0);
+    struct stat st{};
+    const bool tightened = ::fstat(fd, &st) == 0 && ((st.st_mode & 077) == 0 || ::fchmod(fd, st.st_mode & 0700) == 0);
     const int error = errno;
     ::close(fd);
     if (!tightened) throw DatabaseError("cannot make " + file_ + " owner-only: " + std::strerror(error));

@@ -10,17 +10,14 @@ const std::vector<std::vector<const char*>> kMigrations = {
     {
         "CREATE TABLE accounts (id {id}, name TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL,"
         " created_at BIGINT NOT NULL)",
-        "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES "
-        "accounts(id),"
+        "CREATE TABLE tokens (token_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES accounts(id),"
         " created_at BIGINT NOT NULL, last_used_at BIGINT NOT NULL)",
         "CREATE INDEX tokens_by_account ON tokens (account_id)",
-        "CREATE TABLE link_codes (code_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES "
-        "accounts(id),"
+        "CREATE TABLE link_codes (code_hash TEXT PRIMARY KEY, account_id BIGINT NOT NULL REFERENCES accounts(id),"
         " expires_at BIGINT NOT NULL)",
         "CREATE INDEX link_codes_by_account ON link_codes (account_id)",
         "CREATE TABLE saved_games (account_id BIGINT NOT NULL REFERENCES accounts(id), name TEXT NOT NULL,"
-        " version BIGINT NOT NULL, played_ms BIGINT NOT NULL, description TEXT NOT NULL, data {blob} NOT "
-        "NULL,"
+        " version BIGINT NOT NULL, played_ms BIGINT NOT NULL, description TEXT NOT NULL, data {blob} NOT NULL,"
         " saved_at BIGINT NOT NULL, PRIMARY KEY (account_id, name))",
         "CREATE TABLE saved_game_history (id {id}, account_id BIGINT NOT NULL REFERENCES accounts(id),"
         " name TEXT NOT NULL, version BIGINT NOT NULL, played_ms BIGINT NOT NULL, description TEXT NOT NULL,"
@@ -30,8 +27,7 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " score BIGINT NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (board, account_id))",
         "CREATE INDEX scores_by_rank ON scores (board, score DESC, updated_at, account_id)",
         "CREATE INDEX scores_by_account ON scores (account_id)",
-        "CREATE TABLE achievements (account_id BIGINT NOT NULL REFERENCES accounts(id), achievement TEXT NOT "
-        "NULL,"
+        "CREATE TABLE achievements (account_id BIGINT NOT NULL REFERENCES accounts(id), achievement TEXT NOT NULL,"
         " percent {real} NOT NULL, updated_at BIGINT NOT NULL, PRIMARY KEY (account_id, achievement))",
     },
     {
@@ -40,13 +36,11 @@ const std::vector<std::vector<const char*>> kMigrations = {
         // with its exact spelling.
         "ALTER TABLE accounts ADD COLUMN name_key TEXT",
         "UPDATE accounts SET name_key = lower(name) WHERE NOT EXISTS"
-        " (SELECT 1 FROM accounts older WHERE lower(older.name) = lower(accounts.name) AND older.id < "
-        "accounts.id)",
+        " (SELECT 1 FROM accounts older WHERE lower(older.name) = lower(accounts.name) AND older.id < accounts.id)",
         "UPDATE accounts SET name_key = lower(name) || '#' || id WHERE name_key IS NULL",
         "CREATE UNIQUE INDEX accounts_by_name_key ON accounts (name_key)",
         // Rate limits that every instance on one database shares.
-        "CREATE TABLE rate_buckets (bucket TEXT PRIMARY KEY, tokens {real} NOT NULL, updated_at {real} NOT "
-        "NULL,"
+        "CREATE TABLE rate_buckets (bucket TEXT PRIMARY KEY, tokens {real} NOT NULL, updated_at {real} NOT NULL,"
         " full_at {real} NOT NULL)",
     },
 };
@@ -130,8 +124,7 @@ std::optional<int64_t> Store::CreateAccount(const std::string& name, const std::
   std::optional<int64_t> id;
   db_.Transact(true, [&](Transaction& tx) {
     const auto rows = tx.Query(
-        "INSERT INTO accounts (name, name_key, password_hash, created_at) VALUES (?, ?, ?, ?) ON CONFLICT DO "
-        "NOTHING"
+        "INSERT INTO accounts (name, name_key, password_hash, created_at) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"
         " RETURNING id",
         {name, NameKey(name), passwordHash, now});
     id = rows.empty() ? std::nullopt : std::optional<int64_t>(AsInt(rows[0][0]));
@@ -143,17 +136,15 @@ std::optional<Store::Account> Store::FindAccount(const std::string& name) {
   std::optional<Account> account;
   db_.Transact(false, [&](Transaction& tx) {
     // The exact spelling first: it tells apart the accounts that differed by case alone before.
-    const auto rows = tx.Query(
-        "SELECT id, name, password_hash FROM accounts WHERE name = ? OR name_key = ?"
-        " ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
-        {name, NameKey(name), name});
+    const auto rows = tx.Query("SELECT id, name, password_hash FROM accounts WHERE name = ? OR name_key = ?"
+                               " ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
+                               {name, NameKey(name), name});
     if (!rows.empty()) account = Account{AsInt(rows[0][0]), AsText(rows[0][1]), AsText(rows[0][2])};
   });
   return account;
 }
 
-void Store::ChangePassword(int64_t accountId, const std::string& passwordHash,
-                           const std::string& keptTokenHash) {
+void Store::ChangePassword(int64_t accountId, const std::string& passwordHash, const std::string& keptTokenHash) {
   db_.Transact(true, [&](Transaction& tx) {
     tx.Exec("UPDATE accounts SET password_hash = ? WHERE id = ?", {passwordHash, accountId});
     tx.Exec("DELETE FROM tokens WHERE account_id = ? AND token_hash <> ?", {accountId, keptTokenHash});
@@ -163,8 +154,7 @@ void Store::ChangePassword(int64_t accountId, const std::string& passwordHash,
 
 void Store::DeleteAccount(int64_t accountId) {
   db_.Transact(true, [&](Transaction& tx) {
-    for (const char* table :
-         {"tokens", "link_codes", "saved_game_history", "saved_games", "scores", "achievements"})
+    for (const char* table : {"tokens", "link_codes", "saved_game_history", "saved_games", "scores", "achievements"})
       tx.Exec(std::string("DELETE FROM ") + table + " WHERE account_id = ?", {accountId});
     tx.Exec("DELETE FROM accounts WHERE id = ?", {accountId});
   });
@@ -173,12 +163,10 @@ void Store::DeleteAccount(int64_t accountId) {
 bool Store::TakeFromBucket(const std::string& bucket, double rate, double burst, double nowSeconds) {
   bool allowed = false;
   db_.Transact(true, [&](Transaction& tx) {
-    tx.Exec(
-        "INSERT INTO rate_buckets (bucket, tokens, updated_at, full_at) VALUES (?, ?, ?, ?)"
-        " ON CONFLICT (bucket) DO NOTHING",
-        {bucket, burst, nowSeconds, nowSeconds});
-    const auto rows =
-        tx.Query("SELECT tokens, updated_at FROM rate_buckets WHERE bucket = ? {for_update}", {bucket});
+    tx.Exec("INSERT INTO rate_buckets (bucket, tokens, updated_at, full_at) VALUES (?, ?, ?, ?)"
+            " ON CONFLICT (bucket) DO NOTHING",
+            {bucket, burst, nowSeconds, nowSeconds});
+    const auto rows = tx.Query("SELECT tokens, updated_at FROM rate_buckets WHERE bucket = ? {for_update}", {bucket});
     // Clocks of instances differ a little: time never runs backwards for a bucket.
     const double at = std::max(nowSeconds, AsDouble(rows.at(0)[1]));
     double tokens = std::min(burst, AsDouble(rows[0][0]) + (at - AsDouble(rows[0][1])) * rate);
@@ -191,8 +179,7 @@ bool Store::TakeFromBucket(const std::string& bucket, double rate, double burst,
 }
 
 void Store::ForgetFullBuckets(double nowSeconds) {
-  db_.Transact(true,
-               [&](Transaction& tx) { tx.Exec("DELETE FROM rate_buckets WHERE full_at < ?", {nowSeconds}); });
+  db_.Transact(true, [&](Transaction& tx) { tx.Exec("DELETE FROM rate_buckets WHERE full_at < ?", {nowSeconds}); });
 }
 
 void Store::AddToken(const std::string& tokenHash, int64_t accountId, int64_t now) {
@@ -325,15 +312,14 @@ std::optional<Store::SavedGame> Store::RollBack(int64_t accountId, const std::st
   return result;
 }
 
-Store::ScoreOutcome Store::SubmitScore(const std::string& board, int64_t accountId, int64_t score,
-                                       int64_t now, int maxBoards, const ScoreCheck& plausible) {
+Store::ScoreOutcome Store::SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now,
+                                       int maxBoards, const ScoreCheck& plausible) {
   ScoreOutcome outcome;
   db_.Transact(true, [&](Transaction& tx) {
     outcome = {};
     LockAccount(tx, accountId);
     std::optional<PreviousBest> previous;
-    const auto best = tx.Query("SELECT score, updated_at FROM scores WHERE board = ? AND account_id = ?",
-                               {board, accountId});
+    const auto best = tx.Query("SELECT score, updated_at FROM scores WHERE board = ? AND account_id = ?", {board, accountId});
     if (!best.empty()) previous = PreviousBest{AsInt(best[0][0]), AsInt(best[0][1])};
     if (plausible && !plausible(score, previous, now)) {
       outcome.implausible = true;

@@ -103,11 +103,10 @@ class Store {
     int64_t reachedAt = 0;  // microseconds
   };
   // Whether a score can follow the account's best so far on the board (none: its first) at `now`.
-  using ScoreCheck =
-      std::function<bool(int64_t score, const std::optional<PreviousBest>& previous, int64_t now)>;
+  using ScoreCheck = std::function<bool(int64_t score, const std::optional<PreviousBest>& previous, int64_t now)>;
   // `now` in microseconds: it orders equal scores.
-  ScoreOutcome SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now,
-                           int maxBoards, const ScoreCheck& plausible = {});
+  ScoreOutcome SubmitScore(const std::string& board, int64_t accountId, int64_t score, int64_t now, int maxBoards,
+                           const ScoreCheck& plausible = {});
   struct Ranked {
     int64_t rank = 0;
     std::string name;

@@ -32,15 +32,15 @@ using BitsOf = std::conditional_t<sizeof(Real) == 8, uint64_t, uint32_t>;
 
 template <class Real>
 std::vector<Real> Samples() {
-  std::vector<Real> values{0, -0.0f, 1, 0.1f, 100000, 1e15f, 1e16f, 1e21f, 1.5e-7f, 12345678, 0.3f, 1e-5f,
-                           2.5e-38f, 3e38f, Real(1e-30f), 7, 1024, std::numeric_limits<Real>::max(),
-                           std::numeric_limits<Real>::min(), std::numeric_limits<Real>::denorm_min(),
-                           std::numeric_limits<Real>::epsilon(),
+  std::vector<Real> values{0,    -0.0f,  1,        0.1f, 100000, 1e15f,  1e16f, 1e21f, 1.5e-7f, 12345678,
+                           0.3f, 1e-5f,  2.5e-38f, 3e38f, Real(1e-30f), 7, 1024,
+                           std::numeric_limits<Real>::max(), std::numeric_limits<Real>::min(),
+                           std::numeric_limits<Real>::denorm_min(), std::numeric_limits<Real>::epsilon(),
                            // Whole numbers whose fixed form runs past their shortest digits, about the
                            // limits of the float's and double's exact integers and of uint64.
                            Real(16777216), Real(16777218), Real(9007199254740992.0), Real(9007199254740994.0),
-                           Real(9223372036854775808.0), Real(9223372036854774784.0),
-                           Real(18446744073709551616.0), Real(1e22), Real(1e23), Real(-5e11)};
+                           Real(9223372036854775808.0), Real(9223372036854774784.0), Real(18446744073709551616.0),
+                           Real(1e22), Real(1e23), Real(-5e11)};
   std::mt19937_64 random(7);
   using Bits = BitsOf<Real>;
   for (int i = 0; i < 20000; ++i) {

@@ -69,8 +69,7 @@ TEST_F(Replay, EndsInTheRecordedState) {
   const std::string stored = RunGame({"prefs", "show", "--data-dir", Path("data").string()}).out;
   auto r = RunGame({"--replay", Path("play.rec").string(), "--summary", Path("b.json").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("replay: ended in the recorded game state (game-state hash " + StateHashOf(recorded)),
-            std::string::npos)
+  EXPECT_NE(r.out.find("replay: ended in the recorded game state (game-state hash " + StateHashOf(recorded)), std::string::npos)
       << r.out;
   EXPECT_EQ(WithoutWall(e2e::ReadFile(Path("b.json"))), WithoutWall(recorded));
   // The replay ran in a directory of its own: the recorded session's data is as it left it.
@@ -144,8 +143,7 @@ TEST(Determinism, AWindowSessionReplaysToItsState) {
   const std::string hash = StateHashOf(e2e::ReadFile(dir.path() / "window.json"));
   auto replay = RunGame({"--replay", recording.string()});
   EXPECT_EQ(replay.exitCode, 0) << replay.err;
-  EXPECT_NE(replay.out.find("ended in the recorded game state (game-state hash " + hash), std::string::npos)
-      << replay.out;
+  EXPECT_NE(replay.out.find("ended in the recorded game state (game-state hash " + hash), std::string::npos) << replay.out;
 }
 
 // Sessions recorded once and kept as regression inputs (tests/e2e/recordings): a change that is meant
@@ -185,12 +183,11 @@ TEST_P(RegressionRecording, EndsInItsGameStateWithEveryInputLanding) {
   EXPECT_EQ(StateHashOf(e2e::ReadFile(summary)), GetParam().gameState);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kept, RegressionRecording,
-    testing::Values(Kept{"autoplay-20min.rec", "aa8b89f3c4e630cc", "Autoplay20Minutes"},
-                    Kept{"scripted-shop-move-exit-quest.rec", "44dcf04a38904474",
-                         "ScriptedShopMoveExitQuest"},
-                    Kept{"before-two-hashes.rec", "ac0719c798fdd1b6", "MadeBeforeTwoHashes"}),
-    [](const testing::TestParamInfo<Kept>& param) { return std::string(param.param.test); });
+INSTANTIATE_TEST_SUITE_P(Kept, RegressionRecording,
+                         testing::Values(Kept{"autoplay-20min.rec", "aa8b89f3c4e630cc", "Autoplay20Minutes"},
+                                         Kept{"scripted-shop-move-exit-quest.rec", "44dcf04a38904474",
+                                              "ScriptedShopMoveExitQuest"},
+                                         Kept{"before-two-hashes.rec", "ac0719c798fdd1b6", "MadeBeforeTwoHashes"}),
+                         [](const testing::TestParamInfo<Kept>& param) { return std::string(param.param.test); });
 
 }  // namespace

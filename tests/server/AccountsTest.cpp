@@ -38,8 +38,8 @@ TEST_P(ServerTest, ControlCharactersAndEasyPasswordsAreRefused) {
   };
   for (const Case& c : cases) {
     const Answer a = s.Json("POST", c.path, {{"name", c.name}, {"password", c.password}});
-    EXPECT_EQ(a.status, c.status) << c.path << " " << json(c.name).dump() << " " << json(c.password).dump()
-                                  << " " << a.body.dump();
+    EXPECT_EQ(a.status, c.status) << c.path << " " << json(c.name).dump() << " " << json(c.password).dump() << " "
+                                  << a.body.dump();
   }
   // The store refuses a NUL on its own too.
   EXPECT_THROW(s.store().FindAccount(std::string("victim\0x", 8)), server::DatabaseError);
@@ -81,8 +81,7 @@ TEST_P(ServerTest, APasswordChangeEndsEveryOtherWayIn) {
   const std::string there = SignIn(s, "alice", "correct horse").body["token"];
   const std::string code = s.Send("POST", "/v1/link-codes", "", there).body["code"];
   const auto change = [&](const std::string& token, const std::string& current, const std::string& next) {
-    return s.Json("PUT", "/v1/account/password", {{"password", current}, {"new_password", next}}, token)
-        .status;
+    return s.Json("PUT", "/v1/account/password", {{"password", current}, {"new_password", next}}, token).status;
   };
   EXPECT_EQ(change(here, "wrong horse", "battery staple"), 403);  // a stolen token alone is not enough
   EXPECT_EQ(change(here, "correct horse", "password1"), 400);

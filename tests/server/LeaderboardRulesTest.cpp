@@ -34,10 +34,9 @@ TEST(LeaderboardRules, TheDistanceGrowsNoFasterThanTheShipMoves) {
   } cases[] = {
       {10'000 + 5 * 61 + 1, minute, true},  // a minute of the fast move, a second and a unit to spare
       {10'000 + 5 * 61 + 2, minute, false},
-      {9'000, 0, true},  // below the best: kept as it is
+      {9'000, 0, true},                     // below the best: kept as it is
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(server::Plausible(distance, c.score, best, c.now), c.plausible) << c.score;
+  for (const Case& c : cases) EXPECT_EQ(server::Plausible(distance, c.score, best, c.now), c.plausible) << c.score;
   EXPECT_TRUE(server::Plausible(distance, 1926, server::Store::PreviousBest{50, 0}, 0));
   EXPECT_FALSE(server::Plausible(distance, 1927, server::Store::PreviousBest{50, 0}, 0));
 }

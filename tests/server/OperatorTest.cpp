@@ -15,7 +15,7 @@ TEST(SqliteFile, IsOwnerOnlyEvenWhenItWasNot) {
   std::ofstream(file).close();
   ::chmod(file.c_str(), 0644);
   server::Store(*server::OpenDatabase(file.string())).Migrate();
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

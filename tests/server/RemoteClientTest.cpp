@@ -118,8 +118,7 @@ TEST_F(RemoteClientTest, CompletionsComeInALaterFrameInRequestOrder) {
   auto services = Client(token, /*wait=*/true);
   ASSERT_TRUE(SignIn(*services));
   std::vector<std::string> order;
-  services->ReportScore(5, "orbalune_lb_best_distance",
-                        [&](bool ok) { order.push_back(ok ? "score" : "score refused"); });
+  services->ReportScore(5, "orbalune_lb_best_distance", [&](bool ok) { order.push_back(ok ? "score" : "score refused"); });
   services->OpenWithAutomaticConflictResolution("Orbalune", eng::DataSource::ReadCacheOrNetwork,
                                                 eng::ConflictStrategy::UseLongestPlaytime,
                                                 [&](RequestStatus s, SavedGame) { order.push_back(eng::ToString(s)); });

@@ -98,9 +98,8 @@ TEST_F(PostgresScaleOut, APoolOutlivesItsConnectionsBeingCut) {
   const std::string name = db_->Address().substr(db_->Address().rfind('/') + 1);
   // What a restart of the server does to every connection of an idle pool.
   const std::string ours = "FROM pg_stat_activity WHERE datname = '" + name + "'";
-  PgExec(PostgresAdminUrl(),
-         "DO $$BEGIN PERFORM pg_terminate_backend(pid) " + ours + "; WHILE EXISTS (SELECT 1 " + ours +
-             ") LOOP PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END LOOP; END$$");
+  PgExec(PostgresAdminUrl(), "DO $$BEGIN PERFORM pg_terminate_backend(pid) " + ours + "; WHILE EXISTS (SELECT 1 " + ours +
+                                 ") LOOP PERFORM pg_sleep(0.01); PERFORM pg_stat_clear_snapshot(); END LOOP; END$$");
   std::atomic<int> failed{0};
   std::vector<std::thread> requests;
   for (int i = 0; i < 16; ++i)
@@ -136,8 +135,7 @@ TEST(PostgresDeadline, AServerThatNeverAnswersIsGivenUp) {
   ASSERT_EQ(::listen(listener, 8), 0);
   socklen_t size = sizeof address;
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-  const std::string url =
-      "postgresql://nobody:x@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/none";
+  const std::string url = "postgresql://nobody:x@127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/none";
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(server::OpenDatabase(url, Pool(1, 1000)), server::DatabaseUnavailable);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));

@@ -174,13 +174,8 @@ TEST_P(ServerTest, OneAccountCannotReadOverwriteOrRankAsAnother) {
   EXPECT_EQ(MoneyOf(s.Stored(bob)), 222);
 
   // A score goes to the token's account whatever the body claims.
-  EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores",
-                   {{"score", 50}, {"name", "alice"}, {"account", 1}}, bob)
-                .status,
-            200);
-  EXPECT_EQ(
-      s.Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores", {{"score", 10}}, alice).status,
-      200);
+  EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores", {{"score", 50}, {"name", "alice"}, {"account", 1}}, bob).status, 200);
+  EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_best_distance/scores", {{"score", 10}}, alice).status, 200);
   const json board = s.Send("GET", "/v1/leaderboards/orbalune_lb_best_distance", "", alice).body;
   ASSERT_EQ(board["entries"].size(), 2u);
   EXPECT_EQ(board["entries"][0]["name"], "bob_2");
@@ -211,13 +206,10 @@ TEST_P(ServerTest, LeaderboardsKeepTheBestAndRankInOrder) {
   EXPECT_EQ(top["count"], 3);
   // Boards are apart; the own rank is none before a score.
   EXPECT_TRUE(s.Send("GET", "/v1/leaderboards/orbalune_lb_best_distance", "", a).body["me"].is_null());
-  for (const char* bad : {"/v1/leaderboards/orbalune_lb_meteors_destroyed?top=0",
-                          "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=101",
-                          "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=x"})
+  for (const char* bad : {"/v1/leaderboards/orbalune_lb_meteors_destroyed?top=0", "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=101", "/v1/leaderboards/orbalune_lb_meteors_destroyed?top=x"})
     EXPECT_EQ(s.Send("GET", bad, "", a).status, 400) << bad;
   for (const json& body : {json{{"score", -1}}, json{{"score", 1.5}}, json{{"score", "9"}}, json{{"score", 1e300}}})
-    EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_meteors_destroyed/scores", body, a).status, 400)
-        << body.dump();
+    EXPECT_EQ(s.Json("POST", "/v1/leaderboards/orbalune_lb_meteors_destroyed/scores", body, a).status, 400) << body.dump();
   EXPECT_EQ(s.Json("POST", "/v1/leaderboards/bad%20id/scores", {{"score", 1}}, a).status, 400);
 }
 

@@ -11,14 +11,11 @@ namespace {
 
 EM_JS(void, PageOpenUrl, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, PageKeepAwake, (), { Module.orbaluneKeepAwake(); });
-EM_JS(int, PagePointsByTouch, (),
-      { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
+EM_JS(int, PagePointsByTouch, (), { return window.matchMedia && window.matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 
 }  // namespace
 
-bool WebOs::PointsByTouch() const {
-  return PagePointsByTouch() != 0;
-}
+bool WebOs::PointsByTouch() const { return PagePointsByTouch() != 0; }
 
 void WebOs::KeepScreenAwake() {
   PageKeepAwake();
@@ -32,9 +29,8 @@ void WebOs::OpenUrl(const std::string& url) {
   PageOpenUrl(url.c_str());
 }
 
-std::unique_ptr<WebDevice> WebDevice::Open(const std::filesystem::path& font,
-                                           const std::filesystem::path& settingsFile, std::ostream& log,
-                                           std::string& why) {
+std::unique_ptr<WebDevice> WebDevice::Open(const std::filesystem::path& font, const std::filesystem::path& settingsFile,
+                                           std::ostream& log, std::string& why) {
   std::unique_ptr<WebDevice> device(new WebDevice());
   device->resources_ = eng::sdl::DrawResources::Create(font, why);
   if (!device->resources_) return nullptr;
@@ -43,8 +39,8 @@ std::unique_ptr<WebDevice> WebDevice::Open(const std::filesystem::path& font,
     why = "the canvas cannot be drawn on: " + why;
     return nullptr;
   }
-  device->settings_ = std::make_unique<WebSettings>(
-      device->audio_, app::desktop::LoadSettings(settingsFile, log), settingsFile, log);
+  device->settings_ =
+      std::make_unique<WebSettings>(device->audio_, app::desktop::LoadSettings(settingsFile, log), settingsFile, log);
   return device;
 }
 

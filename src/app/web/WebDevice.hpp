@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/Device.hpp"
-#include "app/web/WebSettings.hpp"
 #include "platform/Os.hpp"
 #include "platform/sdl/DrawResources.hpp"
 #include "platform/sdl/SdlAudio.hpp"
 #include "platform/sdl/SdlWindow.hpp"
+#include "app/web/WebSettings.hpp"
 
 namespace app::web {
 
@@ -28,9 +28,8 @@ class WebOs : public eng::Os {
 class WebDevice : public app::Device {
  public:
   // Null with a message in `why` when the font or the canvas cannot be used.
-  static std::unique_ptr<WebDevice> Open(const std::filesystem::path& font,
-                                         const std::filesystem::path& settingsFile, std::ostream& log,
-                                         std::string& why);
+  static std::unique_ptr<WebDevice> Open(const std::filesystem::path& font, const std::filesystem::path& settingsFile,
+                                         std::ostream& log, std::string& why);
 
   // The next frame: its length and whether it is drawn.
   void Next(double seconds, bool draw) {

@@ -1,7 +1,7 @@
 // The game in a browser page. The page (web/orbalune.js) takes the tab lock, fetches the scene data
 // and the font into /data, loads the saves from IndexedDB into /save and then calls main(), which builds
-// the game and returns. From then on the page drives the session: orbalune_frame() once per display frame
-// while the tab is seen, orbalune_catch_up() on each of the rare wakes of a hidden tab, orbalune_save() when
+// the game and returns. From then on the page drives the session: orbalune_frame() once per display frame while
+// the tab is seen, orbalune_catch_up() on each of the rare wakes of a hidden tab, orbalune_save() when
 // the page is hidden or closed; after each, the page writes /save back to IndexedDB.
 #include <emscripten.h>
 
@@ -19,8 +19,8 @@
 #include "app/Session.hpp"
 #include "app/SessionSetup.hpp"
 #include "app/Summary.hpp"
-#include "app/web/WebDevice.hpp"
 #include "platform/ServicesAccount.hpp"
+#include "app/web/WebDevice.hpp"
 #include "scene/SceneData.hpp"
 #include "services/SaveTools.hpp"
 
@@ -76,8 +76,7 @@ int Start() {
   std::error_code ec;
   std::filesystem::create_directories(kSaveDir, ec);
   std::string why;
-  std::unique_ptr<app::web::WebDevice> device =
-      app::web::WebDevice::Open(kFontFile, kSettingsFile, std::cerr, why);
+  std::unique_ptr<app::web::WebDevice> device = app::web::WebDevice::Open(kFontFile, kSettingsFile, std::cerr, why);
   if (!device) {
     PageFail(why.c_str());
     return 1;
@@ -97,8 +96,7 @@ int Start() {
   if (settings.stored().cloudOnServer) choices.servicesMode.server = settings.stored().cloudServer;
   const app::SessionConfig config = app::SessionConfigFor(app::Player::Page, choices);
   try {
-    game->session =
-        std::make_unique<app::Session>(std::move(device), game->data, config, std::cout, std::cerr);
+    game->session = std::make_unique<app::Session>(std::move(device), game->data, config, std::cout, std::cerr);
   } catch (const std::exception& e) {
     PageFail(e.what());
     return 1;
@@ -188,8 +186,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbalune_save_file(const char* verb, const char
 // The page signed in to a services server (web/account.js): the sign-in is kept as the desktop keeps
 // it, in the saved folder, and the cloud goes to that server from the next start. "" when done, else
 // the reason.
-EMSCRIPTEN_KEEPALIVE const char* orbalune_sign_in(const char* server, const char* account,
-                                                  const char* token) {
+EMSCRIPTEN_KEEPALIVE const char* orbalune_sign_in(const char* server, const char* account, const char* token) {
   if (!g) return "the game has not started";
   const std::optional<std::string> url = eng::NormalizeServerUrl(server);
   if (!url) return "not a server address (http://HOST:PORT or https://HOST[:PORT])";
@@ -214,10 +211,8 @@ EMSCRIPTEN_KEEPALIVE void orbalune_sign_out() {
 EMSCRIPTEN_KEEPALIVE const char* orbalune_account() {
   if (!g) return "null";
   const std::optional<eng::ServicesAccount> kept = eng::LoadServicesAccount(kSaveDir);
-  g->text = kept
-                ? nlohmann::json{{"server", kept->server}, {"account", kept->account}, {"token", kept->token}}
-                      .dump()
-                : "null";
+  g->text = kept ? nlohmann::json{{"server", kept->server}, {"account", kept->account}, {"token", kept->token}}.dump()
+                 : "null";
   return g->text.c_str();
 }
 

@@ -23,7 +23,7 @@ EM_JS(int, PageFocused, (), { return Module.orbaluneFocused() ? 1 : 0; });
 // 1 when the browser names a first language other than Korean ("en-US"), 0 for Korean or none.
 EM_JS(int, BrowserPrefersAnotherLanguage, (), {
   const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
-  return language != = "" && !language.toLowerCase().startsWith("ko") ? 1 : 0;
+  return language !== "" && !language.toLowerCase().startsWith("ko") ? 1 : 0;
 });
 EM_JS(int, PageFullscreen, (), { return Module.orbaluneIsFullscreen() ? 1 : 0; });
 EM_JS(void, PageSetFullscreen, (int on), { Module.orbaluneSetFullscreen(!!on); });
@@ -106,10 +106,8 @@ void WebSettings::BeforeFrame(eng::Scene&, double) {
   if (PanelShown() && panel_->Txt_CloudNote) panel_->Txt_CloudNote->Say(cloudNote_);
   if (PanelShown() && panel_->Txt_DataDir) {
     eng::UiLabel& row = *panel_->Txt_DataDir;
-    if (!StorageText())
-      row.Say("브라우저 저장소 (IndexedDB)");
-    else if (row.local || row.text != *StorageText())
-      row.SetPlain(*StorageText());
+    if (!StorageText()) row.Say("브라우저 저장소 (IndexedDB)");
+    else if (row.local || row.text != *StorageText()) row.SetPlain(*StorageText());
   }
 }
 
