@@ -134,12 +134,12 @@ Finding Judge(WarpScene& s, bool typedDecimals, const char* how) {
   if (accepted == warned) return where + (accepted ? "warned, yet WarpAct warped" : "not warned, yet WarpAct refused");
   if (!accepted) {
     if (!Same(lightYear, kUntouched)) return where + "a refused entry changed the distance";
-    if (s.gm->GameStart) return where + "a refused entry resumed the run";
+    if (s.gm->GameStart()) return where + "a refused entry resumed the run";
     if (s.animator->CurrentState() == "Warp") return where + "a refused entry played the warp";
   } else {
     if (!std::isfinite(lightYear) || lightYear < 0 || lightYear > range || std::signbit(lightYear))
       return where + "warped to " + std::to_string(lightYear) + ", outside [0, " + std::to_string(range) + "]";
-    if (!s.gm->GameStart) return where + "the warp left the run paused";
+    if (!s.gm->GameStart()) return where + "the warp left the run paused";
     if (s.animator->CurrentState() != "Warp") return where + "the warp did not play its animation";
   }
   if (typedDecimals) {

@@ -155,7 +155,7 @@ struct CatchUp::Held {
   eng::Input input;
   eng::Camera camera;
   std::chrono::milliseconds flushInterval{0};
-  bool startedRun = false;  // GameStart was set for the catch-up and goes back to false
+  bool heldRun = false;  // the catch-up holds the run live (core/Holds.hpp) until its end
 };
 
 CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std::optional<double> budgetSeconds,
@@ -181,9 +181,9 @@ CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std
   }
   // The title screen is not the run: the ship was left playing, so it plays on.
   if (auto* gm = Find<GMMove>(scene, core::kTagGM);
-      gm != nullptr && startRun && !gm->GameStart && gm->State().run.NewPlayer != 0) {
-    gm->GameStart = true;
-    held_->startedRun = true;
+      gm != nullptr && startRun && !gm->GameStart() && gm->State().run.NewPlayer != 0) {
+    gm->PushHold(core::Hold::CatchUp);
+    held_->heldRun = true;
   }
   before_ = Measure();
   report_.seconds = seconds;
@@ -204,6 +204,8 @@ AwayGains CatchUp::Measure() const {
   gains.powerStones = wallet.PowerStone;
   gains.reached = StatOf(scene, "contacts");
   gains.starsMet = StatOf(scene, "stars.met");
+  gains.earned = scene.services().ledger.earned;
+  gains.lost = scene.services().ledger.lost;
   return gains;
 }
 
@@ -288,6 +290,8 @@ AwayReport CatchUp::End(bool estimate) {
   gains.powerStones = after.powerStones - before_.powerStones;
   gains.reached = after.reached - before_.reached;
   gains.starsMet = after.starsMet - before_.starsMet;
+  gains.earned = after.earned - before_.earned;
+  gains.lost = after.lost - before_.lost;
 
   const bool complete = framesPlayed_ >= frames_;
   if (!complete && estimate && report_.exactSeconds > 0) {
@@ -296,6 +300,8 @@ AwayReport CatchUp::End(bool estimate) {
     const double share = rest / report_.exactSeconds;
     AwayGains& more = report_.estimatedGains;
     more.money = std::floor(gains.money * share);
+    more.earned = std::floor(gains.earned * share);  // what the player is told of; the money is below
+    more.lost = std::floor(gains.lost * share);
     more.kills = static_cast<int64_t>(std::floor(static_cast<double>(gains.kills) * share));
     more.stones = static_cast<int64_t>(std::floor(static_cast<double>(gains.stones) * share));
     more.powerStones = static_cast<int64_t>(std::floor(static_cast<double>(gains.powerStones) * share));
@@ -319,6 +325,8 @@ AwayReport CatchUp::End(bool estimate) {
     more.starsMet = std::max<int64_t>(more.starsMet, 0);
     report_.estimatedSeconds = rest;
     gains.money += more.money;
+    gains.earned += more.earned;
+    gains.lost += more.lost;
     gains.kills += more.kills;
     gains.stones += more.stones;
     gains.powerStones += more.powerStones;
@@ -329,8 +337,8 @@ AwayReport CatchUp::End(bool estimate) {
   accountedMs_ = settled ? nowMs_ : AccountedUntilMs();
 
   // The run goes back to how it was left: the title where it was shown, the player's input.
-  if (held_->startedRun)
-    if (auto* gm = Find<GMMove>(scene, core::kTagGM)) gm->GameStart = false;
+  if (held_->heldRun)
+    if (auto* gm = Find<GMMove>(scene, core::kTagGM)) gm->PopHold(core::Hold::CatchUp);
   if (services.prefs != nullptr) {
     AwayClock::Write(*services.prefs, scene, accountedMs_);
     if (settled) services.prefs->DeleteKey(kAwayUntilKey);

@@ -58,6 +58,7 @@ struct AwayConfig {
 // What the time away brought.
 struct AwayGains {
   double money = 0;
+  double earned = 0, lost = 0;  // of the money: what kills paid and what hits took
   int64_t kills = 0;        // meteors destroyed
   int64_t reached = 0;      // meteors that reached the ship
   int64_t stones = 0;       // rocks

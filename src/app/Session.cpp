@@ -11,6 +11,7 @@
 #include "core/Tags.hpp"
 #include "run/GMMove.hpp"
 #include "scene/AwayPanel.hpp"
+#include "state/GameState.hpp"
 
 namespace app {
 
@@ -29,7 +30,7 @@ scene::AwayPanel* AwayPanelOf(eng::Scene& scene) {
 bool RunIsLive(eng::Scene& scene) {
   eng::GameObject* gm = scene.FindWithTag(core::kTagGM);
   const GMMove* run = gm != nullptr ? gm->GetComponent<GMMove>() : nullptr;
-  return run == nullptr || run->GameStart;
+  return run == nullptr || run->GameStart();
 }
 
 GameConfig ConfigOf(const SessionConfig& config, Device& device, eng::Os& os) {
@@ -194,6 +195,11 @@ void Session::ShowAway() {
     shown.stones = welcomeDue_->gains.stones;
     shown.powerStones = welcomeDue_->gains.powerStones;
     shown.starsMet = welcomeDue_->gains.starsMet;
+    shown.earned = welcomeDue_->gains.earned;
+    shown.lost = welcomeDue_->gains.lost;
+    const state::GameState& game = scene.Shared<state::GameState>();
+    shown.lightYear = game.run.LightYear;
+    shown.stonesWaiting = game.wallet.Stone;
     panel->ShowWelcome(shown);
   }
   welcomeDue_.reset();

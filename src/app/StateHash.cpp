@@ -73,7 +73,7 @@ void AddDeclaredState(Fnv1a& hash, const eng::Scene& scene) {
   }
   const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
   if (const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr)
-    hash.AddValue(run->GameStart);
+    hash.AddValue(run->GameStart());
 }
 
 // The store's entries split: the saved values the game reads (by their rules) are game state, the rest

@@ -81,7 +81,7 @@ std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   json.BeginObject();
   GameStateJson(json, scene.Shared<state::GameState>());
   if (const eng::GameObject* gm = scene.FindWithTag(core::kTagGM))
-    if (const auto* run = gm->GetComponent<GMMove>()) json.Key("GameStart").Value(run->GameStart);
+    if (const auto* run = gm->GetComponent<GMMove>()) json.Key("GameStart").Value(run->GameStart());
   json.Key("fixedSteps").Value(scene.FixedStepCount());
   json.Key("frames").Value(facts.frames);
   json.Key("simulatedSeconds").Value(facts.simulatedSeconds);

@@ -76,7 +76,7 @@ void MobMove::MobSetting() {
 
 void MobMove::OnFixedStep() {
   eng::GameObject& object = gameObject();
-  if (!GM || !GM->GameStart) {
+  if (!GM || !GM->GameStart()) {
     meteors::SetVelocity(body_.Get(), {});
     return;
   }
@@ -113,7 +113,7 @@ void MobMove::OnTriggerStay(eng::Collider& other) { Contact(other); }
 
 void MobMove::Contact(eng::Collider& other) {
   if (other.gameObject().tag() != core::kTagShip) return;
-  if (!GM || !GM->GameStart || HPPoint <= 0) return;
+  if (!GM || !GM->GameStart() || HPPoint <= 0) return;
   HPPoint = 0;
   Killed = true;
   scene().services().Count("contacts");

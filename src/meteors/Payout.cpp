@@ -7,6 +7,7 @@
 #include "core/Tags.hpp"
 #include "meteors/TextPooling.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 #include "run/GMMove.hpp"
 #include "ship/PlayerMove.hpp"
 
@@ -38,12 +39,20 @@ void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
-  player.State().wallet.Earn(core::RoundHalfEven(amount));
+  state::Wallet& wallet = player.State().wallet;
+  const double before = wallet.Money;
+  wallet.Earn(core::RoundHalfEven(amount));
+  gm.scene().services().ledger.earned += wallet.Money - before;
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextRed, Amount("-{0}원", amount), where);
-  player.State().wallet.Pay(core::RoundHalfEven(amount));
+  state::Wallet& wallet = player.State().wallet;
+  const double before = wallet.Money;
+  wallet.Pay(core::RoundHalfEven(amount));
+  eng::Services::Ledger& ledger = gm.scene().services().ledger;
+  ledger.lost += before - wallet.Money;
+  ledger.charged += core::RoundHalfEven(amount);
 }
 
 }  // namespace meteors

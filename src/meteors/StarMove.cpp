@@ -39,7 +39,7 @@ void StarMove::StarSetting() {
 
 void StarMove::OnFixedStep() {
   eng::GameObject& object = gameObject();
-  if (!GM || !GM->GameStart) {
+  if (!GM || !GM->GameStart()) {
     meteors::SetVelocity(body_.Get(), {});
     return;
   }
@@ -58,7 +58,7 @@ void StarMove::OnTriggerStay(eng::Collider& other) { Contact(other); }
 
 void StarMove::Contact(eng::Collider& other) {
   if (other.gameObject().tag() != core::kTagShip) return;
-  if (!GM || !GM->GameStart || LifeTime <= 0) return;
+  if (!GM || !GM->GameStart() || LifeTime <= 0) return;
   LifeTime = 0;
   scene().services().Count("stars.met");
   PlayerMove* player = meteors::FindPlayer(scene());

@@ -35,6 +35,12 @@ void GameObject::SetActive(bool active) {
   impl.AfterEnteringPlay(entered);
 }
 
+void GameObject::SetAsLastSibling() {
+  if (parent_ == nullptr) return;
+  std::erase(parent_->children_, this);
+  parent_->children_.push_back(this);
+}
+
 void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_) return;
   if (parent != nullptr) {

@@ -73,6 +73,8 @@ class GameObject {
   // Re-parents; world position, rotation and scale stay when keepWorld is true. Throws
   // std::logic_error for a cycle, another scene's object, or a move into or out of a template.
   void SetParent(GameObject* parent, bool keepWorld = true);
+  // Moves this object after its siblings: drawn over them, and over them in taking clicks.
+  void SetAsLastSibling();
   // First direct child with this name, or null.
   GameObject* FindChild(std::string_view name) const;
 

@@ -37,6 +37,13 @@ struct Services {
     if (it == stats.end()) it = stats.emplace(std::string(name), 0).first;
     it->second += by;
   }
+  // What the run's money came to, for the player's income and statistics: never read by the rules,
+  // never part of a state hash or a saved record.
+  struct Ledger {
+    double earned = 0;   // what kills and stars added
+    double lost = 0;     // what hits took (never below ₩0)
+    double charged = 0;  // what hits cost, taken or not: at ₩0 they still outrun the income
+  } ledger;
 };
 
 }  // namespace eng

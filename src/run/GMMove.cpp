@@ -99,7 +99,7 @@ void GMMove::OnFrame() {
 void GMMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
   state::Run& run = State().run;
-  if (GameStart) {
+  if (live_) {
     SpawnStep();
     if (run.EarthCoolCur > 0) run.EarthCoolCur -= dt;
 
@@ -203,7 +203,7 @@ void GMMove::ExitYes() {
 void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
-  if (!GameStart || State().run.EarthCoolCur > 0) return;
+  if (!live_ || State().run.EarthCoolCur > 0) return;
   State().run.MoveCode = 0;
   State().run.EarthCoolCur = EarthCoolMax;
   if (auto* animator = Player ? Player->GetComponent<eng::Animator>() : nullptr) animator->Play("Warp");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DataKeys.hpp"
+#include "core/Holds.hpp"
 #include "meteors/QuestGiant.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Component.hpp"
@@ -20,7 +21,7 @@ class CloudSaving;
 // Bodies: GMMove.cpp (start-up, frame, step, save, buttons), GMMoveScreens.cpp (the screen and its
 // changes), GMMoveSpawns.cpp (spawn schedule), GMMoveQuests.cpp (planet quests), GMMoveServices.cpp
 // (leaderboards, achievements, sharing).
-class GMMove : public eng::BehaviourOf<GMMove> {
+class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
  public:
   static constexpr std::string_view kTypeName = "GMMove";
   static constexpr size_t kQuestAreas = 5;  // Mars, Moon, Jupiter, Saturn, Uranus
@@ -73,8 +74,8 @@ class GMMove : public eng::BehaviourOf<GMMove> {
     QuestFight,   // the run, the control buttons locked
     QuestResult,  // UI_QuestAf
     // Dialogs over any of the above; they leave the screen under them as it was.
-    ExitDialog,  // UI_Exit, the game paused hard (time scale 0)
-    CloudBusy,   // the cloud's Loading panel while an operation runs (time scale 0)
+    ExitDialog,  // UI_Exit, held paused (core/Holds.hpp)
+    CloudBusy,   // the cloud's Loading panel while an operation runs (held paused)
     CloudLoad,   // the cloud's UI_CloudLoad, asking before a load
   };
   // The changes of screen, one per action that makes it (the table is in GMMoveScreens.cpp).
@@ -85,15 +86,22 @@ class GMMove : public eng::BehaviourOf<GMMove> {
     QuestOffered, QuestAccepted, QuestDeclined, QuestDecided, ResultClosed,
     ExitAsked, ExitRefused,
   };
-  // Applies a change: the screen it leads to, its panels, the control buttons, the soft pause (GameStart)
-  // and, for the exit dialog, the hard pause. Every change of screen goes through here.
+  // Applies a change: the screen it leads to, its panels, the control buttons and whether the run is
+  // live; the exit dialog's hold. Every change of screen goes through here.
   void Change(ScreenChange change);
   // The screen under the dialogs, and what is up on top of everything.
   Screen CurrentScreen() const { return screen_; }
   Screen ScreenUp() const;
 
+  // The holds (core/Holds.hpp): the time scale and GameStart follow from them and the screen.
+  void PushHold(core::Hold hold) override;
+  void PopHold(core::Hold hold) override;
+  void Leave() override;
+  bool Held(core::Hold hold) const;
+  // The run is live: its screen is, or the catch-up holds it so. Every behaviour reads it.
+  bool GameStart() const { return live_; }
+
   // Run-time state (initial values from the scene: kTuning below).
-  bool GameStart = false;  // the run is live: written by Change alone, read by every behaviour
   float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
   float StarStr = 0;
   float SaveTime = 0;
@@ -174,6 +182,9 @@ class GMMove : public eng::BehaviourOf<GMMove> {
   // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
   eng::Ref<eng::GameObject> questBoss_;
   bool questFight_ = false;
+  // The pause and liveness the screen and the holds make, written to the scene's time scale.
+  void FollowHolds();
   Screen screen_ = Screen::Title;
-  bool exitOpen_ = false;
+  std::vector<core::Hold> holds_;
+  bool live_ = false;
 };

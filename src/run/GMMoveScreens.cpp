@@ -1,10 +1,14 @@
-// Which screen is up, and the one place that changes it. The actions of the run, the ship and the quests
-// each ask for their change; Change shows and hides the panels, locks or frees the control buttons
-// (`Buttons`) and writes GameStart, the soft pause every behaviour reads.
+// Which screen is up and what holds the run, and the one place that changes them. The actions of the
+// run, the ship and the quests each ask for their change; Change shows and hides the panels, locks or
+// frees the control buttons (`Buttons`). The holds (core/Holds.hpp) and the screen give GameStart, the
+// soft pause every behaviour reads, and the time scale, the hard pause: both are written here alone.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 #include "platform/GameObject.hpp"
+#include "platform/Os.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
@@ -47,9 +51,10 @@ struct Row {
 // | ExitAsked     | the back key                            | (over it)   | UI_Exit    |                    |         |
 // | ExitRefused   | ExitNo                                  | (under it)  |            | UI_Exit            |         |
 //
-// GameStart = the screen is Live or QuestFight. The exit dialog is a hard pause over whatever is up: it
-// sets the time scale to 0 (ExitRefused back to 1) and leaves the screen and GameStart as they were. The
-// cloud's own dialogs (Loading, UI_CloudLoad) stay the cloud's; ScreenUp reports them.
+// GameStart = the screen is Live or QuestFight, or the catch-up holds the run. The exit dialog is a
+// hold over whatever is up: ExitAsked pushes it (time scale 0), ExitRefused pops it, and the screen
+// stays as it was. The cloud's own dialogs (Loading, UI_CloudLoad) stay the cloud's; ScreenUp reports
+// them.
 constexpr std::array<Row, 12> kRows{{
     {Change::TitlePassed, Screen::Comic, Panel::None, {Panel::MainImage, Panel::None}, Controls::Keep},
     {Change::RunStarted, Screen::Live, Panel::None, {Panel::MainImage, Panel::Cartoon}, Controls::Keep},
@@ -103,15 +108,16 @@ void GMMove::Change(ScreenChange change) {
   };
 
   if (change == ScreenChange::ExitAsked || change == ScreenChange::ExitRefused) {
-    exitOpen_ = change == ScreenChange::ExitAsked;
-    scene().SetTimeScale(exitOpen_ ? 0 : 1);
-    Show(panel(Panel::Exit), exitOpen_);
+    const bool open = change == ScreenChange::ExitAsked;
+    if (!open) PopHold(core::Hold::ExitDialog);
+    else if (!Held(core::Hold::ExitDialog)) PushHold(core::Hold::ExitDialog);  // one dialog, one hold
+    Show(panel(Panel::Exit), open);
     return;
   }
 
   const Row& row = kRows[static_cast<size_t>(change)];
   screen_ = row.to;
-  GameStart = IsLive(screen_);
+  live_ = IsLive(screen_) || Held(core::Hold::CatchUp);
   for (Panel hidden : row.hides) Show(panel(hidden), false);
   Show(panel(row.shows), true);
   if (row.controls == Controls::Lock) ButtonOff();
@@ -121,9 +127,34 @@ void GMMove::Change(ScreenChange change) {
 void GMMove::ButtonOff() { SetInteractable(Buttons, false); }
 void GMMove::ButtonOn() { SetInteractable(Buttons, true); }
 
+void GMMove::PushHold(core::Hold hold) {
+  holds_.push_back(hold);
+  FollowHolds();
+}
+
+void GMMove::PopHold(core::Hold hold) {
+  const auto latest = std::find(holds_.rbegin(), holds_.rend(), hold);
+  if (latest != holds_.rend()) holds_.erase(std::next(latest).base());
+  FollowHolds();
+}
+
+bool GMMove::Held(core::Hold hold) const {
+  return std::find(holds_.begin(), holds_.end(), hold) != holds_.end();
+}
+
+void GMMove::FollowHolds() {
+  live_ = IsLive(screen_) || Held(core::Hold::CatchUp);
+  scene().SetTimeScale(Held(core::Hold::ExitDialog) || Held(core::Hold::Cloud) ? 0 : 1);
+}
+
+void GMMove::Leave() {
+  PopHold(core::Hold::ExitDialog);
+  if (auto* os = scene().services().os) os->Quit();
+}
+
 GMMove::Screen GMMove::ScreenUp() const {
   if (Cloud && Cloud->LoadUsing) return Screen::CloudBusy;
-  if (exitOpen_) return Screen::ExitDialog;
+  if (Held(core::Hold::ExitDialog)) return Screen::ExitDialog;
   if (Cloud && Cloud->UI_CloudLoad && Cloud->UI_CloudLoad->activeInHierarchy()) return Screen::CloudLoad;
   return screen_;
 }

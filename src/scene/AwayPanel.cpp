@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/NumberText.hpp"
 #include "platform/Actions.hpp"
@@ -62,13 +64,35 @@ void AwayPanel::ShowWelcome(const AwayShown& away) {
       Txt_Welcome->Say({"{0} 동안 떠나 있었습니다.\n{1} 모두 그대로 진행했습니다.",
                         {Duration(away.awaySeconds), Duration(away.exactSeconds)}});
   }
-  if (Txt_WelcomeGains) {
-    const std::string sign = away.money < 0 ? "-" : "+";
-    Txt_WelcomeGains->Say({"돈 {0}{1}원\n파괴한 운석 {2}개\n우주선에 닿은 운석 {3}개\n돌 +{4} · 파워스톤 +{5}\n만난 별 {6}개",
-                           {sign, Whole(std::abs(away.money)), Whole(static_cast<double>(away.kills)),
-                            Whole(static_cast<double>(away.reached)), Whole(static_cast<double>(away.stones)),
-                            Whole(static_cast<double>(away.powerStones)), Whole(static_cast<double>(away.starsMet))}});
+  if (Txt_WelcomeGains) Txt_WelcomeGains->Say(GainsText(away));
+}
+
+// What came in first, then what was lost and why, then the rocks and where they are broken.
+eng::LocalText AwayPanel::GainsText(const AwayShown& away) {
+  const auto count = [](int64_t n) { return eng::LocalText(Whole(static_cast<double>(n))); };
+  std::vector<eng::LocalText> lines;
+  lines.push_back({"번 돈 +{0}원 · 파괴한 운석 {1}개", {Whole(away.earned), count(away.kills)}});
+  lines.push_back({"암석 +{0} · 파워스톤 +{1} · 만난 별 {2}개",
+                   {count(away.stones), count(away.powerStones), count(away.starsMet)}});
+  if (away.reached > 0 && away.lost >= 0.5) {
+    lines.push_back({"잃은 돈 -{0}원", {Whole(away.lost)}});
+    lines.push_back({"{1}광년에서 운석 {0}개가 우주선에 닿았습니다",
+                     {count(away.reached), core::FormatPattern(away.lightYear, "0.0")}});
+  } else if (away.reached > 0) {
+    lines.push_back({"우주선에 닿은 운석 {0}개 (손해 없음)", {count(away.reached)}});
   }
+  lines.push_back({"자금 {0}{1}원", {away.money < 0 ? "-" : "+", Whole(std::abs(away.money))}});
+  if (away.stonesWaiting > 0) {
+    lines.push_back({"기다리는 암석 {0}개", {count(away.stonesWaiting)}});
+    lines.push_back("‘메뉴’의 ‘암석’ 탭에서 깨세요");
+  }
+  std::string pattern;
+  std::vector<eng::LocalText> args;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    pattern += (i ? "\n{" : "{") + std::to_string(i) + "}";
+    args.push_back(std::move(lines[i]));
+  }
+  return {pattern, std::move(args)};
 }
 
 bool AwayPanel::WelcomeShown() const {

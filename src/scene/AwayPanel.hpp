@@ -13,8 +13,11 @@ struct AwayShown {
   double awaySeconds = 0;       // how long the player was away (as measured)
   double exactSeconds = 0;      // played by the game's own loop
   double estimatedSeconds = 0;  // credited from the played stretch's rates
-  double money = 0;
+  double money = 0;              // the change of the funds
+  double earned = 0, lost = 0;   // what kills paid, what hits took
   int64_t kills = 0, reached = 0, stones = 0, powerStones = 0, starsMet = 0;
+  float lightYear = 0;           // where the ship was parked
+  int64_t stonesWaiting = 0;     // rocks to break now
 };
 
 // The catch-up of time away on screen: while it plays, a modal panel with its progress (the time played
@@ -36,6 +39,8 @@ class AwayPanel : public eng::BehaviourOf<AwayPanel> {
   void HideProgress();
   void ShowWelcome(const AwayShown& away);
   bool WelcomeShown() const;
+  // The welcome-back card's lines of what the time away brought, in the player's words.
+  static eng::LocalText GainsText(const AwayShown& away);
 
   bool skipAsked = false;  // the skip button was pressed; the catch-up reads it
 };

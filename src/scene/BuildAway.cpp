@@ -35,7 +35,7 @@ void BuildAway(Context& c) {
              {theme::kHeading, TextAlign::Center, theme::kTextGold, true});
   away.Txt_Welcome = &c.ui.Label(note, "Txt_Welcome", {20, 76, 420, 110}, "", {theme::kBody, TextAlign::Center});
   away.Txt_WelcomeGains =
-      &c.ui.Label(note, "Txt_WelcomeGains", {20, 200, 420, 190}, "", {theme::kBody, TextAlign::Center});
+      &c.ui.Label(note, "Txt_WelcomeGains", {16, 188, 428, 212}, "", {theme::kSmall + 1, TextAlign::Center});
   c.ui.Button(note, "But_WelcomeClose", {150, 414, 160, 60}, "AwayPanel.Close", desktop, "확인", theme::kButtonGo);
 }
 

@@ -184,6 +184,7 @@ void BuildDialogs(Context& c) {
   Exit(c);
   Loading(c);
   c.cloud->GM = c.run;
+  c.cloud->Holder = c.run;
   c.cloud->Player = c.ship;
 }
 

@@ -26,7 +26,7 @@ void KeepTextsOut(eng::GameObject& object) {
 }
 
 void TopLeft(Context& c, eng::GameObject& hud) {
-  eng::GameObject& back = c.ui.Node(hud, "HudStatus", {8, 8, 350, 100});
+  eng::GameObject& back = c.ui.Node(hud, "HudStatus", {8, 8, 350, 124});
   c.ui.Fill(back, {0, 0, 0, 0.35f}, 14);
   KeepTextsOut(back);
   c.run->Txt_LightYear = &c.ui.Label(back, "Txt_LightYear", {12, 6, 330, 30}, {"- 지구로 부터 : {0}광년", {"0.00"}},

@@ -100,7 +100,7 @@ void BuildSettings(Context& c) {
   auto& panel = desktop.AddComponent<SettingsPanel>();
   desktop.AddComponent<Shortcuts>();
   eng::GameObject& hud = *c.canvas->FindChild("HUD");
-  eng::UiButton& gear = c.ui.IconButton(hud, "But_Settings", {8, 114, 46, 46}, "SettingsPanel.Open", desktop, "ui_gear");
+  eng::UiButton& gear = c.ui.IconButton(hud, "But_Settings", {8, 138, 46, 46}, "SettingsPanel.Open", desktop, "ui_gear");
   // Floating texts rising at the left edge stop below the gear, as they do below the buttons of the HUD.
   gear.gameObject().GetComponent<eng::UiRect>()->keepsWorldTextsOut = true;
   Overlay(c, desktop, panel);
@@ -136,6 +136,23 @@ void BuildLanguage(Context& c) {
   panel.Txt_Cloud = &Toggle(c, card, desktop, 6, "Cloud", "클라우드 저장", "SettingsPanel.CloudOnOff");
   panel.Txt_CloudNote = &c.ui.Label(card, "Txt_CloudNote", {kLabelLeft, Row(6) + 38, kToggleLeft - kLabelLeft, 22},
                                     "", {theme::kTiny, TextAlign::Left, theme::kTextDim});
+}
+
+void BuildHintsSwitch(Context& c) {
+  eng::GameObject& desktop = *c.scene.FindByName("Desktop");
+  auto& panel = *desktop.GetComponent<SettingsPanel>();
+  eng::GameObject& card = *panel.Panel->FindChild("UI_Settings_Card");
+  // A tenth row: the card grows downwards, its keys line and close button below the row.
+  const auto place = [](eng::GameObject& object, UiBox box) {
+    object.GetComponent<eng::UiRect>()->SetBox({0, 0}, {box.x + box.w / 2, box.y + box.h / 2}, {box.w, box.h});
+  };
+  place(card, {kCard.x, 50, kCard.w, 880});
+  place(*card.FindChild("Lbl_SettingsKeys"), {0, 768, kCardWidth, 24});
+  place(*card.FindChild("But_SettingsClose"), {kCardWidth / 2 - 100, 804, 200, 56});
+  panel.Txt_Hints = &Toggle(c, card, desktop, 9, "Hints", "처음 안내 힌트", "SettingsPanel.HintsOnOff");
+  // The overlay and the language question come up over the title screen and the comic too.
+  panel.Panel->SetAsLastSibling();
+  panel.Panel_Language->SetAsLastSibling();
 }
 
 }  // namespace scene

@@ -37,6 +37,8 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildAway(c);
   BindSounds(c);
   BuildSkillTimers(c);
+  BuildGuide(c);
+  BuildHintsSwitch(c);
   scene.Awake();
   return {c.gm, c.player, c.canvas};
 }

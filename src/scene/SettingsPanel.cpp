@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "guide/Hints.hpp"
 #include "platform/Actions.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Languages.hpp"
@@ -34,6 +35,10 @@ std::vector<Glyph> Glyphs(std::string_view text) {
 }
 
 }  // namespace
+
+bool IsHintName(std::string_view name) {
+  return guide::HintNamed(name).has_value();
+}
 
 std::string ShortPath(const std::filesystem::path& path, size_t maxWidth) {
   std::string text = path.string();
@@ -73,6 +78,7 @@ bool SettingsPanel::Invoke(std::string_view method) {
                         {"NextFrameRateLimit", &SettingsPanel::NextFrameRateLimit},
                         {"NextLanguage", &SettingsPanel::NextLanguage},
                         {"CloudOnOff", &SettingsPanel::CloudOnOff},
+                        {"HintsOnOff", &SettingsPanel::HintsOnOff},
                         {"ChooseKorean", &SettingsPanel::ChooseKorean},
                         {"ChooseEnglish", &SettingsPanel::ChooseEnglish}});
 }
@@ -134,6 +140,10 @@ void SettingsPanel::CloudOnOff() {
   Set(&DesktopSettings::cloudOnServer, !settings_.cloudOnServer);
 }
 
+void SettingsPanel::HintsOnOff() {
+  Set(&DesktopSettings::hints, !settings_.hints);
+}
+
 void SettingsPanel::NextLanguage() {
   const auto* at = std::find(eng::kLanguages.begin(), eng::kLanguages.end(), scene().services().texts.language());
   const size_t next = at == eng::kLanguages.end() ? 0 : static_cast<size_t>(at - eng::kLanguages.begin() + 1);
@@ -167,6 +177,7 @@ void SettingsPanel::Refresh() {
   if (Txt_MuteUnfocused) Txt_MuteUnfocused->Say(OnOff(settings_.muteWhenUnfocused));
   if (Txt_Fullscreen) Txt_Fullscreen->Say(OnOff(settings_.fullscreen));
   if (Txt_Flashes) Txt_Flashes->Say(OnOff(settings_.fewerFlashes));
+  if (Txt_Hints) Txt_Hints->Say(OnOff(settings_.hints));
   if (Txt_FrameRate) {
     if (settings_.frameRateLimit > 0) Txt_FrameRate->SetPlain(std::to_string(settings_.frameRateLimit));
     else Txt_FrameRate->Say("화면");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Component.hpp"
 #include "platform/Ref.hpp"
@@ -30,8 +31,12 @@ struct DesktopSettings {
   bool offlineProgress = true;    // the time away is played when the game starts again
   // Wall-clock seconds of exact catch-up at most, the rest estimated; unset: the window's 20, the browser's 10.
   std::optional<double> catchUpBudget;
+  bool hints = true;                   // the first minutes' hints are shown
+  std::vector<std::string> hintsSeen;  // the hints already seen, by name, in the order seen
   bool operator==(const DesktopSettings&) const = default;
 };
+// A name the first minutes' hints go by ("aim", "upgrade", ...).
+bool IsHintName(std::string_view name);
 inline constexpr std::array<int, 3> kInterfaceScales = {100, 125, 150};
 inline constexpr int kVolumeStep = 10;
 inline constexpr std::array<int, 3> kFrameRateLimits = {30, 60, 0};
@@ -46,7 +51,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   eng::Ref<eng::GameObject> Panel;
   eng::Ref<eng::UiLabel> Txt_Volume, Txt_MuteUnfocused, Txt_Fullscreen, Txt_Flashes, Txt_FrameRate, Txt_DataDir,
       Txt_Cloud, Txt_CloudNote,
-      Txt_Language;
+      Txt_Language, Txt_Hints;
   eng::Ref<eng::GameObject> Panel_Language;  // the first start's question
   std::array<eng::Ref<eng::UiImage>, kInterfaceScales.size()> Img_Scales;  // the three scale buttons' faces
 
@@ -68,6 +73,7 @@ class SettingsPanel : public eng::BehaviourOf<SettingsPanel> {
   void FlashesOnOff();
   void NextFrameRateLimit();  // 30 → 60 → the display's rate → 30
   void CloudOnOff();          // this computer ↔ the server (from the next start)
+  void HintsOnOff();          // the first minutes' hints
   void NextLanguage();        // 한국어 → English → 한국어
   void ChooseKorean();
   void ChooseEnglish();

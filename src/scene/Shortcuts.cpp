@@ -5,6 +5,8 @@
 
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
+#include "run/GMMove.hpp"
+#include "scene/SettingsPanel.hpp"
 
 namespace scene {
 
@@ -37,6 +39,15 @@ bool PressLikeAClick(eng::Scene& scene, std::string_view action) {
 }
 
 bool PressShortcut(eng::Scene& scene, eng::Key key) {
+  // The title screen and the comic cover the gear: the settings open over them all the same.
+  if (key == eng::Key::Settings)
+    if (const GMMove* run = scene.FindObjectOfType<GMMove>();
+        run && (run->ScreenUp() == GMMove::Screen::Title || run->ScreenUp() == GMMove::Screen::Comic))
+      if (auto* panel = scene.FindObjectOfType<SettingsPanel>(); panel && panel->Panel) {
+        if (panel->Panel->activeSelf()) panel->Close();
+        else panel->Open();
+        return true;
+      }
   for (const Shortcut& shortcut : kShortcuts) {
     if (shortcut.key != key) continue;
     for (std::string_view action : shortcut.actions)

@@ -12,13 +12,6 @@
 namespace server {
 namespace {
 
-ServicesServer* gServer = nullptr;
-
-extern "C" void OnStopSignal(int) {
-  // httplib's stop only flips a flag and shuts the listening socket: safe enough from a handler.
-  if (gServer) gServer->Stop();
-}
-
 bool SplitListen(const std::string& text, ServerConfig& config) {
   const size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) return false;
@@ -56,7 +49,19 @@ int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   app.add_option("--history", config.historyLimit, "Old versions kept per saved game")
       ->check(CLI::Range(1, 1000))
       ->capture_default_str();
-  app.add_option("--threads", config.threads, "Requests served at once")->check(CLI::Range(1, 1024))->capture_default_str();
+  app.add_option("--threads", config.threads, "Database workers (requests at the database at once)")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  app.add_option("--server-name", config.serverNames,
+                 "A name the server answers to (Host header); others get 421. Loopback addresses always pass")
+      ->type_name("NAME");
+  app.add_option("--max-connections", config.http.maxConnections, "Connections open at once")
+      ->check(CLI::Range(1, 1'000'000))
+      ->capture_default_str();
+  app.add_option("--max-connections-per-address", config.http.maxConnectionsPerAddress,
+                 "Connections open at once from one client address (raise it behind a proxy)")
+      ->check(CLI::Range(1, 1'000'000))
+      ->capture_default_str();
   app.add_option("--port-file", portFile, "Write the port served on to FILE once listening")->type_name("FILE");
   try {
     app.parse(argc, argv);
@@ -89,12 +94,8 @@ int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
       std::ofstream(portFile + ".tmp") << port << "\n";
       std::rename((portFile + ".tmp").c_str(), portFile.c_str());
     }
-    gServer = &services;
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    services.Run();
-    gServer = nullptr;
+    services.Run({SIGINT, SIGTERM});
     out << "orbalune-services: stopped" << std::endl;
     return 0;
   } catch (const std::exception& e) {

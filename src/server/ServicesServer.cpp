@@ -1,18 +1,20 @@
 #include "server/ServicesServer.hpp"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <regex>
 #include <stdexcept>
 
 #include "platform/Base64.hpp"
 #include "server/Crypto.hpp"
 #include "server/Leaderboards.hpp"
+#include "server/Metrics.hpp"
 #include "server/PasswordPolicy.hpp"
+#include "server/RateLimiter.hpp"
 #include "server/TextRules.hpp"
+#include "server/WorkerPool.hpp"
 #include "services/SaveEntryCodec.hpp"
 
 namespace server {
@@ -68,7 +70,19 @@ struct Refusal {
   throw Refusal{status, std::move(code), std::move(message)};
 }
 
-json Body(const httplib::Request& req) {
+// The media type of a header value, without its parameters, in lower case.
+std::string MediaType(const std::string& contentType) {
+  std::string type = contentType.substr(0, contentType.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.pop_back();
+  const size_t start = type.find_first_not_of(" \t");
+  type = start == std::string::npos ? std::string() : type.substr(start);
+  for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return type;
+}
+
+json Body(const HttpRequest& req) {
+  if (MediaType(req.Header("Content-Type")) != "application/json")
+    Refuse(415, "unsupported_media_type", "send the body as JSON, with Content-Type: application/json");
   json body = json::parse(req.body, nullptr, false);
   if (body.is_discarded() || !body.is_object()) Refuse(400, "bad_json", "the body must be a JSON object");
   return body;
@@ -110,6 +124,21 @@ std::string OriginHost(const std::string& origin) {
   return rest.substr(0, rest.find(':'));
 }
 
+// The host of a Host header: without its port, without the brackets of an IPv6 address.
+std::string HostName(const std::string& header) {
+  if (!header.empty() && header[0] == '[') {
+    const size_t close = header.find(']');
+    return close == std::string::npos ? std::string() : header.substr(1, close - 1);
+  }
+  return header.substr(0, header.find(':'));
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
 
 bool ServicesServer::IsLoopbackHost(const std::string& host) {
@@ -125,12 +154,26 @@ bool ServicesServer::IsLoopbackHost(const std::string& host) {
 }
 
 struct ServicesServer::Impl {
+  using Member = void (Impl::*)(const HttpRequest&, HttpResponse&);
+  enum class Runs { Inline, OnDatabase, OnHashing };
+  struct Route {
+    const char* method;
+    std::regex pattern;
+    const char* label;  // for the log and the metrics
+    Member member;
+    Runs runs;
+  };
+
   ServerConfig config;
   Store& store;
   std::ostream& log;
   std::mutex logMutex;
-  std::unique_ptr<httplib::Server> http;
   RateLimiter byAddress, byAccount, signIns;
+  Metrics metrics;
+  std::vector<Route> routes;
+  HttpCore core;
+  // After the core: they go first, so no job outlives the connections it answers.
+  WorkerPool database, hashing;
 
   Impl(ServerConfig c, Store& s, std::ostream& l)
       : config(std::move(c)),
@@ -138,7 +181,13 @@ struct ServicesServer::Impl {
         log(l),
         byAddress(config.addressRate, config.addressBurst),
         byAccount(config.accountRate, config.accountBurst),
-        signIns(config.signInRate, config.signInBurst, &store) {}
+        signIns(config.signInRate, config.signInBurst, &store),
+        routes(Routes()),
+        core(
+            config.http, [this](HttpRequest req, HttpCore::Reply reply) { Handle(std::move(req), std::move(reply)); },
+            [this](const HttpRequest& req, const HttpResponse& res, double ms) { Answered(req, res, ms); }),
+        database("database", config.threads, config.queueLimit),
+        hashing("hashing", config.hashThreads, config.hashQueueLimit) {}
 
   bool AllowedOrigin(const std::string& origin) const {
     for (const std::string& allowed : config.allowOrigins)
@@ -146,21 +195,23 @@ struct ServicesServer::Impl {
     return origin.rfind("http://", 0) == 0 && IsLoopbackHost(OriginHost(origin));
   }
 
-  void Cors(const httplib::Request& req, httplib::Response& res) const {
-    const std::string origin = req.get_header_value("Origin");
+  void Cors(const HttpRequest& req, HttpResponse& res) const {
+    const std::string origin = req.Header("Origin");
     if (origin.empty() || !AllowedOrigin(origin)) return;
-    res.set_header("Access-Control-Allow-Origin", origin);
-    res.set_header("Vary", "Origin");
+    res.SetHeader("Access-Control-Allow-Origin", origin);
+    res.SetHeader("Vary", "Origin");
   }
 
-  static void Reply(httplib::Response& res, int status, const json& body) {
+  static void Reply(HttpResponse& res, int status, const json& body) {
     res.status = status;
-    res.set_content(body.dump(), "application/json");
+    // Texts from outside (a record's class names) may be any bytes: they never turn into a 500.
+    res.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    res.contentType = "application/json";
   }
 
   // The signed-in account of the request, or a refusal. Also its per-account rate.
-  Store::Account Authenticated(const httplib::Request& req) {
-    const std::string header = req.get_header_value("Authorization");
+  Store::Account Authenticated(const HttpRequest& req) {
+    const std::string header = req.Header("Authorization");
     constexpr std::string_view kBearer = "Bearer ";
     if (header.size() <= kBearer.size() || header.compare(0, kBearer.size(), kBearer) != 0 ||
         header.size() > kBearer.size() + 128)
@@ -174,8 +225,8 @@ struct ServicesServer::Impl {
     return *account;
   }
 
-  void LimitSignIns(const httplib::Request& req) {
-    if (!signIns.Allow("signin:" + req.remote_addr)) Refuse(429, "rate_limited", "too many attempts; wait a little");
+  void LimitSignIns(const HttpRequest& req) {
+    if (!signIns.Allow("signin:" + req.remoteAddress)) Refuse(429, "rate_limited", "too many attempts; wait a little");
   }
 
   json IssueToken(int64_t accountId, const std::string& name) {
@@ -186,7 +237,7 @@ struct ServicesServer::Impl {
 
   // --- handlers ---
 
-  void CreateAccount(const httplib::Request& req, httplib::Response& res) {
+  void CreateAccount(const HttpRequest& req, HttpResponse& res) {
     LimitSignIns(req);
     const json body = Body(req);
     const std::string name = TextField(body, "name", 64);
@@ -199,7 +250,7 @@ struct ServicesServer::Impl {
     Reply(res, 201, IssueToken(*id, name));
   }
 
-  void SignIn(const httplib::Request& req, httplib::Response& res) {
+  void SignIn(const HttpRequest& req, HttpResponse& res) {
     LimitSignIns(req);
     const json body = Body(req);
     const std::string name = TextField(body, "name", 64);
@@ -214,19 +265,19 @@ struct ServicesServer::Impl {
     Reply(res, 200, IssueToken(account->id, account->name));
   }
 
-  void SignOut(const httplib::Request& req, httplib::Response& res) {
+  void SignOut(const HttpRequest& req, HttpResponse& res) {
     Authenticated(req);
-    store.RevokeToken(Digest(req.get_header_value("Authorization").substr(7)));
+    store.RevokeToken(Digest(req.Header("Authorization").substr(7)));
     res.status = 204;
   }
 
-  void SignOutEverywhere(const httplib::Request& req, httplib::Response& res) {
+  void SignOutEverywhere(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     Reply(res, 200, {{"revoked", store.RevokeAllTokens(account.id)}});
   }
 
   // The current password again, for what a stolen token alone must not do.
-  Store::Account Reauthenticated(const httplib::Request& req, const json& body) {
+  Store::Account Reauthenticated(const HttpRequest& req, const json& body) {
     const Store::Account account = Authenticated(req);
     LimitSignIns(req);
     const std::string password = TextField(body, "password", kMaxPassword);
@@ -236,28 +287,28 @@ struct ServicesServer::Impl {
     return account;
   }
 
-  void ChangePassword(const httplib::Request& req, httplib::Response& res) {
+  void ChangePassword(const HttpRequest& req, HttpResponse& res) {
     const json body = Body(req);
     const Store::Account account = Reauthenticated(req, body);
     const std::string password = TextField(body, "new_password", kMaxPassword);
     if (const auto problem = PasswordProblem(password, account.name)) Refuse(400, "weak_password", *problem);
     // Every other device signs in again; this one stays.
-    store.ChangePassword(account.id, HashPassword(password), Digest(req.get_header_value("Authorization").substr(7)));
+    store.ChangePassword(account.id, HashPassword(password), Digest(req.Header("Authorization").substr(7)));
     res.status = 204;
   }
 
-  void DeleteAccount(const httplib::Request& req, httplib::Response& res) {
+  void DeleteAccount(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Reauthenticated(req, Body(req));
     store.DeleteAccount(account.id);
     res.status = 204;
   }
 
-  void Me(const httplib::Request& req, httplib::Response& res) {
+  void Me(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     Reply(res, 200, {{"account", account.name}});
   }
 
-  void NewLinkCodeFor(const httplib::Request& req, httplib::Response& res) {
+  void NewLinkCodeFor(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     const std::string code = NewLinkCode();
     const int64_t now = Now();
@@ -266,7 +317,7 @@ struct ServicesServer::Impl {
     Reply(res, 201, {{"code", code}, {"expires_in", config.linkCodeSeconds}});
   }
 
-  void Link(const httplib::Request& req, httplib::Response& res) {
+  void Link(const HttpRequest& req, HttpResponse& res) {
     LimitSignIns(req);
     const json body = Body(req);
     const std::string code = NormalizeLinkCode(TextField(body, "code", 32));
@@ -281,17 +332,17 @@ struct ServicesServer::Impl {
     Reply(res, 200, {{"token", token}, {"account", name}});
   }
 
-  static void OnlySavedGame(const httplib::Request& req) {
+  static void OnlySavedGame(const HttpRequest& req) {
     if (req.matches[1] != kSavedGameName) Refuse(404, "no_such_saved_game", "the game keeps one saved game, Orbalune");
   }
 
-  void OpenSavedGame(const httplib::Request& req, httplib::Response& res) {
+  void OpenSavedGame(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     OnlySavedGame(req);
     Reply(res, 200, SavedGameJson(store.ReadSavedGame(account.id, kSavedGameName, false).value_or(Store::SavedGame{})));
   }
 
-  void ReadSavedGame(const httplib::Request& req, httplib::Response& res) {
+  void ReadSavedGame(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     OnlySavedGame(req);
     const Store::SavedGame game = store.ReadSavedGame(account.id, kSavedGameName, true).value_or(Store::SavedGame{});
@@ -300,7 +351,7 @@ struct ServicesServer::Impl {
     Reply(res, 200, body);
   }
 
-  void CommitSavedGame(const httplib::Request& req, httplib::Response& res) {
+  void CommitSavedGame(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     OnlySavedGame(req);
     const json body = Body(req);
@@ -323,7 +374,7 @@ struct ServicesServer::Impl {
     Reply(res, 200, reply);
   }
 
-  void SavedGameHistory(const httplib::Request& req, httplib::Response& res) {
+  void SavedGameHistory(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     OnlySavedGame(req);
     json list = json::array();
@@ -337,7 +388,7 @@ struct ServicesServer::Impl {
     Reply(res, 200, {{"history", list}});
   }
 
-  void RollBack(const httplib::Request& req, httplib::Response& res) {
+  void RollBack(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     OnlySavedGame(req);
     const int64_t id = WholeField(Body(req), "id", 1, INT64_MAX);
@@ -346,14 +397,14 @@ struct ServicesServer::Impl {
     Reply(res, 200, SavedGameJson(*game));
   }
 
-  static std::string BoardOf(const httplib::Request& req) {
+  static std::string BoardOf(const HttpRequest& req) {
     const std::string board = req.matches[1];
     if (!IsEntryId(board)) Refuse(400, "bad_input", "a leaderboard id is 1 to 64 letters, digits, '_', '-' or '.'");
     if (!FindBoard(board)) Refuse(404, "no_such_leaderboard", "the game has no such leaderboard");
     return board;
   }
 
-  void SubmitScore(const httplib::Request& req, httplib::Response& res) {
+  void SubmitScore(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     const std::string board = BoardOf(req);
     const int64_t score = WholeField(Body(req), "score", 0, kMaxScore);
@@ -367,12 +418,12 @@ struct ServicesServer::Impl {
     Reply(res, 200, {{"best", outcome.best}, {"rank", outcome.rank}});
   }
 
-  void Leaderboard(const httplib::Request& req, httplib::Response& res) {
+  void Leaderboard(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     const std::string board = BoardOf(req);
     int limit = 10;
-    if (req.has_param("top")) {
-      const std::string text = req.get_param_value("top");
+    if (const std::optional<std::string> top = req.Param("top")) {
+      const std::string& text = *top;
       if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
         Refuse(400, "bad_input", "top is a number from 1 to 100");
       limit = std::stoi(text);
@@ -386,7 +437,7 @@ struct ServicesServer::Impl {
     Reply(res, 200, {{"board", board}, {"entries", entries}, {"me", me}, {"count", store.Entries(board)}});
   }
 
-  void ReportProgress(const httplib::Request& req, httplib::Response& res) {
+  void ReportProgress(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     const std::string id = req.matches[1];
     if (!IsEntryId(id)) Refuse(400, "bad_input", "an achievement id is 1 to 64 letters, digits, '_', '-' or '.'");
@@ -400,7 +451,7 @@ struct ServicesServer::Impl {
     Reply(res, 200, {{"id", id}, {"percent", *kept}, {"unlocked", *kept >= 100}});
   }
 
-  void ListAchievements(const httplib::Request& req, httplib::Response& res) {
+  void ListAchievements(const HttpRequest& req, HttpResponse& res) {
     const Store::Account account = Authenticated(req);
     json list = json::array();
     for (const auto& [id, percent] : store.Achievements(account.id))
@@ -410,83 +461,193 @@ struct ServicesServer::Impl {
 
   // --- plumbing ---
 
-  using Member = void (Impl::*)(const httplib::Request&, httplib::Response&);
 
-  httplib::Server::Handler Wrap(Member member) {
-    return [this, member](const httplib::Request& req, httplib::Response& res) {
-      const auto start = std::chrono::steady_clock::now();
-      try {
-        if (!byAddress.Allow("addr:" + req.remote_addr)) Refuse(429, "rate_limited", "too many requests");
-        (this->*member)(req, res);
-      } catch (const Refusal& refusal) {
-        if (refusal.status == 429) res.set_header("Retry-After", "1");
-        if (refusal.status == 401) res.set_header("WWW-Authenticate", "Bearer");
-        Reply(res, refusal.status, {{"error", refusal.code}, {"message", refusal.message}});
-      } catch (const DatabaseUnavailable& e) {
-        Line("error", req, e.what());
-        res.set_header("Retry-After", "2");
-        Reply(res, 503, {{"error", "unavailable"}, {"message", "the server cannot do that now; try again soon"}});
-      } catch (const std::exception& e) {
-        Line("error", req, e.what());
-        Reply(res, 500, {{"error", "internal"}, {"message", "the server could not do that now"}});
-      }
-      Cors(req, res);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      char timing[32];
-      std::snprintf(timing, sizeof timing, "%d %.1fms", res.status, ms);
-      Line("request", req, timing);
+  static std::vector<Route> Routes() {
+    auto route = [](const char* method, const char* pattern, const char* label, Member member,
+                    Runs runs = Runs::OnDatabase) { return Route{method, std::regex(pattern), label, member, runs}; };
+    // Signing in and making an account hash a password: their own pool, so a flood of them cannot
+    // hold up the players' saves.
+    return {
+        route("POST", "/v1/accounts", "/v1/accounts", &Impl::CreateAccount, Runs::OnHashing),
+        route("POST", "/v1/sessions", "/v1/sessions", &Impl::SignIn, Runs::OnHashing),
+        route("DELETE", "/v1/sessions/current", "/v1/sessions/current", &Impl::SignOut),
+        route("DELETE", "/v1/sessions", "/v1/sessions", &Impl::SignOutEverywhere),
+        route("GET", "/v1/me", "/v1/me", &Impl::Me),
+        route("PUT", "/v1/account/password", "/v1/account/password", &Impl::ChangePassword, Runs::OnHashing),
+        route("DELETE", "/v1/account", "/v1/account", &Impl::DeleteAccount, Runs::OnHashing),
+        route("POST", "/v1/link-codes", "/v1/link-codes", &Impl::NewLinkCodeFor),
+        route("POST", "/v1/sessions/link", "/v1/sessions/link", &Impl::Link),
+        route("GET", "/v1/saves/([^/]+)", "/v1/saves/{name}", &Impl::OpenSavedGame),
+        route("PUT", "/v1/saves/([^/]+)", "/v1/saves/{name}", &Impl::CommitSavedGame),
+        route("GET", "/v1/saves/([^/]+)/data", "/v1/saves/{name}/data", &Impl::ReadSavedGame),
+        route("GET", "/v1/saves/([^/]+)/history", "/v1/saves/{name}/history", &Impl::SavedGameHistory),
+        route("POST", "/v1/saves/([^/]+)/rollback", "/v1/saves/{name}/rollback", &Impl::RollBack),
+        route("POST", "/v1/leaderboards/([^/]+)/scores", "/v1/leaderboards/{id}/scores", &Impl::SubmitScore),
+        route("GET", "/v1/leaderboards/([^/]+)", "/v1/leaderboards/{id}", &Impl::Leaderboard),
+        route("POST", "/v1/achievements/([^/]+)", "/v1/achievements/{id}", &Impl::ReportProgress),
+        route("GET", "/v1/achievements", "/v1/achievements", &Impl::ListAchievements),
+        route("GET", "/v1/health", "/v1/health", &Impl::Healthy, Runs::Inline),
+        route("GET", "/healthz", "/healthz", &Impl::Healthy, Runs::Inline),
+        route("GET", "/readyz", "/readyz", &Impl::Ready),
+        route("GET", "/metrics", "/metrics", &Impl::MetricsText, Runs::Inline),
     };
   }
 
-  // One line of the log. Never the body, the query or the headers: they carry passwords and tokens.
-  void Line(const char* kind, const httplib::Request& req, const std::string& what) {
-    std::lock_guard lock(logMutex);
-    log << kind << " " << req.remote_addr << " " << req.method << " " << req.path << " " << what << "\n";
-    log.flush();
+  void Healthy(const HttpRequest&, HttpResponse& res) { Reply(res, 200, {{"ok", true}}); }
+
+  void Ready(const HttpRequest&, HttpResponse& res) {
+    try {
+      store.Ping();
+      Reply(res, 200, {{"ready", true}});
+    } catch (const std::exception& e) {
+      Reply(res, 503, {{"ready", false}, {"error", "database_unreachable"}});
+      res.detail = e.what();
+    }
   }
 
-  void Routes() {
-    httplib::Server& s = *http;
-    s.Post("/v1/accounts", Wrap(&Impl::CreateAccount));
-    s.Post("/v1/sessions", Wrap(&Impl::SignIn));
-    s.Delete("/v1/sessions/current", Wrap(&Impl::SignOut));
-    s.Delete("/v1/sessions", Wrap(&Impl::SignOutEverywhere));
-    s.Get("/v1/me", Wrap(&Impl::Me));
-    s.Put("/v1/account/password", Wrap(&Impl::ChangePassword));
-    s.Delete("/v1/account", Wrap(&Impl::DeleteAccount));
-    s.Post("/v1/link-codes", Wrap(&Impl::NewLinkCodeFor));
-    s.Post("/v1/sessions/link", Wrap(&Impl::Link));
-    s.Get(R"(/v1/saves/([^/]+))", Wrap(&Impl::OpenSavedGame));
-    s.Put(R"(/v1/saves/([^/]+))", Wrap(&Impl::CommitSavedGame));
-    s.Get(R"(/v1/saves/([^/]+)/data)", Wrap(&Impl::ReadSavedGame));
-    s.Get(R"(/v1/saves/([^/]+)/history)", Wrap(&Impl::SavedGameHistory));
-    s.Post(R"(/v1/saves/([^/]+)/rollback)", Wrap(&Impl::RollBack));
-    s.Post(R"(/v1/leaderboards/([^/]+)/scores)", Wrap(&Impl::SubmitScore));
-    s.Get(R"(/v1/leaderboards/([^/]+))", Wrap(&Impl::Leaderboard));
-    s.Post(R"(/v1/achievements/([^/]+))", Wrap(&Impl::ReportProgress));
-    s.Get("/v1/achievements", Wrap(&Impl::ListAchievements));
-    s.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) { Reply(res, 200, {{"ok", true}}); });
-    // A browser asks before a request with a token or a JSON body.
-    s.Options(R"(/v1/.*)", [this](const httplib::Request& req, httplib::Response& res) {
-      res.status = 204;
-      Cors(req, res);
-      if (res.has_header("Access-Control-Allow-Origin")) {
-        res.set_header("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
-        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
-        res.set_header("Access-Control-Max-Age", "600");
+  void MetricsText(const HttpRequest&, HttpResponse& res) {
+    std::string text = metrics.Render();
+    const HttpCoreStats& stats = core.Stats();
+    auto count = [](const std::atomic<int64_t>& value) { return static_cast<double>(value.load()); };
+    Metrics::Sample(text, "orbalune_http_open_connections", "", count(stats.open), "Connections open now.");
+    Metrics::Sample(text, "orbalune_http_connection_limit", "", core.Limits().maxConnections,
+                    "Connections allowed open at once.");
+    Metrics::Sample(text, "orbalune_http_connections_accepted_total", "", count(stats.accepted),
+                    "Connections accepted.", "counter");
+    const char* refused = "Connections closed at once for a limit.";
+    Metrics::Sample(text, "orbalune_http_connections_refused_total", "limit=\"total\"", count(stats.refusedTotalLimit),
+                    refused, "counter");
+    Metrics::Sample(text, "orbalune_http_connections_refused_total", "limit=\"address\"",
+                    count(stats.refusedAddressLimit));
+    const char* dropped = "Connections closed for a deadline or a failed handshake.";
+    Metrics::Sample(text, "orbalune_http_connections_dropped_total", "reason=\"header_deadline\"",
+                    count(stats.headerDeadlineDrops), dropped, "counter");
+    Metrics::Sample(text, "orbalune_http_connections_dropped_total", "reason=\"idle\"", count(stats.idleCloses));
+    Metrics::Sample(text, "orbalune_http_connections_dropped_total", "reason=\"tls_handshake\"",
+                    count(stats.tlsHandshakeFailures));
+    bool first = true;
+    for (const WorkerPool* pool : {&database, &hashing}) {
+      const std::string label = "pool=\"" + pool->Name() + "\"";
+      Metrics::Sample(text, "orbalune_pool_queued", label, static_cast<double>(pool->Queued()),
+                      first ? "Requests waiting for a worker of the pool." : nullptr);
+      Metrics::Sample(text, "orbalune_pool_busy", label, pool->Busy(), first ? "Workers of the pool at work." : nullptr);
+      Metrics::Sample(text, "orbalune_pool_queue_limit", label, static_cast<double>(pool->QueueLimit()),
+                      first ? "Requests the pool's queue holds before it answers 503." : nullptr);
+      first = false;
+    }
+    res.status = 200;
+    res.body = std::move(text);
+    res.contentType = "text/plain; version=0.0.4";
+  }
+
+  // Where a request goes: a route, the browser's preflight, or nowhere.
+  void Handle(HttpRequest req, HttpCore::Reply reply) {
+    HttpResponse res;
+    if (!KnownHost(req)) {
+      Reply(res, 421, {{"error", "wrong_host"}, {"message", "this server does not serve that name"}});
+      res.route = "(wrong host)";
+      res.error = "wrong_host";
+      return reply(std::move(res));
+    }
+    if (req.method == "OPTIONS" && req.path.rfind("/v1/", 0) == 0) {
+      Preflight(req, res);
+      return reply(std::move(res));
+    }
+    for (const Route& route : routes) {
+      std::smatch found;
+      if (req.method != route.method || !std::regex_match(req.path, found, route.pattern)) continue;
+      req.matches.assign(found.begin(), found.end());
+      if (route.runs == Runs::Inline) {
+        Serve(route, req, res);
+        return reply(std::move(res));
       }
-    });
-    s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
-      // Requests no route took (unknown paths, bodies over the limit); a handler's refusal has its body.
-      if (!res.body.empty()) return;
-      if (res.status == 413)
-        Reply(res, 413, {{"error", "too_large"}, {"message", "the request is too large"}});
-      else if (res.status == 404)
-        Reply(res, 404, {{"error", "not_found"}, {"message", "no such endpoint"}});
-      else
-        Reply(res, res.status, {{"error", "bad_request"}, {"message", "the request was refused"}});
-      Cors(req, res);
-    });
+      WorkerPool& pool = route.runs == Runs::OnHashing ? hashing : database;
+      auto job = std::make_shared<std::pair<HttpRequest, HttpCore::Reply>>(std::move(req), std::move(reply));
+      if (pool.TrySubmit([this, &route, job] {
+            HttpResponse answer;
+            Serve(route, job->first, answer);
+            job->second(std::move(answer));
+          }))
+        return;
+      Reply(res, 503, {{"error", "busy"}, {"message", "the server is busy; try again in a moment"}});
+      res.SetHeader("Retry-After", "1");
+      res.route = route.label;
+      res.error = "busy";
+      Cors(job->first, res);
+      return job->second(std::move(res));
+    }
+    Reply(res, 404, {{"error", "not_found"}, {"message", "no such endpoint"}});
+    res.route = "(no route)";
+    res.error = "not_found";
+    Cors(req, res);
+    reply(std::move(res));
+  }
+
+  // Runs a route's handler: its refusals become their answers, anything else a 500 with no detail
+  // in the answer.
+  void Serve(const Route& route, const HttpRequest& req, HttpResponse& res) {
+    res.route = route.label;
+    try {
+      if (!byAddress.Allow("addr:" + req.remoteAddress)) Refuse(429, "rate_limited", "too many requests");
+      (this->*route.member)(req, res);
+    } catch (const Refusal& refusal) {
+      res.headers.clear();
+      if (refusal.status == 429) res.SetHeader("Retry-After", "1");
+      if (refusal.status == 401) res.SetHeader("WWW-Authenticate", "Bearer");
+      Reply(res, refusal.status, {{"error", refusal.code}, {"message", refusal.message}});
+      res.error = refusal.code;
+    } catch (const DatabaseUnavailable& e) {
+      res.headers.clear();
+      res.SetHeader("Retry-After", "2");
+      Reply(res, 503, {{"error", "unavailable"}, {"message", "the server cannot do that now; try again soon"}});
+      res.error = "unavailable";
+      res.detail = e.what();
+    } catch (const std::exception& e) {
+      res.headers.clear();
+      Reply(res, 500, {{"error", "internal"}, {"message", "the server could not do that now"}});
+      res.error = "internal";
+      res.detail = e.what();
+    }
+    Cors(req, res);
+  }
+
+  // A browser asks before a request with a token or a JSON body.
+  void Preflight(const HttpRequest& req, HttpResponse& res) {
+    res.status = 204;
+    res.route = "(preflight)";
+    Cors(req, res);
+    if (res.HasHeader("Access-Control-Allow-Origin")) {
+      res.SetHeader("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE");
+      res.SetHeader("Access-Control-Allow-Headers", "Authorization, Content-Type");
+      res.SetHeader("Access-Control-Max-Age", "600");
+    }
+  }
+
+  // With names configured, the Host header must be one of them (any port), or an address of this
+  // machine's loopback.
+  bool KnownHost(const HttpRequest& req) const {
+    if (config.serverNames.empty()) return true;
+    const std::string host = HostName(req.Header("Host"));
+    if (IsLoopbackHost(host)) return true;
+    for (const std::string& name : config.serverNames)
+      if (SameText(name, host)) return true;
+    return false;
+  }
+
+  // The request's one log line (JSON) and its count in the metrics. Never the body, the query or
+  // the headers: they carry passwords and tokens.
+  void Answered(const HttpRequest& req, const HttpResponse& res, double ms) {
+    const std::string route = res.route.empty() ? "(no route)" : res.route;
+    metrics.Observe(route, res.status, ms / 1000);
+    nlohmann::ordered_json line = {{"time", Now()},     {"addr", req.remoteAddress}, {"method", req.method},
+                 {"path", req.path},  {"route", route},            {"status", res.status},
+                 {"ms", std::round(ms * 10) / 10}};
+    if (!res.error.empty()) line["error"] = res.error;
+    if (!res.detail.empty()) line["detail"] = res.detail;
+    const std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::lock_guard lock(logMutex);
+    log << text << "\n";
+    log.flush();
   }
 };
 
@@ -500,39 +661,19 @@ ServicesServer::~ServicesServer() {
 int ServicesServer::Bind() {
   ServerConfig& c = impl_->config;
   if (c.tlsCert.has_value() != c.tlsKey.has_value()) throw std::runtime_error("--tls-cert and --tls-key go together");
-  if (c.tlsCert) {
-    auto tls = std::make_unique<httplib::SSLServer>(c.tlsCert->c_str(), c.tlsKey->c_str());
-    if (!tls->is_valid()) throw std::runtime_error("cannot use the certificate " + *c.tlsCert + " with its key");
-    impl_->http = std::move(tls);
-  } else {
-    if (!IsLoopbackHost(c.host))
-      throw std::runtime_error("plain HTTP only on the loopback address: give --tls-cert and --tls-key to listen on " +
-                               c.host);
-    impl_->http = std::make_unique<httplib::Server>();
-  }
-  httplib::Server& s = *impl_->http;
-  const int threads = c.threads;
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  s.set_payload_max_length(kMaxBodyBytes);
-  s.set_read_timeout(10, 0);
-  s.set_write_timeout(10, 0);
-  s.set_keep_alive_timeout(5);
-  // Small answers go out at once, not held back for a delayed acknowledgement.
-  s.set_tcp_nodelay(true);
-  s.set_keep_alive_max_count(100000);
-  impl_->Routes();
-  const int port = c.port == 0 ? s.bind_to_any_port(c.host) : (s.bind_to_port(c.host, c.port) ? c.port : -1);
-  if (port < 0) throw std::runtime_error("cannot listen on " + c.host + ":" + std::to_string(c.port));
-  c.port = port;
-  return port;
+  if (!c.tlsCert && !IsLoopbackHost(c.host))
+    throw std::runtime_error("plain HTTP only on the loopback address: give --tls-cert and --tls-key to listen on " +
+                             c.host);
+  c.port = impl_->core.Bind(c.host, c.port, c.tlsCert, c.tlsKey);
+  return c.port;
 }
 
-void ServicesServer::Run() {
-  if (impl_->http) impl_->http->listen_after_bind();
+void ServicesServer::Run(const std::vector<int>& stopSignals) {
+  impl_->core.Run(stopSignals);
 }
 
 void ServicesServer::Stop() {
-  if (impl_ && impl_->http) impl_->http->stop();
+  if (impl_) impl_->core.Stop();
 }
 
 }  // namespace server

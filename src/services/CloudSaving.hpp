@@ -1,15 +1,18 @@
 #pragma once
-// The cloud save: pauses the game behind the loading panel, writes or reads the saved game "Orbalune"
-// through the game services, and resumes (or quits, on the way out) when they answer.
+// The cloud save: holds the game behind the loading panel (core/Holds.hpp), writes or reads the saved
+// game "Orbalune" through the game services, and lets go (or leaves, on the way out) when they answer.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Holds.hpp"
 #include "platform/Component.hpp"
 #include "platform/GameServices.hpp"
 #include "platform/Ref.hpp"
+#include "platform/Texts.hpp"
 #include "services/AliveGuard.hpp"
 #include "services/SaveEntry.hpp"
 
@@ -24,6 +27,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   static constexpr std::string_view kDescriptionPrefix = "Saved game at ";
 
   eng::Ref<GMMove> GM;
+  // The run controller, whose holds (core::RunHolds) an operation takes; none: nothing is held.
+  eng::Ref<eng::Component> Holder;
   eng::Ref<PlayerMove> Player;
   eng::Ref<eng::GameObject> UI_CloudLoad;  // the confirmation before a load
   eng::Ref<eng::GameObject> Loading;       // shown while a cloud operation runs
@@ -31,6 +36,8 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   bool AfterQuit = false;                  // quit when the current save ends (set by GMMove.ExitYes)
   SaveEntry SaveFile;                      // the record last built for saving
   SaveEntry LoadFile;                      // the record last read
+  // Told what each save or load came to, in the player's words (the interface shows it a moment).
+  std::function<void(eng::LocalText)> OnResult;
 
   bool Invoke(std::string_view method) override;
 
@@ -57,10 +64,13 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   void OnSavedGameOpenedToRead(eng::RequestStatus status, eng::SavedGame game);
   void LoadGameData(const eng::SavedGame& game);
   void OnSavedGameDataRead(eng::RequestStatus status, std::vector<uint8_t> data);
-  // Ends the pause of the operation in progress, if one still is; a save may then quit.
+  // Ends the hold of the operation in progress, if one still is; a save on the way out then leaves.
   void EndOperation(bool quitIfAsked);
   void StartOperation();
+  core::RunHolds* Holds() const;
   eng::GameServices& Client() const;
+  void Report(bool save, eng::RequestStatus status);
+  bool lastLoadRefused_ = false;  // the last bytes read were refused by the strict reader
 
   AliveGuard guard_;
 };

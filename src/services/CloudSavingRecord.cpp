@@ -79,11 +79,13 @@ std::vector<uint8_t> CloudSaving::SaveToByte() {
 }
 
 void CloudSaving::LoadFromByte(const std::vector<uint8_t>& bytes) {
+  lastLoadRefused_ = false;
   if (bytes.empty()) return;
   std::vector<std::string> adjusted;
   SaveEntryDecoded decoded = DecodeSaveEntry(bytes, &adjusted);
   if (const auto* refused = std::get_if<SaveEntryRefused>(&decoded)) {
     std::fprintf(stderr, "orbalune: the cloud save was not loaded, nothing changed: %s\n", refused->reason.c_str());
+    lastLoadRefused_ = true;
     return;
   }
   if (!adjusted.empty()) {

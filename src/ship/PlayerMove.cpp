@@ -64,7 +64,7 @@ void PlayerMove::OnFixedStep() {
       static_cast<double>(game.wallet.KillStones));
   if (UI_Shop && UI_Shop->activeInHierarchy()) ShowPurchasable();
 
-  if (GM && GM->GameStart) {
+  if (GM && GM->GameStart()) {
     SetTargetArea();
     if (core::CountDown(CoolCur, CoolMax, dt)) {
       BasicShot();

@@ -74,7 +74,7 @@ void Arm(const AddonSlot& addon, double basicPower, float super) {
 void PlayerMove::AddonSet() {
   eng::GameObject* gmObject = scene().FindWithTag(core::kTagGM);
   const GMMove* gm = gmObject ? gmObject->GetComponent<GMMove>() : nullptr;
-  if (gm == nullptr || !gm->GameStart || State().levels.AddonLev.size() < kAddons) return;
+  if (gm == nullptr || !gm->GameStart() || State().levels.AddonLev.size() < kAddons) return;
 
   const StepContext ctx{gmObject->GetComponent<BulletPooling>(), Ship ? Ship->transform().localRotation : 0,
                         scene().DeltaTime()};

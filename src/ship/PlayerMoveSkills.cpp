@@ -58,7 +58,7 @@ void PlayerMove::BigBangSet() {
 }
 
 void PlayerMove::BigBangAct() {
-  if (!GM || !GM->GameStart || State().run.BigBang_CoolCur > 0) return;
+  if (!GM || !GM->GameStart() || State().run.BigBang_CoolCur > 0) return;
   State().run.BigBang_CoolCur = BigBang_CoolMax;
   Restart(BigBang_Ani, "BigBang_Act");
   if (BigBang_Sound) BigBang_Sound->Play();
@@ -92,7 +92,7 @@ void PlayerMove::BarrierSet() {
 }
 
 void PlayerMove::BarrierAct() {
-  if (!GM || !GM->GameStart || State().run.Barrier_CoolCur > 0) return;
+  if (!GM || !GM->GameStart() || State().run.Barrier_CoolCur > 0) return;
   State().run.Barrier_CoolCur = Barrier_CoolMax;
   Barrier_Power = Addon(ship::addon::P).Power;
   ship::SetShown(Barrier_Obj, true);

@@ -19,7 +19,7 @@ MobMove* MeteorOf(eng::Collider& other) {
 
 bool Live(const eng::Ref<GMMove>& gm) {
   const GMMove* controller = gm.Get();
-  return controller != nullptr && controller->GameStart;
+  return controller != nullptr && controller->GameStart();
 }
 
 bool IsTracked(const Tracked& tracked, const eng::GameObject& object) {

@@ -44,7 +44,7 @@ void BulletMove::BulletSetting() {
 }
 
 void BulletMove::OnFixedStep() {
-  if (!GM || !GM->GameStart) {
+  if (!GM || !GM->GameStart()) {
     meteors::SetVelocity(body_.Get(), {});
     return;
   }
@@ -92,7 +92,7 @@ void BulletMove::FindTarget() {
 }
 
 void BulletMove::OnTriggerEnter(eng::Collider& other) {
-  if (!GM || !GM->GameStart || LifeTime <= 0) return;
+  if (!GM || !GM->GameStart() || LifeTime <= 0) return;
   eng::GameObject& hit = other.gameObject();
   if (hit.tag() != core::kTagMob) return;
   MobMove* mob = hit.GetComponent<MobMove>();

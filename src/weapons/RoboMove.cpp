@@ -23,7 +23,7 @@ void RoboMove::OnFrame() {
   eng::Body* body = gameObject().GetComponent<eng::Body>();
   eng::GameObject* gmObject = scene().FindWithTag(core::kTagGM);
   const GMMove* gm = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr;
-  if (gm == nullptr || !gm->GameStart) {
+  if (gm == nullptr || !gm->GameStart()) {
     if (body != nullptr) body->velocity = {};
     return;
   }

@@ -103,7 +103,7 @@ TEST(HeadlessRun, PressesOnlyWhatAPlayerCouldPress) {
             "2.1 press GMMove.MoveUp\n");
   s.Run(1.5);
   EXPECT_EQ(s.run().State().run.MoveCode, 0);
-  EXPECT_TRUE(s.run().GameStart);
+  EXPECT_TRUE(s.run().GameStart());
   s.Run(3);
   EXPECT_EQ(s.run().State().run.MoveCode, 1);
 }
@@ -124,7 +124,7 @@ TEST(HeadlessRun, TypingGoesToTheShownField) {
   EXPECT_NE(s.Log().find("play.txt:3: type: no text field is shown"), std::string::npos) << s.Log();
   EXPECT_EQ(s.Named("Txt_Warp").GetComponent<eng::UiTextField>()->text, "12.5");
   EXPECT_TRUE(s.Named("Txt_Warn").activeSelf());  // beyond the warp's range of 0 light-years
-  EXPECT_FALSE(s.run().GameStart);
+  EXPECT_FALSE(s.run().GameStart());
 }
 
 TEST(HeadlessRun, ScriptLinesThatCannotWorkAreFoundBeforeTheRun) {

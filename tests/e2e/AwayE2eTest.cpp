@@ -66,6 +66,26 @@ TEST_P(AwayExact, AwayEndsInTheStateOfALiveIdleRun) {
   EXPECT_TRUE(caught["GameStart"].Bool());
 }
 
+// Three hours parked at the Moon with a few levels: the hits there cost more than the kills pay. The
+// welcome-back card says what came in, then what was lost and why, then the rocks and where to break them.
+TEST(AwayE2e, TheWelcomeBackCardExplainsALoss) {
+  e2e::PlayerDir player;
+  player.SetPrefs({{"NewPlayer", "int", "1"}, {"BasicLevel", "int", "40"}, {"AddonLev0", "int", "20"},
+                   {"LightYear", "float", "40"}, {"SMoney", "text", "200000"}, {"Stone", "int", "3"}});
+  const e2e::Json end = player.Play("idle_title.txt", kFrames, 1, {"--away", "3h"});
+  ASSERT_TRUE(end.Has("away")) << player.lastRun().err;
+  const std::string card = end["labels"]["Txt_WelcomeGains"].Text();
+  const size_t earned = card.find("번 돈 +"), lost = card.find("잃은 돈 -"),
+               why = card.find("40.0광년에서 운석 "), rocks = card.find("기다리는 암석 "),
+               where = card.find("‘메뉴’의 ‘암석’ 탭에서 깨세요");
+  EXPECT_LT(earned, lost) << card;
+  EXPECT_LT(lost, why) << card;
+  EXPECT_LT(why, rocks) << card;
+  EXPECT_LT(rocks, where) << card;
+  EXPECT_NE(where, std::string::npos) << card;
+  EXPECT_LT(end["away"]["money"].Number(), 0) << "the stay lost money";
+}
+
 // Without --away a headless run credits nothing, whatever the store says.
 TEST(AwayE2e, HeadlessRunsCreditNothingUnlessAsked) {
   e2e::PlayerDir player;

@@ -36,7 +36,7 @@ TEST(RealWindow, OpensTakesClicksOnTheTitleAndTheComicAndShowsTheLiveRun) {
   const auto summary = dir.path() / "summary.json", shot = dir.path() / "live.png";
   e2e::Background game({ORBALUNE_BINARY, "--seconds", "8", "--data-dir", (dir.path() / "data").string(),
                         "--summary", summary.string(), "--screenshot", shot.string()},
-                       {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy",
+                       {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "LC_ALL=ko_KR.UTF-8",
                         "XDG_CONFIG_HOME=" + (dir.path() / "config").string()},
                        dir.path() / "game.log");
   const std::optional<std::string> found = XDo(server.display, {"search", "--sync", "--name", "^Orbalune$"});
@@ -87,7 +87,7 @@ TEST(RealWindow, FullscreenCoversTheDisplayAndAResizeLetterboxesTheCanvas) {
   const auto shot = dir.path() / "resized.png";
   e2e::Background game({ORBALUNE_BINARY, "--seconds", "6", "--data-dir", (dir.path() / "data").string(),
                         "--screenshot", shot.string()},
-                       {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy",
+                       {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy", "LC_ALL=ko_KR.UTF-8",
                         "XDG_CONFIG_HOME=" + (dir.path() / "config").string()},
                        dir.path() / "game.log");
   const std::optional<std::string> found = XDo(server.display, {"search", "--sync", "--name", "^Orbalune$"});

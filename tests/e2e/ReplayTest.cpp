@@ -138,7 +138,8 @@ TEST(Determinism, AWindowSessionReplaysToItsState) {
   const auto recording = dir.path() / "window.rec";
   auto r = RunGame({"--seconds", "2", "--autostart", "--data-dir", data, "--record", recording.string(), "--summary",
                     (dir.path() / "window.json").string()},
-                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+                   // A system set to Korean: a first start elsewhere asks the language, which a replay does not.
+                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "LC_ALL=ko_KR.UTF-8"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string hash = StateHashOf(e2e::ReadFile(dir.path() / "window.json"));
   auto replay = RunGame({"--replay", recording.string()});

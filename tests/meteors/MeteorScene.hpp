@@ -310,7 +310,7 @@ class MeteorScene {
     gmObject = &scene->CreateObject("GM", std::string(core::kTagGM));
     eng::GameObject& pool = scene->CreateObject("Pool");
     gm = &gmObject->AddComponent<QuietGM>();
-    gm->GameStart = true;
+    gm->Change(GMMove::ScreenChange::RunStarted);
     gm->Player = &playerObject;
     gm->UI_QuestAf = &ui;
     gm->Txt_QuestEnd = questEnd;

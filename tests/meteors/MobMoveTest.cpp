@@ -258,7 +258,7 @@ TEST(MobMove, WhileTheRunIsPausedNothingMovesRunsDownDiesOrTouches) {
   MobMove& dead = Shot(m.MakeMob());
   MobMove& touching = m.MakeMob();
   m.Place(touching, {0.5f, 0, 0});
-  m.gm->GameStart = false;
+  m.gm->Change(GMMove::ScreenChange::MenuOpened);
   m.Step(3);
   EXPECT_TRUE(dead.Using);
   EXPECT_EQ(dead.LifeTime, 30);
@@ -266,7 +266,7 @@ TEST(MobMove, WhileTheRunIsPausedNothingMovesRunsDownDiesOrTouches) {
   EXPECT_GT(touching.HPPoint, 0);
   EXPECT_EQ(m.player->State().wallet.Money, 5000);
 
-  m.gm->GameStart = true;
+  m.gm->Change(GMMove::ScreenChange::RunStarted);
   m.Step();
   EXPECT_FALSE(dead.Using) << "dies at the first live step";
   EXPECT_TRUE(touching.Killed);

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StarMove, AStarHandedOutWhilePausedWaitsWhereItWasPlacedThenSetsOffAtTheCentre) {
   MeteorScene m;
-  m.gm->GameStart = false;
+  m.gm->Change(GMMove::ScreenChange::MenuOpened);
   m.stars->MakeStar(0, 0);
   StarMove& star = m.Star(0);
   const core::Vec3 placed = star.gameObject().transform().Position();
@@ -73,7 +73,7 @@ TEST(StarMove, AStarHandedOutWhilePausedWaitsWhereItWasPlacedThenSetsOffAtTheCen
   EXPECT_EQ(star.gameObject().transform().Position(), placed);
   EXPECT_EQ(star.LifeTime, 30);
 
-  m.gm->GameStart = true;
+  m.gm->Change(GMMove::ScreenChange::RunStarted);
   m.Step();
   const core::Vec3 v = m.BodyOf(star).velocity;
   EXPECT_NEAR(v.Magnitude(), star.Speed, 1e-4);

@@ -33,7 +33,7 @@ TEST(TextMove, FadesByAlphaOverOneSecondKeepingItsColourThenGoesBack) {
 
 TEST(TextMove, FadesOnWhileTheRunIsPausedButNotAtTimeScaleZero) {
   MeteorScene m;
-  m.gm->GameStart = false;
+  m.gm->Change(GMMove::ScreenChange::MenuOpened);
   m.texts->MakeText(core::kTextRed, "-1,500원", {});
   eng::WorldText& text = *m.Texts()[0];
   m.Step(10);

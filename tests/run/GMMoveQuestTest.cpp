@@ -35,7 +35,7 @@ TEST_F(Quests, TheMarsWindowIncludesBothEnds) {
     StopAt(c.lightYear);
     EXPECT_EQ(gm->State().run.QuestArea, c.area) << c.lightYear;
     EXPECT_EQ(Offered(), c.area == 1) << c.lightYear;
-    EXPECT_EQ(gm->GameStart, c.area != 1) << c.lightYear;
+    EXPECT_EQ(gm->GameStart(), c.area != 1) << c.lightYear;
     EXPECT_EQ(ButtonsLocked(), c.area == 1) << c.lightYear;
     if (Offered()) {
       EXPECT_EQ(gm->Txt_QuestInf->text, kMarsOffer);
@@ -63,7 +63,7 @@ TEST_F(Quests, ACoolingQuestShowsItsTimerAndFillAndOffersNothing) {
   gm->State().run.QuestCoolCur[0] = 45;
   StopAt(70);
   EXPECT_FALSE(Offered());
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
   EXPECT_TRUE(TimerShown());
   EXPECT_EQ(gm->Txt_QuestTime->text, "045");
   EXPECT_EQ(gm->But_MovSp->fillAmount, (kQuestCoolMax - 45) / kQuestCoolMax);
@@ -90,7 +90,7 @@ TEST_F(Quests, ADeclinedQuestIsOfferedAgainAtOnce) {
   ASSERT_TRUE(Offered());
   gm->QuestNo();
   EXPECT_FALSE(Offered());
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
   EXPECT_TRUE(ButtonsInteractable());
   EXPECT_EQ(gm->State().run.QuestCoolCur[0], 0);
   ASSERT_TRUE(moveStop->Click());
@@ -101,7 +101,7 @@ TEST_F(Quests, AFightStartsTheCooldownSendsOneGiantMeteorAndKeepsTheButtonsOff) 
   StopAt(70);
   gm->DoMarse();
   EXPECT_EQ(gm->State().run.QuestCoolCur[0], kQuestCoolMax);
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
   EXPECT_FALSE(Offered());
   ASSERT_NE(QuestBoss(), nullptr);
   EXPECT_TRUE(QuestBoss()->King);
@@ -149,7 +149,7 @@ TEST_F(Quests, SuccessShowsTheAreasRewardAndPaysIt) {
   gm->DoMarse();
   gm->ClearUranu();
   EXPECT_TRUE(ResultShown());
-  EXPECT_FALSE(gm->GameStart);
+  EXPECT_FALSE(gm->GameStart());
   EXPECT_TRUE(ButtonsLocked());
   EXPECT_EQ(gm->Txt_QuestEnd->text, "★ 퀘스트 성공 ★");
   EXPECT_EQ(gm->Txt_QuestGet->text, "- 자금 : 1555,000,000원\n- 암석 : 120개");
@@ -158,7 +158,7 @@ TEST_F(Quests, SuccessShowsTheAreasRewardAndPaysIt) {
 
   gm->QuestEnd();
   EXPECT_FALSE(ResultShown());
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
   EXPECT_TRUE(ButtonsInteractable());
 }
 
@@ -204,10 +204,10 @@ TEST_F(Quests, AFightThatLosesItsGiantMeteorEndsAsLost) {
     Steps(3);
     EXPECT_TRUE(ResultShown()) << c.how;
     EXPECT_EQ(gm->Txt_QuestEnd->text, "★ 퀘스트 실패 ★") << c.how;
-    EXPECT_FALSE(gm->GameStart) << c.how;
+    EXPECT_FALSE(gm->GameStart()) << c.how;
     gm->QuestEnd();
     EXPECT_TRUE(ButtonsInteractable()) << c.how;
-    EXPECT_TRUE(gm->GameStart) << c.how;
+    EXPECT_TRUE(gm->GameStart()) << c.how;
     Steps(10);
     EXPECT_FALSE(ResultShown()) << c.how << ": one result only";
   }

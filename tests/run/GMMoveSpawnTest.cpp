@@ -152,10 +152,10 @@ TEST_F(Spawns, StarWarningThenAShowerThreeLiveSecondsLater) {
   EXPECT_EQ(gm->StarAni->CurrentState(), "Warn_Warn");
 
   Steps(100);
-  gm->GameStart = false;  // a pause in between: the shower waits
+  gm->Change(GMMove::ScreenChange::MenuOpened);  // a pause in between: the shower waits
   Steps(500);
   EXPECT_EQ(ActiveStars(), 0);
-  gm->GameStart = true;
+  gm->Change(GMMove::ScreenChange::RunStarted);
   int steps = 0;
   while (ActiveStars() == 0 && steps < 100) {
     Steps(1);

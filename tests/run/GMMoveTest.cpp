@@ -24,7 +24,7 @@ TEST_F(RunController, StartUpKeepsTheScreenAwakeAndSpinsFourPlanets) {
   }
   EXPECT_EQ(gm->Satur->GetComponent<eng::Body>()->angularVelocity, 0);
   EXPECT_EQ(gm->Uranu->GetComponent<eng::Body>()->angularVelocity, 0);
-  EXPECT_FALSE(gm->GameStart);
+  EXPECT_FALSE(gm->GameStart());
 }
 
 TEST_F(RunController, StartUpSignsThePlayerIn) {
@@ -218,10 +218,10 @@ TEST_F(RunController, TitleScreenOfANewPlayerLeadsToTheComic) {
   EXPECT_EQ(prefs.Get("NewPlayer"), eng::PrefStore::Value{int32_t{1}}) << "written at once";
   EXPECT_FALSE(gm->MainImage->activeSelf());
   EXPECT_TRUE(gm->Cartoon->activeSelf());
-  EXPECT_FALSE(gm->GameStart);
+  EXPECT_FALSE(gm->GameStart());
   gm->CartoonStart();
   EXPECT_FALSE(gm->Cartoon->activeSelf());
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
 }
 
 TEST_F(RunController, TitleScreenOfAReturningPlayerStartsTheRun) {
@@ -230,7 +230,7 @@ TEST_F(RunController, TitleScreenOfAReturningPlayerStartsTheRun) {
   gm->MainStart();
   EXPECT_FALSE(gm->MainImage->activeSelf());
   EXPECT_FALSE(gm->Cartoon->activeSelf());
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
 }
 
 TEST_F(RunController, BackKeyPausesBehindTheExitDialogAndNoResumes) {
@@ -294,7 +294,7 @@ TEST_F(RunController, WarpEarthIsRefusedWhileNotLiveOrCharging) {
   Start();
   for (const Case c : {Case{false, 0}, Case{true, 0.5f}}) {
     gm->State().run.LightYear = 100;
-    gm->GameStart = c.live;
+    gm->Change(c.live ? GMMove::ScreenChange::RunStarted : GMMove::ScreenChange::MenuOpened);
     gm->State().run.EarthCoolCur = c.charging;
     gm->State().run.MoveCode = 3;
     gm->WarpEarth();

@@ -139,6 +139,7 @@ RunScene::RunScene(int kingCapacity) {
   eng::GameObject& cloudObject = s.CreateObject("Cloud");
   cloud = &cloudObject.AddComponent<CloudSaving>();
   cloud->GM = gm;
+  cloud->Holder = gm;
   cloud->Player = ship;
   gm->Cloud = cloud;
   signIn = &s.CreateObject("GPGS").AddComponent<GPGSMng>();
@@ -200,7 +201,7 @@ void RunScene::Steps(int count) {
 }
 
 void RunScene::LiveAt(float lightYear) {
-  gm->GameStart = true;
+  gm->Change(GMMove::ScreenChange::RunStarted);
   gm->State().run.LightYear = lightYear;
   gm->CoolCur = gm->BossCur = gm->UFOCur = gm->PirateCur = gm->State().run.StarCur = kNever;
 }

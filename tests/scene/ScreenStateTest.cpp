@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,7 @@ TEST(ScreenState, FollowsThePlayerThroughEveryScreen) {
     }
     game.Run(1.0 / 60);
     EXPECT_EQ(run.ScreenUp(), step.up) << step.input;
-    EXPECT_EQ(run.GameStart, step.live) << step.input;
+    EXPECT_EQ(run.GameStart(), step.live) << step.input;
     EXPECT_EQ(game.scene->TimeScale() == 0, step.paused) << step.input;
     for (const auto& button : run.Buttons) EXPECT_EQ(button->interactable, !step.locked) << step.input;
     for (const char* panel : panels) {
@@ -78,19 +79,54 @@ TEST(ScreenState, AQuestOffersFightsAndEnds) {
   game.Run(0.1);
   ASSERT_TRUE(scene::PressLikeAClick(*game.scene, "GMMove.MoveStop"));
   EXPECT_EQ(run.ScreenUp(), Screen::QuestOffer);
-  EXPECT_FALSE(run.GameStart);
+  EXPECT_FALSE(run.GameStart());
   ASSERT_TRUE(scene::PressLikeAClick(*game.scene, "GMMove.DoMarse"));
   EXPECT_EQ(run.ScreenUp(), Screen::QuestFight);
-  EXPECT_TRUE(run.GameStart);
+  EXPECT_TRUE(run.GameStart());
   EXPECT_FALSE(run.Buttons.front()->interactable);
   run.FailMarse();  // as the giant does when it reaches the ship
   EXPECT_EQ(run.ScreenUp(), Screen::QuestResult);
-  EXPECT_FALSE(run.GameStart);
+  EXPECT_FALSE(run.GameStart());
   game.Run(0.1);
   ASSERT_TRUE(scene::PressLikeAClick(*game.scene, "GMMove.QuestEnd"));
   EXPECT_EQ(run.ScreenUp(), Screen::Live);
-  EXPECT_TRUE(run.GameStart);
+  EXPECT_TRUE(run.GameStart());
   EXPECT_TRUE(run.Buttons.front()->interactable);
+}
+
+// The holds over the screen: the pause lasts while any pausing hold is held, whoever let go first; the
+// catch-up holds the run live under the title; the way out lets the exit dialog go as the game quits.
+TEST(ScreenState, TheHoldsDecideThePauseAndOnlyTheLastEndsIt) {
+  using core::Hold;
+  scenetest::BuiltGame game;
+  game.Run(0.1);
+  GMMove& run = *game.built.gm->GetComponent<GMMove>();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool live, paused;
+  };
+  const std::vector<Step> steps = {
+      {"catch-up under the title", [&] { run.PushHold(Hold::CatchUp); }, true, false},
+      {"a cloud save meanwhile", [&] { run.PushHold(Hold::Cloud); }, true, true},
+      {"its reply", [&] { run.PopHold(Hold::Cloud); }, true, false},
+      {"the catch-up ends", [&] { run.PopHold(Hold::CatchUp); }, false, false},
+      {"the run starts", [&] { run.Change(GMMove::ScreenChange::RunStarted); }, true, false},
+      {"the exit dialog", [&] { run.Change(GMMove::ScreenChange::ExitAsked); }, true, true},
+      {"the back key again", [&] { run.Change(GMMove::ScreenChange::ExitAsked); }, true, true},
+      {"a cloud save under it", [&] { run.PushHold(Hold::Cloud); }, true, true},
+      {"its reply, the dialog still up", [&] { run.PopHold(Hold::Cloud); }, true, true},
+      {"a reply of nothing held", [&] { run.PopHold(Hold::Cloud); }, true, true},
+      {"no", [&] { run.Change(GMMove::ScreenChange::ExitRefused); }, true, false},
+      {"the dialog once more", [&] { run.Change(GMMove::ScreenChange::ExitAsked); }, true, true},
+      {"the way out's save ended", [&] { run.Leave(); }, true, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(run.GameStart(), step.live) << step.what;
+    EXPECT_EQ(game.scene->TimeScale() == 0, step.paused) << step.what;
+  }
+  EXPECT_TRUE(game.os.quitRequested);
 }
 
 }  // namespace

@@ -58,14 +58,30 @@ TEST_F(Keys, TabOpensAndClosesTheMenuAndF1TheSettings) {
   Live();
   Key(eng::Key::Menu);
   EXPECT_TRUE(Shown("UI_Shop"));
-  EXPECT_FALSE(run().GameStart);
+  EXPECT_FALSE(run().GameStart());
   Key(eng::Key::Menu);
   EXPECT_FALSE(Shown("UI_Shop"));
-  EXPECT_TRUE(run().GameStart);
+  EXPECT_TRUE(run().GameStart());
   Key(eng::Key::Settings);
   EXPECT_TRUE(Shown("UI_Settings"));
   Key(eng::Key::Settings);
   EXPECT_FALSE(Shown("UI_Settings"));
+}
+
+// The title screen and the comic cover the gear, yet F1 opens the settings over them, on top: their
+// close button is the one a click at its place reaches.
+TEST_F(Keys, F1OpensTheSettingsOverTheTitleAndTheComic) {
+  for (const char* passing : {"", "GMMove.MainStart"}) {
+    if (*passing != '\0') eng::FindButtonByAction(*game.scene, passing)->Click();
+    Key(eng::Key::Settings);
+    ASSERT_TRUE(Shown("UI_Settings")) << (*passing ? "the comic" : "the title");
+    eng::UiButton* close = eng::FindButtonByAction(*game.scene, "SettingsPanel.Close");
+    const eng::PixelRect rect = eng::ComputeRect(close->gameObject());
+    EXPECT_EQ(eng::ButtonAt(*game.scene, rect.x + rect.w / 2, rect.y + rect.h / 2), close);
+    Key(eng::Key::Settings);
+    EXPECT_FALSE(Shown("UI_Settings"));
+  }
+  EXPECT_EQ(run().ScreenUp(), GMMove::Screen::Comic);
 }
 
 // A key does nothing where a player could not click: the title screen covers the run's buttons, an open

@@ -148,6 +148,17 @@ class RunningServer {
   int port() const { return port_; }
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   std::string Log() const { return log_.str(); }
+  // Whether the log has a line (one JSON object) of that request and answer.
+  bool Logged(const std::string& method, const std::string& path, int status) const {
+    std::istringstream lines(Log());
+    for (std::string text; std::getline(lines, text);) {
+      const json line = json::parse(text, nullptr, false);
+      if (line.is_object() && line.value("method", "") == method && line.value("path", "") == path &&
+          line.value("status", 0) == status)
+        return true;
+    }
+    return false;
+  }
   server::Store& store() { return *store_; }
 
   Answer Send(const std::string& method, const std::string& path, const std::string& body = "",

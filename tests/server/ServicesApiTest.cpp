@@ -120,6 +120,8 @@ TEST_P(ServerTest, OversizedMalformedOrForgedRecordsLeaveTheSaveUnchanged) {
   auto at = std::search(forgedClass.begin(), forgedClass.end(), name.begin(), name.end());
   ASSERT_NE(at, forgedClass.end());
   *(at + 12) = 'X';  // another class of the same length
+  std::vector<uint8_t> notUtf8Class = forgedClass;
+  *(std::search(notUtf8Class.begin(), notUtf8Class.end(), name.begin(), name.begin() + 12) + 12) = 0xFF;
   std::vector<uint8_t> cut = Record(999);
   cut.resize(60);
   std::vector<uint8_t> padded(9000, 0);  // over the size of a saved game
@@ -133,6 +135,7 @@ TEST_P(ServerTest, OversizedMalformedOrForgedRecordsLeaveTheSaveUnchanged) {
     int status;
   } cases[] = {
       {"bytes of another class", json{{"base_version", 1}, {"played_ms", 5}, {"description", "x"}, {"data", eng::Base64Encode(forgedClass)}}.dump(), 422},
+      {"a class name that is not UTF-8", json{{"base_version", 1}, {"played_ms", 5}, {"description", "x"}, {"data", eng::Base64Encode(notUtf8Class)}}.dump(), 422},
       {"a record cut short", json{{"base_version", 1}, {"played_ms", 5}, {"description", "x"}, {"data", eng::Base64Encode(cut)}}.dump(), 422},
       {"money that is not a number", json{{"base_version", 1}, {"played_ms", 5}, {"description", "x"}, {"data", eng::Base64Encode(notFinite)}}.dump(), 422},
       {"text, not a record", json{{"base_version", 1}, {"played_ms", 5}, {"description", "x"}, {"data", eng::Base64Encode(std::vector<uint8_t>{'h', 'i'})}}.dump(), 422},
@@ -286,7 +289,7 @@ TEST_P(ServerTest, PasswordsAndTokensAreNeitherLoggedNorStoredInTheClear) {
   s.Send("GET", "/v1/me", "", token);
   EXPECT_EQ(s.Log().find(password), std::string::npos);
   EXPECT_EQ(s.Log().find(token), std::string::npos);
-  EXPECT_NE(s.Log().find("POST /v1/sessions 401"), std::string::npos) << s.Log();
+  EXPECT_TRUE(s.Logged("POST", "/v1/sessions", 401)) << s.Log();
 
   const auto account = s.store().FindAccount("alice");
   ASSERT_TRUE(account);

@@ -58,6 +58,7 @@ class CloudFixture : public testing::Test {
     loading_->SetActive(false);
     cloud_ = &scene_->CreateObject("Cloud").AddComponent<CloudSaving>();
     cloud_->GM = gm_;
+    cloud_->Holder = gm_;
     cloud_->Player = ship_;
     cloud_->UI_CloudLoad = dialog_;
     cloud_->Loading = loading_;

@@ -122,7 +122,7 @@ TEST_F(CloudFlow, AWriteFailureIsTreatedAsSuccess) {
 }
 
 TEST_F(CloudFlow, ExitThenCancelKeepsTheDialogPausedAndTheWriteCompletesWithoutQuitting) {
-  scene_->SetTimeScale(0);  // the exit dialog paused the game
+  gm_->Change(GMMove::ScreenChange::ExitAsked);  // the exit dialog holds the game
   gm_->ExitYes();
   cloud_->Cancling();
   EXPECT_FALSE(cloud_->LoadUsing);

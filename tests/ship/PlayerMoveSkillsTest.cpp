@@ -126,13 +126,13 @@ TEST_F(Skills, WarpAcceptsOnlyDistancesWithinTheRange) {
   for (const Case& c : cases) {
     gm->State().run.LightYear = 55;
     player->OpenWarp();
-    EXPECT_FALSE(gm->GameStart);
+    EXPECT_FALSE(gm->GameStart());
     player->Txt_Warp->text = c.entry;
     player->WarnWarp();
     EXPECT_EQ(player->Txt_Warn->activeSelf(), !c.accepted) << '"' << c.entry << '"';
     player->WarpAct();
     EXPECT_EQ(player->UI_Warp->activeSelf(), !c.accepted) << '"' << c.entry << '"';
-    EXPECT_EQ(gm->GameStart, c.accepted) << '"' << c.entry << '"';
+    EXPECT_EQ(gm->GameStart(), c.accepted) << '"' << c.entry << '"';
     if (c.accepted) {
       EXPECT_FLOAT_EQ(gm->State().run.LightYear, c.lightYear) << '"' << c.entry << '"';
       EXPECT_FALSE(std::signbit(gm->State().run.LightYear)) << '"' << c.entry << '"';

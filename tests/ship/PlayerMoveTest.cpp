@@ -139,10 +139,10 @@ TEST_F(ShipStep, ShopPausesTheRunWhileOpen) {
   Live();
   player->ShopOpen();
   EXPECT_TRUE(player->UI_Shop->activeSelf());
-  EXPECT_FALSE(gm->GameStart);
+  EXPECT_FALSE(gm->GameStart());
   player->ShopClose();
   EXPECT_FALSE(player->UI_Shop->activeSelf());
-  EXPECT_TRUE(gm->GameStart);
+  EXPECT_TRUE(gm->GameStart());
 }
 
 TEST_F(ShipStep, FreshStoreGetsEveryKeyWithItsDefault) {

@@ -74,7 +74,10 @@ class ShipFixture : public ::testing::Test {
   void Steps(int count) {
     for (int i = 0; i < count; ++i) scene.FixedStep();
   }
-  void Live(bool live = true) { gm->GameStart = live; }
+  // The run live, or stopped behind the menu.
+  void Live(bool live = true) {
+    gm->Change(live ? GMMove::ScreenChange::RunStarted : GMMove::ScreenChange::MenuOpened);
+  }
 
   static const std::string& Text(const eng::Ref<eng::UiLabel>& label) { return label->text; }
 

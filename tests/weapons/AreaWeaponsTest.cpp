@@ -23,7 +23,7 @@ class AreaWeapons : public ::testing::Test {
     eng::GameObject& gmObject = scene.CreateObject("GM", "GM");
     gm = &gmObject.AddComponent<GMMove>();
     gmObject.AddComponent<SmokePooling>();
-    gm->GameStart = true;
+    gm->Change(GMMove::ScreenChange::RunStarted);
   }
 
   MobMove& Meteor(core::Vec3 at, double hp = 100, float size = 1) {
@@ -103,7 +103,7 @@ TEST_F(AreaWeapons, TrackedSetHasNoDuplicatesAndIgnoresEverythingButMeteors) {
   laser.OnTriggerEnter(star.AddComponent<eng::Collider>());
   EXPECT_EQ(laser.Mobs.size(), 1u);
 
-  gm->GameStart = false;
+  gm->Change(GMMove::ScreenChange::MenuOpened);
   laser.OnTriggerExit(ColliderOf(meteor));
   EXPECT_EQ(laser.Mobs.size(), 1u) << "the callbacks act only while the run is live";
 }
@@ -207,7 +207,7 @@ TEST_F(Robot, FacesItsTarget) {
   for (const auto& c : cases) {
     eng::Scene local(services);
     eng::GameObject& gmObject = local.CreateObject("GM", "GM");
-    gmObject.AddComponent<GMMove>().GameStart = true;
+    gmObject.AddComponent<GMMove>().Change(GMMove::ScreenChange::RunStarted);
     eng::GameObject& target = local.CreateObject("Meteor", "Mob");
     target.transform().SetPosition(c.target);
     MobMove& meteor = target.AddComponent<MobMove>();

@@ -253,7 +253,7 @@ TEST(BulletMove, EveryKindStandsStillWhilePausedAndSetsOffAtFullSpeedOnResume) {
     MeteorScene m;
     BulletMove& b = Fire(m, {mov, {-20, -20, 0}, 9});
     m.Step(5);
-    m.gm->GameStart = false;
+    m.gm->Change(GMMove::ScreenChange::MenuOpened);
     m.Step();
     const core::Vec3 at = b.gameObject().transform().Position();
     const float life = b.LifeTime, ready = b.TargetReady;
@@ -263,7 +263,7 @@ TEST(BulletMove, EveryKindStandsStillWhilePausedAndSetsOffAtFullSpeedOnResume) {
     EXPECT_EQ(b.LifeTime, life);
     EXPECT_EQ(b.TargetReady, ready);
 
-    m.gm->GameStart = true;
+    m.gm->Change(GMMove::ScreenChange::RunStarted);
     int still = 0;
     do {
       m.Step();

@@ -1,9 +1,11 @@
 #include "app/desktop/DesktopSession.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "app/desktop/Settings.hpp"
+#include "guide/GuideMove.hpp"
 #include "platform/Languages.hpp"
 #include "platform/sdl/Letterbox.hpp"
 
@@ -48,23 +50,38 @@ DesktopSession::DesktopSession(eng::sdl::SdlWindow& window, eng::sdl::SdlAudio& 
 // The overlay may outlive the session (the game is torn down after it): it stops calling back.
 DesktopSession::~DesktopSession() {
   if (panel_) panel_->onChange = nullptr;
+  if (guide_) guide_->onHintsChange = nullptr;
 }
 
 void DesktopSession::Attach(eng::Scene& scene) {
   audio_.SetMasterVolume(static_cast<float>(shown_.volume) / 100.0f);
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
   if (!panel_) return;
-  // Asked only where the system names another language; an unset or "C" locale says nothing.
-  const std::string system = eng::SystemLanguage();
-  const bool ask = shown_.language.empty() && !system.empty() && system != "ko";
+  // Asked unless the system names Korean: an unset, "C" or "POSIX" locale says nothing of the player.
+  const bool ask = shown_.language.empty() && eng::SystemLanguage() != "ko";
   if (shown_.language.empty()) shown_.language = eng::kLanguages[0];
   panel_->Show(shown_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
   if (ask) panel_->AskLanguage();
+  guide_ = scene.FindObjectOfType<GuideMove>();
+  if (guide_) {
+    guide_->HintsOn = shown_.hints;
+    guide_->HintsSeen = {shown_.hintsSeen.begin(), shown_.hintsSeen.end()};
+    guide_->onHintsChange = [this] {
+      for (const std::string& name : guide_->HintsSeen)
+        if (std::find(shown_.hintsSeen.begin(), shown_.hintsSeen.end(), name) == shown_.hintsSeen.end())
+          shown_.hintsSeen.push_back(name);
+      stored_.hintsSeen = shown_.hintsSeen;
+      if (panel_) panel_->Show(shown_);
+      Store();
+    };
+  }
 }
 
 // By value: `next` is the overlay's own copy, which showing the window's state may change.
 void DesktopSession::Apply(scene::DesktopSettings next) {
+  next.hintsSeen = shown_.hintsSeen;  // the hints keep these, not the overlay
+  if (guide_) guide_->HintsOn = next.hints;
   if (next.volume != shown_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
   if (next.interfaceScale != shown_.interfaceScale) {
     const PixelSize size = WindowSizeFor(next);

@@ -10,6 +10,8 @@
 #include "platform/sdl/SdlWindow.hpp"
 #include "scene/SettingsPanel.hpp"
 
+class GuideMove;
+
 namespace app::desktop {
 
 // The window's size in points for settings: 540 × 960 times the interface scale.
@@ -53,6 +55,7 @@ class DesktopSession {
   std::optional<std::filesystem::path> file_;
   std::ostream& log_;
   eng::Ref<scene::SettingsPanel> panel_;
+  eng::Ref<GuideMove> guide_;  // the hints, whose switch and memory the settings keep
 };
 
 }  // namespace app::desktop

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "platform/DurableFile.hpp"
 #include "platform/Languages.hpp"
@@ -21,26 +22,43 @@ using scene::DesktopSettings;
 // The file holds a few short lines.
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
 
-[[noreturn]] void Damaged(const toml::node& node, std::string_view key, std::string_view expected) {
-  throw SettingsError("line " + std::to_string(node.source().begin.line) + ": " + std::string(key) +
-                      ": expected " + std::string(expected));
-}
+// Reports a value that cannot be used: thrown, or (where `dropped` is given) noted and left out, so
+// that the other values still apply.
+class Reader {
+ public:
+  Reader(const toml::table& table, std::vector<std::string>* dropped) : table_(table), dropped_(dropped) {}
 
-void ReadFlag(const toml::table& table, std::string_view key, bool& out) {
-  const toml::node* node = table.get(key);
-  if (!node) return;
-  if (!node->is_boolean()) Damaged(*node, key, "true or false");
-  out = node->as_boolean()->get();
-}
+  const toml::node* Get(std::string_view key) const { return table_.get(key); }
 
-// A whole number that passes `ok`; `expected` says which ones do.
-template <class Ok>
-void ReadNumber(const toml::table& table, std::string_view key, int& out, std::string_view expected, Ok ok) {
-  const toml::node* node = table.get(key);
-  if (!node) return;
-  if (!node->is_integer() || !ok(node->as_integer()->get())) Damaged(*node, key, expected);
-  out = static_cast<int>(node->as_integer()->get());
-}
+  // False after a noted value; throws when nothing notes it.
+  bool Bad(const toml::node& node, std::string_view key, std::string_view expected) const {
+    std::string what = "line " + std::to_string(node.source().begin.line) + ": " + std::string(key) +
+                       ": expected " + std::string(expected);
+    if (dropped_ == nullptr) throw SettingsError(what);
+    dropped_->push_back(std::move(what));
+    return false;
+  }
+
+  void Flag(std::string_view key, bool& out) const {
+    const toml::node* node = Get(key);
+    if (!node) return;
+    if (!node->is_boolean()) Bad(*node, key, "true or false");
+    else out = node->as_boolean()->get();
+  }
+
+  // A whole number that passes `ok`; `expected` says which ones do.
+  template <class Ok>
+  void Number(std::string_view key, int& out, std::string_view expected, Ok ok) const {
+    const toml::node* node = Get(key);
+    if (!node) return;
+    if (!node->is_integer() || !ok(node->as_integer()->get())) Bad(*node, key, expected);
+    else out = static_cast<int>(node->as_integer()->get());
+  }
+
+ private:
+  const toml::table& table_;
+  std::vector<std::string>* dropped_;
+};
 
 }  // namespace
 
@@ -74,13 +92,19 @@ std::string FormatSettings(const DesktopSettings& s) {
   if (!s.language.empty()) out << "language = \"" << s.language << "\"         # ko (Korean) or en (English)\n";
   out << "offline_progress = " << (s.offlineProgress ? "true" : "false")
       << "   # the time away is played when the game starts again\n";
+  out << "hints = " << (s.hints ? "true" : "false") << "   # the first minutes' hints\n";
+  if (!s.hintsSeen.empty()) {
+    out << "hints_seen = [";
+    for (size_t i = 0; i < s.hintsSeen.size(); ++i) out << (i ? ", " : "") << '"' << s.hintsSeen[i] << '"';
+    out << "]\n";
+  }
   if (s.catchUpBudget)
     out << "catch_up_budget = " << *s.catchUpBudget
         << "      # seconds of playing it exactly at most, the rest estimated; 1 to 600\n";
   return out.str();
 }
 
-DesktopSettings ParseSettings(std::string_view text) {
+DesktopSettings ParseSettings(std::string_view text, std::vector<std::string>* dropped) {
   if (const auto bounds = scene::CheckTomlBounds(text, kMaxSettingsBytes))
     throw SettingsError("line " + std::to_string(bounds->line) + ": " + bounds->what);
   toml::table table;
@@ -90,52 +114,66 @@ DesktopSettings ParseSettings(std::string_view text) {
     throw SettingsError("line " + std::to_string(error.source().begin.line) + ": " +
                         std::string(error.description()));
   }
+  const Reader r(table, dropped);
   DesktopSettings s;
-  ReadNumber(table, "volume", s.volume, "a whole number from 0 to 100",
-             [](int64_t v) { return v >= 0 && v <= 100; });
-  ReadFlag(table, "mute_when_unfocused", s.muteWhenUnfocused);
-  ReadFlag(table, "fullscreen", s.fullscreen);
-  ReadNumber(table, "interface_scale", s.interfaceScale, "100, 125 or 150", [](int64_t v) {
+  r.Number("volume", s.volume, "a whole number from 0 to 100", [](int64_t v) { return v >= 0 && v <= 100; });
+  r.Flag("mute_when_unfocused", s.muteWhenUnfocused);
+  r.Flag("fullscreen", s.fullscreen);
+  r.Number("interface_scale", s.interfaceScale, "100, 125 or 150", [](int64_t v) {
     return std::find(scene::kInterfaceScales.begin(), scene::kInterfaceScales.end(), v) !=
            scene::kInterfaceScales.end();
   });
-  ReadFlag(table, "fewer_flashes", s.fewerFlashes);
-  if (const toml::node* node = table.get("frame_rate_limit")) {
+  r.Flag("fewer_flashes", s.fewerFlashes);
+  if (const toml::node* node = r.Get("frame_rate_limit")) {
     const auto number = node->value<int64_t>();
     if (node->is_string() && node->as_string()->get() == "display") s.frameRateLimit = 0;
     else if (node->is_integer() && (*number == 30 || *number == 60)) s.frameRateLimit = static_cast<int>(*number);
-    else Damaged(*node, "frame_rate_limit", "30, 60 or \"display\"");
+    else r.Bad(*node, "frame_rate_limit", "30, 60 or \"display\"");
   }
-  ReadNumber(table, "unfocused_frame_rate", s.unfocusedFrameRate, "a whole number from 1 to 240",
-             [](int64_t v) { return v >= 1 && v <= 240; });
-  if (const toml::node* node = table.get("renderer")) {
+  r.Number("unfocused_frame_rate", s.unfocusedFrameRate, "a whole number from 1 to 240",
+           [](int64_t v) { return v >= 1 && v <= 240; });
+  if (const toml::node* node = r.Get("renderer")) {
     const auto* name = node->as_string();
     if (!name || std::find(scene::kRenderers.begin(), scene::kRenderers.end(), name->get()) == scene::kRenderers.end())
-      Damaged(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
-    s.renderer = name->get();
+      r.Bad(*node, "renderer", "\"auto\", \"accelerated\" or \"software\"");
+    else s.renderer = name->get();
   }
-  ReadFlag(table, "offline_progress", s.offlineProgress);
-  if (const toml::node* node = table.get("catch_up_budget")) {
+  r.Flag("offline_progress", s.offlineProgress);
+  if (const toml::node* node = r.Get("catch_up_budget")) {
     const std::optional<double> seconds = node->value<double>();
-    if (!seconds || !(*seconds >= 1 && *seconds <= 600)) Damaged(*node, "catch_up_budget", "seconds from 1 to 600");
-    s.catchUpBudget = *seconds;
+    if (!seconds || !(*seconds >= 1 && *seconds <= 600)) r.Bad(*node, "catch_up_budget", "seconds from 1 to 600");
+    else s.catchUpBudget = *seconds;
   }
-  if (const toml::node* node = table.get("cloud")) {
+  if (const toml::node* node = r.Get("cloud")) {
     const auto* where = node->as_string();
     if (!where || (where->get() != "this computer" && where->get() != "server"))
-      Damaged(*node, "cloud", "\"this computer\" or \"server\"");
-    s.cloudOnServer = where->get() == "server";
+      r.Bad(*node, "cloud", "\"this computer\" or \"server\"");
+    else s.cloudOnServer = where->get() == "server";
   }
-  if (const toml::node* node = table.get("cloud_server")) {
+  if (const toml::node* node = r.Get("cloud_server")) {
     const auto* url = node->as_string();
     const std::optional<std::string> normal = url ? eng::NormalizeServerUrl(url->get()) : std::nullopt;
-    if (!normal) Damaged(*node, "cloud_server", "a server address, http://HOST:PORT or https://HOST[:PORT]");
-    s.cloudServer = *normal;
+    if (!normal) r.Bad(*node, "cloud_server", "a server address, http://HOST:PORT or https://HOST[:PORT]");
+    else s.cloudServer = *normal;
   }
-  if (const toml::node* node = table.get("language")) {
+  if (const toml::node* node = r.Get("language")) {
     const auto* name = node->as_string();
-    if (!name || !eng::IsLanguage(name->get())) Damaged(*node, "language", "\"ko\" or \"en\"");
-    s.language = name->get();
+    if (!name || !eng::IsLanguage(name->get())) r.Bad(*node, "language", "\"ko\" or \"en\"");
+    else s.language = name->get();
+  }
+  r.Flag("hints", s.hints);
+  if (const toml::node* node = r.Get("hints_seen")) {
+    const auto* names = node->as_array();
+    bool known = names != nullptr;
+    std::vector<std::string> seen;
+    if (names != nullptr)
+      for (const toml::node& name : *names) {
+        const auto* word = name.as_string();
+        known = known && word != nullptr && scene::IsHintName(word->get());
+        if (known) seen.push_back(word->get());
+      }
+    if (!known) r.Bad(*node, "hints_seen", "a list of the hints' names");
+    else s.hintsSeen = std::move(seen);
   }
   return s;
 }
@@ -150,7 +188,21 @@ DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostream& lo
   }
   try {
     if (contents.status == eng::FileContents::Status::kTooLarge) throw SettingsError(contents.error);
-    return ParseSettings(contents.bytes);
+    std::vector<std::string> dropped;
+    DesktopSettings settings = ParseSettings(contents.bytes, &dropped);
+    if (dropped.empty()) return settings;
+    // Only the values that cannot be used go: the file as written is kept aside, the rest rewritten.
+    std::string kept;
+    try {
+      kept = "; kept the file as " + eng::MoveAside(file).filename().string();
+    } catch (const std::exception&) {
+    }
+    std::string what;
+    for (const std::string& value : dropped) what += (what.empty() ? "" : "; ") + value;
+    log << "orbalune: the settings " << file.string() << " have a value that cannot be used (" << what
+        << "); it takes its default" << kept << "; the other settings apply\n";
+    SaveSettings(file, settings, log);
+    return settings;
   } catch (const SettingsError& error) {
     std::string kept;
     try {

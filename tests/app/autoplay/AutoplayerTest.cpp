@@ -99,7 +99,7 @@ size_t Count(const std::string& text, const std::string& part) {
 TEST(Autoplayer, BuysAndTravelsInTheFirstMinutes) {
   Session s;
   s.Run(300);
-  EXPECT_TRUE(s.run().GameStart);
+  EXPECT_TRUE(s.run().GameStart());
   EXPECT_GE(s.ship().State().levels.BasicLevel, 5);
   EXPECT_GT(s.run().State().run.BestLightYear, 3);
   EXPECT_GT(s.ship().State().wallet.KillStones, 50);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/desktop/Settings.hpp"
+#include "guide/GuideMove.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
 #include "platform/sdl/SdlFixture.hpp"
@@ -123,6 +124,50 @@ TEST_F(Session, FullscreenFromTheCommandLineIsNotStoredButF11Is) {
   EXPECT_FALSE(window->Fullscreen());
   EXPECT_FALSE(Stored().fullscreen);
   EXPECT_EQ(game.scene->FindByName("Lbl_But_Fullscreen")->GetComponent<eng::UiLabel>()->text, "꺼짐");
+}
+
+}  // namespace
+
+namespace {
+
+// A first start asks the language unless the system names Korean: an unset, C or POSIX locale says
+// nothing of the player. A language chosen once is never asked again.
+TEST_F(Session, AFirstStartAsksTheLanguageUnlessTheSystemSaysKorean) {
+  const struct {
+    const char* locale;  // LC_ALL; nullptr: unset
+    const char* stored;  // the settings' language
+    bool asked;
+  } cases[] = {{nullptr, "", true},         {"C", "", true},        {"C.UTF-8", "", true},
+               {"POSIX", "", true},         {"en_GB.UTF-8", "", true}, {"ko_KR.UTF-8", "", false},
+               {"C.UTF-8", "ko", false},    {"en_GB.UTF-8", "en", false}};
+  Start({});
+  eng::GameObject& question = *game.scene->FindByName("UI_Language");
+  for (const auto& c : cases) {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    if (c.locale != nullptr) setenv("LC_ALL", c.locale, 1);
+    DesktopSettings stored;
+    stored.language = c.stored;
+    question.SetActive(false);
+    session = std::make_unique<app::desktop::DesktopSession>(*window, audio, stored, file, log);
+    session->Attach(*game.scene);
+    EXPECT_EQ(question.activeSelf(), c.asked) << (c.locale ? c.locale : "unset") << " with \"" << c.stored << "\"";
+  }
+  unsetenv("LC_ALL");
+}
+
+// The hints' memory and their switch live in the settings file.
+TEST_F(Session, TheHintsSeenAndTheirSwitchAreStored) {
+  Start({});
+  auto* guide = game.scene->FindObjectOfType<GuideMove>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->HintsOn);
+  guide->HintsSeen.insert("aim");
+  guide->onHintsChange();
+  EXPECT_EQ(Stored().hintsSeen, std::vector<std::string>{"aim"});
+  Click("SettingsPanel.HintsOnOff");
+  EXPECT_FALSE(guide->HintsOn);
+  EXPECT_FALSE(Stored().hints);
+  EXPECT_EQ(Stored().hintsSeen, std::vector<std::string>{"aim"}) << "a change of another setting keeps them";
 }
 
 }  // namespace

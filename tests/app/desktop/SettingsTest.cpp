@@ -167,3 +167,38 @@ TEST(WindowOptions, FollowTheSettingsUnderTheCommandLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// One value that cannot be used takes its default alone: the scale and the language stay, one line
+// names the value, the file as written is kept aside and the rest is written again.
+TEST(SettingsFile, AValueThatCannotBeUsedIsDroppedAlone) {
+  apptest::TempDir dir;
+  const auto file = dir.path() / "settings.toml";
+  Write(file, "volume = 150\ninterface_scale = 150\nlanguage = \"en\"\nhints_seen = [\"aim\", \"upgrade\"]\n");
+  std::ostringstream log;
+  const DesktopSettings s = LoadSettings(file, log);
+  EXPECT_EQ(s.volume, DesktopSettings{}.volume);
+  EXPECT_EQ(s.interfaceScale, 150);
+  EXPECT_EQ(s.language, "en");
+  EXPECT_EQ(s.hintsSeen, (std::vector<std::string>{"aim", "upgrade"}));
+  const std::string said = log.str();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("line 1: volume: expected a whole number from 0 to 100"), std::string::npos) << said;
+  EXPECT_NE(said.find("settings.toml.damaged-1"), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.toml.damaged-1"));
+  std::ostringstream again;
+  EXPECT_EQ(LoadSettings(file, again), s) << "the rewritten file keeps what was kept";
+  EXPECT_EQ(again.str(), "");
+}
+
+TEST(SettingsText, UnknownHintNamesAreRefused) {
+  std::vector<std::string> dropped;
+  const DesktopSettings s = ParseSettings("hints = false\nhints_seen = [\"aim\", \"everything\"]\n", &dropped);
+  EXPECT_FALSE(s.hints);
+  EXPECT_TRUE(s.hintsSeen.empty());
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_NE(dropped[0].find("hints_seen"), std::string::npos) << dropped[0];
+}
+
+}  // namespace

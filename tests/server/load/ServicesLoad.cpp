@@ -5,10 +5,18 @@
 // be on the leaderboard. Prints the latencies (p50, p99, max) per kind of request; exit status 1 on
 // any error, lost or mixed-up save.
 //
+// Meanwhile it can hold `--idle` connections that send nothing and `--slow` ones that send headers a
+// byte a second, and afterwards (`--oversized`) send bodies over the limit; it prints how many stayed
+// open, how long the slow ones lasted, how fast the oversized ones were refused, and the server's
+// memory (peak and before/after the oversized bodies). Exit status 1 also when an oversized body is
+// not refused with 413 or 415.
+//
 //   orbalune_services_load --server BINARY --db FILE|URL [--clients 200] [--seconds 60] [--dir DIR]
+//                          [--idle 10000] [--slow 1000] [--oversized]
 #include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +34,8 @@
 #include <thread>
 #include <vector>
 
+#include "HeldConnections.hpp"
+#include "OversizedBodies.hpp"
 #include "platform/Base64.hpp"
 #include "services/SaveEntryCodec.hpp"
 
@@ -95,11 +105,51 @@ double Percentile(std::vector<double>& values, double p) {
   return values[at];
 }
 
+// The server's resident memory in MB, or 0.
+double ResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+// The most the server held at any moment, sampled every 100 ms while this lives.
+class PeakMemory {
+ public:
+  explicit PeakMemory(pid_t pid)
+      : thread_([this, pid] {
+          while (!stop_) {
+            peak_ = std::max(peak_.load(), ResidentMegabytes(pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          }
+        }) {}
+  ~PeakMemory() {
+    stop_ = true;
+    thread_.join();
+  }
+  double Peak() const { return peak_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<double> peak_{0};
+  std::thread thread_;
+};
+
+// Descriptors for every held connection: the soft limit up to the hard one.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string binary, db, dir = "/tmp/orbalune-load";
-  int clients = 200;
+  int clients = 200, idle = 0, slow = 0;
+  bool oversized = false;
   double seconds = 60;
   CLI::App app("Load test of orbalune-services on the loopback address");
   app.add_option("--server", binary, "The orbalune-services binary")->required();
@@ -107,21 +157,23 @@ int main(int argc, char** argv) {
   app.add_option("--clients", clients, "Simulated players")->check(CLI::Range(1, 1000));
   app.add_option("--seconds", seconds, "How long they play")->check(CLI::Range(1.0, 3600.0));
   app.add_option("--dir", dir, "Folder for the server's log and port file");
+  app.add_option("--idle", idle, "Connections held open that send nothing")->check(CLI::Range(0, 50000));
+  app.add_option("--slow", slow, "Connections that send headers a byte a second")->check(CLI::Range(0, 50000));
+  app.add_flag("--oversized", oversized, "Afterwards, bodies over the limit: plain, chunked, compressed");
   CLI11_PARSE(app, argc, argv);
+  RaiseDescriptorLimit();
 
   std::filesystem::create_directories(dir);
   const std::string portFile = dir + "/port";
   std::filesystem::remove(portFile);
-  // All players share one address here, so the per-address limits are off; the server's threads
-  // cover one keep-alive connection per player.
-  const std::string threads = std::to_string(clients + 16);
+  // All players share one address here, so the per-address rate limits are off.
   const pid_t server = ::fork();
   if (server == 0) {
     const int log = ::open((dir + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(log, 1);
     ::dup2(log, 2);
     ::execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--port-file",
-            portFile.c_str(), "--threads", threads.c_str(), "--rate-address", "0", "--rate-account", "0",
+            portFile.c_str(), "--rate-address", "0", "--rate-account", "0",
             "--rate-signin", "0", static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -161,6 +213,17 @@ int main(int argc, char** argv) {
   const bool postgres = db.rfind("postgres", 0) == 0;
   std::printf("load: %d players, %.0f s, server on %s\n", clients, seconds, postgres ? "PostgreSQL" : "SQLite");
   std::fflush(stdout);
+
+  std::unique_ptr<loadtest::HeldConnections> held;
+  if (idle + slow > 0) {
+    const auto t0 = Clock::now();
+    held = std::make_unique<loadtest::HeldConnections>(port, idle, slow);
+    std::printf("load: %d idle and %d slow connections opened in %.1f s\n", idle, slow,
+                std::chrono::duration<double>(Clock::now() - t0).count());
+    std::fflush(stdout);
+    held->Measure();
+  }
+  PeakMemory memory(server);
 
   // The game's board without a bound on how fast it grows; a database used before may hold others' scores.
   const std::string board = "orbalune_lb_meteors_destroyed";
@@ -255,8 +318,31 @@ int main(int argc, char** argv) {
               "scores missing from the board %d\n",
               errors, gRetried.load(), lost, mixed, missingScores);
 
+  if (held) {
+    loadtest::HeldConnections::Figures f = held->Read();
+    std::vector<double>& lasted = f.slowLastedSeconds;
+    std::printf("  held: idle %d of %d open at the fewest (%d closed at the idle deadline and opened again), "
+                "slow %d of %d; connections that failed to open %d\n",
+                f.idleOpenMin, f.idleTarget, f.idleClosedByServer, f.slowOpenMin, f.slowTarget, f.connectFailures);
+    std::printf("  slow headers dropped after (from their first byte) p50 %.1f s, max %.1f s (%zu drops)\n",
+                Percentile(lasted, 0.5), Percentile(lasted, 1.0), lasted.size());
+  }
+  std::printf("  server memory: peak %.0f MB during the load\n", memory.Peak());
+  int notRefused = 0;
+  if (oversized) {
+    const double before = ResidentMegabytes(server);
+    for (const loadtest::OversizedOutcome& o : loadtest::SendOversizedBodies(port)) {
+      std::printf("  oversized %-42s -> %d in %.3f s (%.1f MB sent)\n", o.what.c_str(), o.status, o.seconds,
+                  o.sentMegabytes);
+      notRefused += o.status != 413 && o.status != 415;
+    }
+    std::printf("  server memory before the oversized bodies %.0f MB, after %.0f MB\n", before,
+                ResidentMegabytes(server));
+  }
+  held.reset();
+
   ::kill(server, SIGTERM);
   int status = 0;
   ::waitpid(server, &status, 0);
-  return errors == 0 && lost == 0 && mixed == 0 && missingScores == 0 ? 0 : 1;
+  return errors == 0 && lost == 0 && mixed == 0 && missingScores == 0 && notRefused == 0 ? 0 : 1;
 }

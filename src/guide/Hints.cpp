@@ -1,0 +1,49 @@
+#include "guide/Hints.hpp"
+
+#include <array>
+
+namespace guide {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kNames = {"aim", "upgrade", "move", "rocks", "planet"};
+// The planets' quest windows are ±0.15 ly about these.
+constexpr std::array<Planet, 5> kPlanets = {{{40, "달"}, {70, "화성"}, {120, "목성"}, {225, "토성"}, {400, "천왕성"}}};
+constexpr float kQuestHalfWindow = 0.15f;
+// Up and Stop are explained once the first upgrade is done, or after this long without one.
+constexpr double kMoveHintAfter = 60;
+
+bool Seen(const std::set<std::string>& seen, Hint hint) {
+  return seen.count(std::string(HintName(hint))) > 0;
+}
+
+}  // namespace
+
+std::string_view HintName(Hint hint) {
+  return kNames[static_cast<size_t>(hint)];
+}
+
+std::optional<Hint> HintNamed(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) return static_cast<Hint>(i);
+  return std::nullopt;
+}
+
+std::optional<Hint> ChooseHint(const HintFacts& f, const std::set<std::string>& seen) {
+  const auto fits = [&](Hint hint, bool when) { return when && !Seen(seen, hint); };
+  if (fits(Hint::Aim, f.live)) return Hint::Aim;
+  if (fits(Hint::Upgrade, (f.live || f.menu) && f.canBuy)) return Hint::Upgrade;
+  if (fits(Hint::Rocks, (f.live || f.menu) && f.rocks > 0)) return Hint::Rocks;
+  if (fits(Hint::Move, f.live && (Seen(seen, Hint::Upgrade) || f.playedSeconds >= kMoveHintAfter)))
+    return Hint::Move;
+  if (fits(Hint::Planet, f.live && f.movingAway && f.planetAhead)) return Hint::Planet;
+  return std::nullopt;
+}
+
+std::optional<Planet> NextPlanet(float lightYear) {
+  for (const Planet& planet : kPlanets)
+    if (planet.lightYear + kQuestHalfWindow > lightYear) return planet;
+  return std::nullopt;
+}
+
+}  // namespace guide

@@ -1,0 +1,35 @@
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace guide {
+
+// The first minutes' hints, each shown once: its name is what the settings remember.
+enum class Hint { Aim, Upgrade, Move, Rocks, Planet };
+std::string_view HintName(Hint hint);
+std::optional<Hint> HintNamed(std::string_view name);
+
+// What the hints look at.
+struct HintFacts {
+  bool live = false;          // the run plays, nothing over it
+  bool menu = false;          // the menu is open
+  bool canBuy = false;        // a press of some upgrade button would buy now
+  bool movingAway = false;    // the ship moves away from Earth
+  bool planetAhead = false;   // a planet lies ahead
+  int rocks = 0;              // rocks waiting to be broken
+  double playedSeconds = 0;   // of this run
+};
+
+// The hint that fits these facts, of those not seen yet; none when nothing fits.
+std::optional<Hint> ChooseHint(const HintFacts& facts, const std::set<std::string>& seen);
+
+// The planets by distance from Earth (light-years), and the next one beyond `lightYear`.
+struct Planet {
+  float lightYear;
+  const char* name;  // the game's words
+};
+std::optional<Planet> NextPlanet(float lightYear);
+
+}  // namespace guide

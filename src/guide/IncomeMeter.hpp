@@ -1,0 +1,36 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+
+namespace guide {
+
+// What the run earned and lost over the last minute of play, second by second. Time off the run (a
+// menu, a dialog, the title) does not count: the minute is one of play.
+class IncomeMeter {
+ public:
+  static constexpr size_t kSeconds = 60;
+  struct Totals {
+    double earned = 0, lost = 0, charged = 0;  // running totals: what kills paid, what hits took and cost
+  };
+  struct Span {
+    double earned = 0, lost = 0, charged = 0;
+    double seconds = 0;  // of play the span covers (less than asked early in a run)
+    double Net() const { return earned - lost; }
+  };
+
+  // One step of `seconds` of play that ended at these running totals.
+  void Played(double seconds, const Totals& now);
+  // Totals that moved while nothing was played (a loaded save, a time away) start from here.
+  void Rebase(const Totals& now) { last_ = now; }
+  // The last `seconds` of play, at most kSeconds: the second under way and the whole ones before it.
+  Span Last(size_t seconds = kSeconds) const;
+
+ private:
+  struct Second {
+    double earned = 0, lost = 0, charged = 0, played = 0;
+  };
+  std::deque<Second> seconds_{Second{}};  // oldest first; the back one is under way
+  Totals last_;
+};
+
+}  // namespace guide
