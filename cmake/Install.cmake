@@ -6,6 +6,11 @@
 #   share/icons/hicolor/NxN/apps/APP_ID.png       the ship, painted by the game's own art code
 #   share/man/man6/orbalune.6.gz                  made from the command line's own help
 #   share/doc/orbalune/                           copyright and changelog
+# and, in a second package of the same cpack run, the game-services server (component services):
+#   bin/orbalune-services
+#   /lib/systemd/system/orbalune-services.service   its sandboxed unit
+#   /etc/orbalune/services.toml                     its settings (a conffile)
+#   share/doc/orbalune-services/                    copyright, the haproxy example
 
 set(ORBALUNE_APP_ID io.orbalune.Orbalune)
 set(ORBALUNE_RELEASE_DATE 2026-12-25)
@@ -16,6 +21,7 @@ set(ORBALUNE_SCREENSHOT_URL "${ORBALUNE_HOMEPAGE}/screenshots" CACHE STRING
     "Where the screenshots the metainfo names are published (scripts/screenshots.sh makes them)")
 set(ORBALUNE_ICON_SIZES 16 24 32 48 64 128 256 512)
 
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 install(TARGETS orbalune RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/scene.toml DESTINATION ${CMAKE_INSTALL_DATADIR}/orbalune)
 
@@ -57,13 +63,36 @@ install(DIRECTORY ${ORBALUNE_DESKTOP_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DAT
 install(FILES ${ORBALUNE_DESKTOP_DIR}/orbalune.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES desktop/copyright ${ORBALUNE_DESKTOP_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# cpack -G DEB → orbalune_VERSION_ARCH.deb. The libraries' packages come from dpkg-shlibdeps
-# (libsdl2-2.0-0, libsdl2-ttf-2.0-0, libpng16-16, libfontconfig1, ...); the Korean font is named here.
+install(TARGETS orbalune-services RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT services)
+install(FILES server/orbalune-services.service DESTINATION /lib/systemd/system COMPONENT services)
+install(FILES server/services.toml DESTINATION /etc/orbalune COMPONENT services)
+install(FILES desktop/copyright ${ORBALUNE_DESKTOP_DIR}/changelog.gz server/haproxy.cfg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/orbalune-services COMPONENT services)
+set(ORBALUNE_SERVICES_CONTROL ${CMAKE_CURRENT_BINARY_DIR}/services-control)
+file(WRITE ${ORBALUNE_SERVICES_CONTROL}/conffiles "/etc/orbalune/services.toml\n")
+
+# cpack -G DEB → orbalune_VERSION_ARCH.deb and orbalune-services_VERSION_ARCH.deb. The libraries'
+# packages come from dpkg-shlibdeps (libsdl2-2.0-0, libsdl2-ttf-2.0-0, libpng16-16, libfontconfig1,
+# ...; libpq5, libsqlite3-0, libsodium23 for the server); the Korean font is named here.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game services)
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME orbalune)
+set(CPACK_DEBIAN_SERVICES_PACKAGE_NAME orbalune-services)
+set(CPACK_DEBIAN_SERVICES_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SERVICES_PACKAGE_SUGGESTS "postgresql, haproxy")
+set(CPACK_DEBIAN_SERVICES_PACKAGE_CONTROL_EXTRA ${ORBALUNE_SERVICES_CONTROL}/conffiles)
+set(CPACK_DEBIAN_SERVICES_DESCRIPTION "game services server of the idle space shooter Orbalune
+Accounts, the cloud save carried between devices, leaderboards and
+achievements over HTTP(S) with JSON, kept in SQLite or PostgreSQL.
+Several instances may share one PostgreSQL database behind a proxy.
+Comes with a sandboxed systemd unit and an example haproxy setup.")
 set(CPACK_PACKAGE_NAME orbalune)
 set(CPACK_PACKAGE_VENDOR "The Orbalune developers")
 set(CPACK_PACKAGE_CONTACT "${ORBALUNE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle space shooter")
-set(CPACK_PACKAGE_DESCRIPTION "Your ship sits at the centre of a portrait screen, turns toward the pointer
+# Each package's description: its summary line, then the text (no CPACK_PACKAGE_DESCRIPTION_SUMMARY,
+# which cpack would put first in both).
+set(CPACK_DEBIAN_GAME_DESCRIPTION "idle space shooter
+Your ship sits at the centre of a portrait screen, turns toward the pointer
 and fires on its own at the meteors closing in from every side. The farther
 you travel from Earth, the stranger and richer the meteors get. The game
 plays on while you are away and saves every second. Its text is Korean.")
@@ -74,7 +103,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORBALUNE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-nanum")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-nanum")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/DebianGames.cmake)
 include(CPack)

@@ -3,7 +3,9 @@
 # fields and files (dpkg-deb; the program in /usr/games, where Debian keeps games), lintian's errors
 # (where lintian is installed), the desktop entry and the AppStream metainfo (desktop-file-validate,
 # appstreamcli, where installed), the manual page, and the game unpacked into a scratch root playing
-# with no source tree to lean on.
+# with no source tree to lean on. The same cpack run makes orbalune-services' package: its fields and
+# files, its systemd unit (systemd-analyze, where installed), and the unpacked server backing up a
+# database.
 #   scripts/check-package.sh [BUILD_DIR [OUT_DIR]]     (default build/default, BUILD_DIR/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +16,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 fail() { echo "check-package: $*" >&2; exit 1; }
 
-cmake --build "$build" --target orbalune orbalune_desktop_files >/dev/null
+cmake --build "$build" --target orbalune orbalune-services orbalune_desktop_files >/dev/null
 (cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >cpack.log 2>&1) ||
   { cat "$out/cpack.log" >&2; fail "cpack failed"; }
 debs=("$out"/orbalune_*.deb)
@@ -82,5 +84,46 @@ if command -v lintian >/dev/null; then
   echo "lintian: no errors"
 else
   echo "lintian: not installed, skipped"
+fi
+services_debs=("$out"/orbalune-services_*.deb)
+[ -f "${services_debs[0]}" ] || fail "cpack made no orbalune-services_*.deb"
+sdeb=${services_debs[0]}
+echo "package: $(basename "$sdeb") ($(stat -c %s "$sdeb") bytes)"
+sdepends=$(dpkg-deb --field "$sdeb" Depends)
+echo "Depends: $sdepends"
+for p in libpq5 libsqlite3-0 libsodium23; do
+  [[ ", $sdepends," == *", $p"[\ ,]* ]] || fail "orbalune-services' Depends lacks $p"
+done
+[[ ", $sdepends," != *"fonts-nanum"* ]] || fail "orbalune-services depends on the game's font"
+scontents=$(dpkg-deb --contents "$sdeb" | awk '{print $NF}')
+for f in ./usr/bin/orbalune-services ./lib/systemd/system/orbalune-services.service ./etc/orbalune/services.toml \
+         ./usr/share/doc/orbalune-services/copyright ./usr/share/doc/orbalune-services/changelog.gz \
+         ./usr/share/doc/orbalune-services/haproxy.cfg; do
+  grep -qxF "$f" <<<"$scontents" || fail "orbalune-services' package lacks $f"
+done
+! grep -q 'usr/games' <<<"$scontents" || fail "orbalune-services' package has the game in it"
+sroot=$out/services-root
+dpkg-deb -x "$sdeb" "$sroot"
+dpkg-deb --ctrl-tarfile "$sdeb" | tar -xO ./conffiles | grep -qxF /etc/orbalune/services.toml ||
+  fail "services.toml is not a conffile"
+if command -v systemd-analyze >/dev/null; then
+  unit=$out/unit/orbalune-services.service
+  mkdir -p "$out/unit"
+  sed "s|/usr/bin/orbalune-services|$sroot/usr/bin/orbalune-services|" "$sroot/lib/systemd/system/orbalune-services.service" >"$unit"
+  systemd-analyze verify "$unit" || fail "systemd-analyze refuses the unit"
+  echo "systemd-analyze verify: ok"
+fi
+# The unpacked server reads its settings from a config file and backs a database up.
+mkdir -p "$out/services"
+sed "s|/var/lib/orbalune-services/services.db|$out/services/services.db|" "$sroot/etc/orbalune/services.toml" \
+  >"$out/services/services.toml"
+: >"$out/services/services.db"
+env -i PATH=/usr/bin:/bin "$sroot/usr/bin/orbalune-services" --config "$out/services/services.toml" \
+  restore /dev/null >/dev/null 2>&1 && fail "the unpacked server restored from an empty file"
+env -i PATH=/usr/bin:/bin "$sroot/usr/bin/orbalune-services" --config "$out/services/services.toml" \
+  backup "$out/services/copy.db" >"$out/services/backup.log" 2>&1 || { cat "$out/services/backup.log" >&2; fail "the unpacked server did not back up"; }
+echo "unpacked server: config file read, database backed up"
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --suppress-tags-from-file /dev/null "$sdeb" || fail "lintian reports errors in orbalune-services"
 fi
 echo "check-package: ok"

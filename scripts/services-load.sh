@@ -38,6 +38,8 @@ pg=$work/pg
 tests/server/pg_cluster.sh start "$pg" >/dev/null
 trap 'tests/server/pg_cluster.sh stop "$pg"' EXIT
 admin=$(cat "$pg/url")
-url=${admin%/postgres}/postgres
+# The password in the environment, never on the server's command line.
+export ORBALUNE_DB_PASSWORD=$(sed -E 's|^postgresql://[^:]*:([^@]*)@.*|\1|' <<<"$admin")
+url=$(sed -E 's|^(postgresql://[^:]*):[^@]*@|\1@|' <<<"$admin")
 "$load" --server "$server" --db "$url" "${args[@]}" --dir "$work/postgres" || status=1
 exit $status

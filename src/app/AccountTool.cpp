@@ -17,11 +17,11 @@ namespace {
 using nlohmann::json;
 
 // One line of `in`, without echo when it is the terminal.
-std::string ReadPassword(std::istream& in, std::ostream& err) {
+std::string ReadPassword(std::istream& in, std::ostream& err, const char* prompt = "password") {
   const bool terminal = &in == &std::cin && ::isatty(STDIN_FILENO) == 1;
   termios saved{};
   if (terminal) {
-    err << "password: " << std::flush;
+    err << prompt << ": " << std::flush;
     ::tcgetattr(STDIN_FILENO, &saved);
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -61,6 +61,33 @@ int KeepSignIn(const std::string& server, const eng::HttpAnswer& answer, const s
     return 1;
   }
   out << "signed in to " << server << " as " << account.account << "; play with --services " << server << "\n";
+  return 0;
+}
+
+// `passwd` and `delete`: the current password proves it is the account's owner, not a stolen token.
+int ChangeOrDelete(const std::string& action, const std::string& server, const eng::ServicesAccount& account,
+                   const std::filesystem::path& dataDir, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string password = ReadPassword(in, err, "current password");
+  json body = {{"password", password}};
+  if (action == "passwd") body["new_password"] = ReadPassword(in, err, "new password");
+  for (const auto& [key, value] : body.items())
+    if (value.get<std::string>().empty()) {
+      err << "orbalune: no " << (key == "password" ? "current" : "new") << " password on standard input\n";
+      return kExitUsage;
+    }
+  const eng::HttpAnswer answer = eng::HttpWorker::Call(
+      server, {action == "passwd" ? "PUT" : "DELETE", action == "passwd" ? "/v1/account/password" : "/v1/account",
+               body.dump(), account.token});
+  if (answer.status != 204) {
+    err << "orbalune: " << server << ": " << Why(answer) << "\n";
+    return 1;
+  }
+  if (action == "passwd") {
+    out << "the password of " << account.account << " is changed; other devices sign in again\n";
+    return 0;
+  }
+  eng::ForgetServicesAccount(dataDir);
+  out << "the account " << account.account << " and everything " << server << " kept of it are deleted\n";
   return 0;
 }
 
@@ -113,6 +140,7 @@ int RunAccountTool(const Options& options, const std::filesystem::path& dataDir,
     out << "signed out of " << *server << "\n";
     return 0;
   }
+  if (action == "passwd" || action == "delete") return ChangeOrDelete(action, *server, *account, dataDir, in, out, err);
   // link
   const eng::HttpAnswer answer = eng::HttpWorker::Call(*server, {"POST", "/v1/link-codes", "", account->token});
   const json j = json::parse(answer.body, nullptr, false);

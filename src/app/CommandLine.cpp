@@ -239,6 +239,9 @@ std::unique_ptr<CLI::App> MakeCommandLine(Options& options) {
       {"signout", "Sign out: the server revokes the stored token and it is forgotten", nullptr},
       {"link", "Show a one-time code that signs a second device in to this account", nullptr},
       {"join", "Sign in with a code shown by 'account link' on a device already signed in", "code"},
+      {"passwd", "Change the password (the current one, then the new one, from standard input); other devices sign "
+                 "in again", nullptr},
+      {"delete", "Delete the account and everything the server keeps of it (the password from standard input)", nullptr},
   };
   for (const auto& action : accountActions) {
     CLI::App* sub = account->add_subcommand(action.name, action.help);

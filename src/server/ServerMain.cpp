@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "server/Crypto.hpp"
+#include "server/DatabaseSecrets.hpp"
 #include "server/ServicesServer.hpp"
+#include "server/SqliteBackup.hpp"
+#include "server/TomlConfig.hpp"
 
 namespace server {
 namespace {
@@ -24,17 +27,47 @@ bool SplitListen(const std::string& text, ServerConfig& config) {
   return config.port <= 65535;
 }
 
+int BackupOrRestore(const std::string& db, const std::string& backupFile, const std::string& restoreFile,
+                    std::ostream& out, std::ostream& err) {
+  if (IsPostgresAddress(db)) {
+    err << "orbalune-services: backup and restore are for SQLite; for PostgreSQL use pg_dump and pg_restore (README)\n";
+    return 2;
+  }
+  try {
+    if (!backupFile.empty()) {
+      BackupSqlite(db, backupFile);
+      out << "orbalune-services: " << db << " copied to " << backupFile << "\n";
+    } else {
+      RestoreSqlite(restoreFile, db);
+      out << "orbalune-services: " << db << " restored from " << restoreFile << "\n";
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    err << "orbalune-services: " << e.what() << "\n";
+    return 1;
+  }
+}
+
 }  // namespace
 
 int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ServerConfig config;
-  std::string listen = "127.0.0.1:8090", db, portFile;
+  std::string listen = "127.0.0.1:8090", db, portFile, passwordFile, backupFile, restoreFile;
   CLI::App app("Orbalune's game services: accounts, the saved game, leaderboards and achievements over HTTP.",
                "orbalune-services");
   app.add_option("--listen", listen, "Address and port to serve on (port 0: any free port)")
       ->type_name("ADDR:PORT")
       ->capture_default_str();
-  app.add_option("--db", db, "An SQLite file, or a postgresql://USER@HOST:PORT/DB address")->type_name("FILE|URL")->required();
+  app.config_formatter(std::make_shared<TomlConfig>());
+  app.allow_config_extras(CLI::config_extras_mode::error);
+  app.set_config("--config", kDefaultConfigFile, "Settings as TOML, one key per long flag (flags win over it)")
+      ->type_name("FILE");
+  app.add_option("--db", db, "An SQLite file, or a postgresql://USER@HOST:PORT/DB address (without its password)")
+      ->type_name("FILE|URL")
+      ->required();
+  app.add_option("--db-password-file", passwordFile,
+                 "PostgreSQL's password, the first line of FILE (else ORBALUNE_DB_PASSWORD, PGPASSWORD or ~/.pgpass)")
+      ->type_name("FILE");
   app.add_option("--tls-cert", config.tlsCert, "TLS certificate (PEM); with --tls-key, serves HTTPS")->type_name("FILE");
   app.add_option("--tls-key", config.tlsKey, "TLS private key (PEM)")->type_name("FILE");
   app.add_option("--allow-origin", config.allowOrigins,
@@ -63,11 +96,23 @@ int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
       ->check(CLI::Range(1, 1'000'000))
       ->capture_default_str();
   app.add_option("--port-file", portFile, "Write the port served on to FILE once listening")->type_name("FILE");
+  // The flags of the server apply to these too (--db, --config), after the word as well as before it.
+  app.fallthrough();
+  CLI::App* backup = app.add_subcommand("backup", "Copy the SQLite database to FILE while it serves (PostgreSQL: pg_dump)");
+  backup->add_option("FILE", backupFile, "The copy (written owner-only)")->required();
+  CLI::App* restore = app.add_subcommand("restore", "Replace the SQLite database with a copy made by backup (server stopped)");
+  restore->add_option("FILE", restoreFile, "The copy")->required()->check(CLI::ExistingFile);
+  app.require_subcommand(0, 1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e, out, err) == 0 ? 0 : 2;
   }
+  if (const auto refused = PasswordOnCommandLine(db, argc, argv)) {
+    err << "orbalune-services: " << *refused << "\n";
+    return 2;
+  }
+  if (backup->parsed() || restore->parsed()) return BackupOrRestore(db, backupFile, restoreFile, out, err);
   if (!SplitListen(listen, config)) {
     err << "orbalune-services: --listen " << listen << ": expected ADDR:PORT, for example 127.0.0.1:8090\n";
     return 2;
@@ -81,7 +126,9 @@ int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
     return 1;
   }
   try {
-    std::unique_ptr<Database> database = OpenDatabase(db);
+    PostgresOptions postgres;
+    postgres.password = DatabasePassword(passwordFile);
+    std::unique_ptr<Database> database = OpenDatabase(db, postgres);
     Store store(*database);
     const int schema = store.Migrate();
     ServicesServer services(config, store, err);

@@ -195,5 +195,30 @@ TEST(CloudE2e, AGameWhoseServerVanishesPlaysOnAndSavesWhenItIsBack) {
   EXPECT_EQ(open.body["version"], 2) << "the saves at 1 s and at 11 s";
 }
 
+TEST(CloudE2e, TheAccountToolChangesThePasswordAndDeletesTheAccount) {
+  apptest::TempDir dir;
+  ServerProcess server((dir.path() / "services.db").string(), dir.path());
+  e2e::PlayerDir desktop, laptop;
+  SignIn("create", "alice", server.url(), desktop);
+  SignIn("signin", "alice", server.url(), laptop);
+  const auto account = [&](const char* action, const e2e::PlayerDir& player, const std::string& input) {
+    return RunGameWithInput({"account", action, "--server", server.url(), "--data-dir", player.data()}, input);
+  };
+  EXPECT_EQ(account("passwd", desktop, "wrong one\nbattery staple\n").exitCode, 1);
+  EXPECT_EQ(account("passwd", desktop, "pass word one\n12345678\n").exitCode, 1);
+  const e2e::Outcome changed = account("passwd", desktop, "pass word one\nbattery staple\n");
+  ASSERT_EQ(changed.exitCode, 0) << changed.err;
+  // The other device signs in again, with the new password.
+  EXPECT_EQ(SendTo(server.port(), "GET", "/v1/me", "", TokenOf(laptop)).status, 401);
+  EXPECT_EQ(SendTo(server.port(), "GET", "/v1/me", "", TokenOf(desktop)).status, 200);
+
+  const e2e::Outcome deleted = account("delete", desktop, "battery staple\n");
+  ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+  EXPECT_FALSE(eng::LoadServicesAccount(desktop.data()));
+  const Answer signIn =
+      SendTo(server.port(), "POST", "/v1/sessions", json{{"name", "alice"}, {"password", "battery staple"}}.dump());
+  EXPECT_EQ(signIn.status, 401);
+}
+
 }  // namespace
 }  // namespace servertest

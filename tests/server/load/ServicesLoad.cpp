@@ -11,8 +11,14 @@
 // memory (peak and before/after the oversized bodies). Exit status 1 also when an oversized body is
 // not refused with 413 or 415.
 //
+// With --port it plays against a server already running there (haproxy in front of instances, say).
+// With --failover an instance may die under it: errors are counted but allowed, a commit whose answer
+// was lost may be the stored one (so a save is lost only when older than the last acknowledged one),
+// and every player must be answered again within 2 s of its first unanswered request.
+//
 //   orbalune_services_load --server BINARY --db FILE|URL [--clients 200] [--seconds 60] [--dir DIR]
 //                          [--idle 10000] [--slow 1000] [--oversized]
+//   orbalune_services_load --port PORT [--failover] [--clients 200] [--seconds 60]
 #include <fcntl.h>
 #include <httplib.h>
 #include <signal.h>
@@ -63,6 +69,8 @@ struct Player {
   std::map<std::string, std::vector<double>> latencies;  // ms by kind
   int errors = 0;
   std::string firstError;
+  // The longest time from a request left unanswered (no answer, or 502/503) to the next answered one.
+  double longestOutageMs = 0;
 };
 
 struct Result {
@@ -148,12 +156,15 @@ void RaiseDescriptorLimit() {
 
 int main(int argc, char** argv) {
   std::string binary, db, dir = "/tmp/orbalune-load";
-  int clients = 200, idle = 0, slow = 0;
+  int clients = 200, port = 0, idle = 0, slow = 0;
   bool oversized = false;
   double seconds = 60;
+  bool failover = false;
   CLI::App app("Load test of orbalune-services on the loopback address");
-  app.add_option("--server", binary, "The orbalune-services binary")->required();
-  app.add_option("--db", db, "Its database: an SQLite file or a postgresql:// address")->required();
+  auto* serverOption = app.add_option("--server", binary, "The orbalune-services binary to start");
+  app.add_option("--db", db, "Its database: an SQLite file or a postgresql:// address")->needs(serverOption);
+  app.add_option("--port", port, "A server already running on 127.0.0.1:PORT instead")->excludes(serverOption);
+  app.add_flag("--failover", failover, "An instance behind the port may die meanwhile (see above)");
   app.add_option("--clients", clients, "Simulated players")->check(CLI::Range(1, 1000));
   app.add_option("--seconds", seconds, "How long they play")->check(CLI::Range(1.0, 3600.0));
   app.add_option("--dir", dir, "Folder for the server's log and port file");
@@ -161,29 +172,41 @@ int main(int argc, char** argv) {
   app.add_option("--slow", slow, "Connections that send headers a byte a second")->check(CLI::Range(0, 50000));
   app.add_flag("--oversized", oversized, "Afterwards, bodies over the limit: plain, chunked, compressed");
   CLI11_PARSE(app, argc, argv);
+  if ((port == 0) == binary.empty()) {
+    std::fprintf(stderr, "load: give --server BINARY --db DB, or --port PORT\n");
+    return 2;
+  }
   RaiseDescriptorLimit();
 
-  std::filesystem::create_directories(dir);
-  const std::string portFile = dir + "/port";
-  std::filesystem::remove(portFile);
-  // All players share one address here, so the per-address rate limits are off.
-  const pid_t server = ::fork();
-  if (server == 0) {
-    const int log = ::open((dir + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(log, 1);
-    ::dup2(log, 2);
-    ::execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--port-file",
-            portFile.c_str(), "--rate-address", "0", "--rate-account", "0",
-            "--rate-signin", "0", static_cast<char*>(nullptr));
-    ::_exit(127);
+  pid_t server = 0;
+  if (port == 0) {
+    std::filesystem::create_directories(dir);
+    const std::string portFile = dir + "/port";
+    std::filesystem::remove(portFile);
+    // All players share one address here, so the per-address rate limits are off.
+    server = ::fork();
+    if (server == 0) {
+      const int log = ::open((dir + "/server.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(log, 1);
+      ::dup2(log, 2);
+      ::execl(binary.c_str(), binary.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(), "--port-file",
+              portFile.c_str(), "--rate-address", "0", "--rate-account", "0",
+              "--rate-signin", "0", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 2000 && !std::filesystem::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!std::filesystem::exists(portFile)) {
+      std::fprintf(stderr, "load: the server did not start (see %s/server.log)\n", dir.c_str());
+      return 1;
+    }
+    std::ifstream(portFile) >> port;
   }
-  for (int i = 0; i < 2000 && !std::filesystem::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (!std::filesystem::exists(portFile)) {
-    std::fprintf(stderr, "load: the server did not start (see %s/server.log)\n", dir.c_str());
-    return 1;
-  }
-  int port = 0;
-  std::ifstream(portFile) >> port;
+  const auto stopServer = [&] {
+    if (server == 0) return;
+    ::kill(server, SIGTERM);
+    int status = 0;
+    ::waitpid(server, &status, 0);
+  };
 
   // Accounts first (password hashing is deliberately slow), a few at a time.
   std::vector<Player> players(static_cast<size_t>(clients));
@@ -207,11 +230,12 @@ int main(int argc, char** argv) {
   const int made = static_cast<int>(std::count_if(players.begin(), players.end(), [](const Player& p) { return !p.token.empty(); }));
   if (made != clients) {
     std::fprintf(stderr, "load: only %d of %d accounts were made\n", made, clients);
-    ::kill(server, SIGTERM);
+    stopServer();
     return 1;
   }
   const bool postgres = db.rfind("postgres", 0) == 0;
-  std::printf("load: %d players, %.0f s, server on %s\n", clients, seconds, postgres ? "PostgreSQL" : "SQLite");
+  std::printf("load: %d players, %.0f s, server %s\n", clients, seconds,
+              server == 0 ? ("on port " + std::to_string(port)).c_str() : postgres ? "on PostgreSQL" : "on SQLite");
   std::fflush(stdout);
 
   std::unique_ptr<loadtest::HeldConnections> held;
@@ -238,10 +262,20 @@ int main(int argc, char** argv) {
       client.set_tcp_nodelay(true);
       client.set_read_timeout(30, 0);
       double counter = 0;
+      // Since when no request was answered; the epoch while the last one was.
+      Clock::time_point unansweredSince{};
       auto timed = [&](const char* kind, auto&& call) {
         const auto t0 = Clock::now();
         Result r = call();
-        p.latencies[kind].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        const auto t1 = Clock::now();
+        p.latencies[kind].push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        const bool answered = r.status != 0 && r.status != 502 && r.status != 503;
+        if (!answered && unansweredSince == Clock::time_point{}) unansweredSince = t0;
+        if (answered && unansweredSince != Clock::time_point{}) {
+          p.longestOutageMs =
+              std::max(p.longestOutageMs, std::chrono::duration<double, std::milli>(t1 - unansweredSince).count());
+          unansweredSince = {};
+        }
         return r;
       };
       auto fail = [&](const std::string& what) {
@@ -290,7 +324,7 @@ int main(int argc, char** argv) {
     const SaveEntryDecoded decoded = DecodeSaveEntry(bytes.value_or(std::vector<uint8_t>{}));
     const auto* entry = std::get_if<SaveEntry>(&decoded);
     if (!entry || entry->Stone != p.id) ++mixed;
-    else if (entry->Money != p.acknowledged) ++lost;
+    else if (failover ? entry->Money < p.acknowledged : entry->Money != p.acknowledged) ++lost;
   }
   // Every player who reported is on the board with its best.
   for (const Player& p : players) {
@@ -341,8 +375,12 @@ int main(int argc, char** argv) {
   }
   held.reset();
 
-  ::kill(server, SIGTERM);
-  int status = 0;
-  ::waitpid(server, &status, 0);
+  const auto slowest = std::max_element(players.begin(), players.end(), [](const Player& a, const Player& b) {
+    return a.longestOutageMs < b.longestOutageMs;
+  });
+  std::printf("  longest wait for an answer after an unanswered request: %.0f ms (player %d)\n",
+              slowest->longestOutageMs, slowest->id);
+  stopServer();
+  if (failover) return lost == 0 && mixed == 0 && missingScores == 0 && slowest->longestOutageMs <= 2000 ? 0 : 1;
   return errors == 0 && lost == 0 && mixed == 0 && missingScores == 0 && notRefused == 0 ? 0 : 1;
 }
