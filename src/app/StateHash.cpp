@@ -18,6 +18,7 @@
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
 #include "platform/PrefStore.hpp"
+#include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
 #include "state/SavedState.hpp"
@@ -119,10 +120,11 @@ bool InInterface(const eng::GameObject& object) {
   return false;
 }
 
-// The objects the rules move: in play, with a body or a collider, outside the interface.
+// The objects the rules move: in play, with a body or a collider, outside the interface. A floating
+// text moves too, but it is the interface's, drawn in the world.
 bool IsGameObject(const eng::GameObject& object) {
   return (object.GetComponent<eng::Body>() != nullptr || object.GetComponent<eng::Collider>() != nullptr) &&
-         !InInterface(object);
+         object.GetComponent<eng::WorldText>() == nullptr && !InInterface(object);
 }
 
 void AddPlace(core::Fnv1a& hash, const eng::GameObject& object) {
