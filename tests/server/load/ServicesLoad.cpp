@@ -361,7 +361,7 @@ int main(int argc, char** argv) {
     std::printf("  slow headers dropped after (from their first byte) p50 %.1f s, max %.1f s (%zu drops)\n",
                 Percentile(lasted, 0.5), Percentile(lasted, 1.0), lasted.size());
   }
-  std::printf("  server memory: peak %.0f MB during the load\n", memory.Peak());
+  if (server != 0) std::printf("  server memory: peak %.0f MB during the load\n", memory.Peak());
   int notRefused = 0;
   if (oversized) {
     const double before = ResidentMegabytes(server);
