@@ -27,6 +27,8 @@
 #include "platform/Ui.hpp"
 #include "platform/headless/HeadlessClock.hpp"
 
+uint64_t BenchAllocations();  // FixedStepBench.cpp counts them
+
 namespace {
 
 using WallClock = std::chrono::steady_clock;
@@ -108,14 +110,19 @@ class Session {
   std::unique_ptr<app::Session> session_;
 };
 
-// Simulated seconds per wall second, frames of 1/60 s as a headless session plays them.
+// Simulated seconds per wall second, frames of 1/60 s as a headless session plays them, and the heap
+// allocations of a fixed step (of a frame, over the steps played: the frames without one allocate too).
 void HeadlessSpeed(benchmark::State& state, Load load) {
   Session session(load);
   session.WarmUp(GameSeconds(60));
+  const uint64_t allocationsBefore = BenchAllocations();
+  const uint64_t stepsBefore = session.scene().FixedStepCount();
   const auto start = WallClock::now();
   for (auto _ : state) session.Frame();
   const double wall = std::chrono::duration<double>(WallClock::now() - start).count();
   state.counters["x_real_time"] = static_cast<double>(state.iterations()) * kFrame / wall;
+  const auto steps = static_cast<double>(session.scene().FixedStepCount() - stepsBefore);
+  state.counters["allocs_per_step"] = static_cast<double>(BenchAllocations() - allocationsBefore) / std::max(1.0, steps);
   // How full the pools run: the objects in play and, of them, the meteors, UFOs, pirates and bullets.
   size_t inPlay = 0;
   for (const eng::GameObject* object : session.scene().ObjectsInCreationOrder())

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Away.hpp"
+#include "app/AwayTakeover.hpp"
 #include "app/Device.hpp"
 #include "app/FrameObserver.hpp"
 #include "app/Game.hpp"
@@ -52,6 +53,9 @@ struct SessionConfig {
 //   | 1 | session        | nothing, and false, once the game asked to quit or Finish ran            |
 //   | 2 | device         | BeginFrame: its own input (window events) in; the frame's length, or    |
 //   |   |                | none when its time is up or the window closed (false)                   |
+//   | 2a| takeover       | Away's catch-up, while it plays time away in slices, takes the frame:   |
+//   |   |  (AwayTakeover)| a slice (the back key asks for the estimate), its progress shown, the   |
+//   |   |                | device's EndFrame; 3 to 8 wait for its end, and it goes on at 9         |
 //   | 3 | Input stage    | BeforeFrame, in the order observed: script commands due by the device   |
 //   |   |                | clock (from frame 1 on), the autoplayer, the replayed input             |
 //   | 4 | recorder       | BeforeFrame: writes down the input the frame is about to see            |
@@ -59,6 +63,8 @@ struct SessionConfig {
 //   | 6 | scene          | Scene::Frame(length): fixed steps, frame hooks, destroys, store flush   |
 //   | 7 | device         | EndFrame: shows the frame, moves its clock on, paces                    |
 //   | 8 | every observer | AfterFrame, same order as 3–5 (the device clock now at the frame's end) |
+//   | 8a| Away           | AfterFrame: time away measured (the start, a stall) and its catch-up    |
+//   |   |                | begun, the welcome-back card, the accounted time written once a second  |
 //   | 9 | session        | true while another frame may follow                                     |
 //
 // Finish() ends the session once: the device stops (the progress bar cleared), the game saves and
@@ -97,10 +103,8 @@ class Session {
   uint64_t Frames() const { return frames_; }
   // What the run did; complete once Finish ran.
   const RunFacts& facts() const { return facts_; }
-  // The catch-up of time away under way (the window and the browser play it in slices between frames).
-  CatchUp* catchUp() { return catchUp_.get(); }
   // What the last time away brought, once its catch-up ended.
-  const std::optional<AwayReport>& away() const { return away_; }
+  std::optional<AwayReport> away() const { return away_ ? away_->report() : std::nullopt; }
 
  private:
   std::unique_ptr<Device> device_;
@@ -116,20 +120,7 @@ class Session {
   RunFacts facts_;
   std::optional<int> exitCode_;
 
-  // Time away (Away.hpp).
-  void AwayAfterFrame(double frameSeconds);
-  void StartCatchUp(double seconds, int64_t startMs, int64_t nowMs, bool startup);
-  void EndCatchUp(bool estimate);
-  int64_t NowMs() const;
-  std::unique_ptr<CatchUp> catchUp_;
-  std::optional<AwayReport> away_;
-  bool awayStarted_ = false, clockSetBackSaid_ = false;
-  int64_t highWaterMs_ = 0;      // the stored time when the clock reads earlier: kept, never moved back
-  int64_t lastFrameWallMs_ = 0;  // the wall clock at the end of the last frame: a longer gap is played
-  double nextClockWrite_ = 0;    // device seconds of the next write of the accounted time
-  bool catchUpFromStart_ = false;
-  void ShowAway();
-  std::optional<AwayReport> welcomeDue_;  // the welcome-back card, once the run is live
+  std::unique_ptr<AwayTakeover> away_;  // time away, when it is credited
 };
 
 // Writes a whole file; false after a message on `err`.

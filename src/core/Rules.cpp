@@ -19,10 +19,6 @@ float EffectSize(float size) {
   return std::max(1.0f, size * 0.5f);
 }
 
-bool IsZeroVelocity(Vec3 v) {
-  return v.SqrMagnitude() < 9.9999994e-11f;
-}
-
 // Written out rather than left to the current rounding mode.
 double RoundHalfEven(double amount) {
   const double below = std::floor(amount);

@@ -18,7 +18,7 @@ float DamageFactor(float defense, float super);
 float EffectSize(float size);
 
 // A velocity counts as zero when its squared length is below 1e-10 (single precision).
-bool IsZeroVelocity(Vec3 v);
+inline bool IsZeroVelocity(Vec3 v) { return v.SqrMagnitude() < 9.9999994e-11f; }
 
 // Nearest whole number, halves to even (2.5 → 2, 3.5 → 4).
 double RoundHalfEven(double amount);

@@ -25,6 +25,7 @@ constexpr uint64_t kDecideEverySteps = 10;
 constexpr size_t kLossSeconds = 20;
 constexpr double kWarningAtLeast = 5;  // seconds the warning stays once shown
 constexpr double kToastSeconds = 3, kToastFade = 1;
+constexpr core::Color kToastDone{0.1f, 0.42f, 0.24f, 0.95f}, kToastFailed{0.55f, 0.14f, 0.14f, 0.95f};
 
 void SetShown(const eng::Ref<eng::GameObject>& object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -39,7 +40,7 @@ std::string Whole(double value) {
 }
 
 void SetAlpha(eng::GameObject& object, float alpha) {
-  if (auto* image = object.GetComponent<eng::UiImage>()) image->color.a = alpha * 0.92f;
+  if (auto* image = object.GetComponent<eng::UiImage>()) image->color.a = alpha * 0.95f;
   for (eng::GameObject* child : object.children())
     if (auto* label = child->GetComponent<eng::UiLabel>()) label->color.a = alpha;
 }
@@ -242,9 +243,10 @@ void GuideMove::ShowGiantHealth() {
   if (Img_GiantHp) Img_GiantHp->fillAmount = giantMaxHp_ > 0 ? static_cast<float>(hp / giantMaxHp_) : 0;
 }
 
-void GuideMove::Toast(eng::LocalText text) {
+void GuideMove::Toast(eng::LocalText text, bool done) {
   if (!Panel_Toast) return;
   SetShown(Panel_Toast, true);
+  if (auto* face = Panel_Toast->GetComponent<eng::UiImage>()) face->color = done ? kToastDone : kToastFailed;
   if (Txt_Toast) Txt_Toast->Say(std::move(text));
   toastSeconds_ = kToastSeconds + kToastFade;
   SetAlpha(*Panel_Toast, 1);

@@ -58,8 +58,8 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   void OnFrame() override;
 
   void CloseHint();  // the hint's close button: seen
-  // A short note at the bottom that fades after a few seconds.
-  void Toast(eng::LocalText text);
+  // A short note that fades after a few seconds: green for what was done, red for what was not.
+  void Toast(eng::LocalText text, bool done = true);
 
   const IncomeMeter& Income() const { return income_; }
   std::optional<Hint> HintShown() const { return hint_; }

@@ -20,34 +20,63 @@ float Evaluate(const AnimCurve& curve, float time, float fallback) {
 }
 
 void Animator::Play(std::string_view state) {
-  if (states.find(state) == states.end()) return;
+  auto it = states.find(state);
+  if (it == states.end()) return;
   current_ = std::string(state);
   time_ = 0;
   ended_ = false;
+  resolved_.stateFound = true;
+  resolved_.clip = &it->second;
+  resolved_.isDefault = current_ == defaultState;
 }
 
 void Animator::Rebind() {
   current_.clear();
   time_ = 0;
   ended_ = false;
+  resolved_.stateFound = false;
 }
 
-void Animator::SetFloat(std::string_view parameter, float value) {
-  auto it = params_.find(parameter);
-  if (it == params_.end()) params_.emplace(std::string(parameter), value);
-  else it->second = value;
+size_t Animator::Parameter(std::string_view name) {
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (params_[i].first == name) return i;
+  params_.emplace_back(std::string(name), 0.0f);  // unset reads as 0
+  return params_.size() - 1;
 }
+
+void Animator::SetFloat(std::string_view parameter, float value) { params_[Parameter(parameter)].second = value; }
 
 float Animator::GetFloat(std::string_view parameter) const {
-  auto it = params_.find(parameter);
-  return it == params_.end() ? 0 : it->second;
+  for (const auto& [name, value] : params_)
+    if (name == parameter) return value;
+  return 0;
 }
 
 const std::string& Animator::CurrentState() const { return current_.empty() ? defaultState : current_; }
 
 const AnimClip* Animator::Clip() const {
-  auto it = states.find(CurrentState());
-  return it == states.end() ? nullptr : &it->second;
+  if (!resolved_.stateFound || resolved_.statesSize != states.size()) {
+    auto it = states.find(CurrentState());
+    resolved_.clip = it == states.end() ? nullptr : &it->second;
+    resolved_.isDefault = current_.empty() || current_ == defaultState;
+    resolved_.stateFound = true;
+    resolved_.rulesFound = resolved_.rulesFound && resolved_.statesSize == states.size();
+    resolved_.statesSize = states.size();
+  }
+  return resolved_.clip;
+}
+
+void Animator::FindRules() {
+  Clip();  // the current state's, and the size of `states` they are found for
+  if (resolved_.rulesFound && resolved_.rulesSize == rules.size()) return;
+  resolved_.rules.clear();
+  for (const AnimRule& rule : rules) {
+    auto it = states.find(rule.state);
+    resolved_.rules.push_back({Parameter(rule.parameter), it == states.end() ? nullptr : &it->second,
+                               rule.state == defaultState});
+  }
+  resolved_.rulesSize = rules.size();
+  resolved_.rulesFound = true;
 }
 
 float Animator::Scale() const {
@@ -83,22 +112,10 @@ SpriteId Animator::Frame() const {
 void Animator::Advance(float dt) {
   if (!(dt > 0)) return;  // standing still at time scale 0
 
-  // Parameter rules steer only between the default state and the rules' own states.
-  const std::string& state = CurrentState();
-  const bool steerable = state == defaultState ||
-                         std::any_of(rules.begin(), rules.end(), [&](const AnimRule& rule) { return rule.state == state; });
-  if (steerable) {
-    const std::string* wanted = &defaultState;
-    for (const AnimRule& rule : rules) {
-      if (GetFloat(rule.parameter) > rule.above && states.find(rule.state) != states.end()) {
-        wanted = &rule.state;
-        break;
-      }
-    }
-    if (*wanted != state) {
-      if (*wanted == defaultState) Rebind();
-      else Play(*wanted);
-    }
+  if (!rules.empty()) {
+    FindRules();
+    if (Clip() != nullptr) SteerByRules();
+    else SteerByNames();
   }
 
   const AnimClip* clip = Clip();
@@ -119,6 +136,48 @@ void Animator::Advance(float dt) {
     if (target != nullptr) target->Invoke(clip->endEvent);
   }
   if (ended_ && !next.empty()) Play(next);
+}
+
+}  // namespace eng
+
+namespace eng {
+
+// Parameter rules steer only between the default state and the rules' own states. An existing state is
+// one clip, so the clips found for the names tell the states apart.
+void Animator::SteerByRules() {
+  const AnimClip* current = resolved_.clip;
+  const auto& found = resolved_.rules;
+  const bool steerable = resolved_.isDefault ||
+                         std::any_of(found.begin(), found.end(), [&](const Resolved::Rule& r) { return r.clip == current; });
+  if (!steerable) return;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const Resolved::Rule& r = found[i];
+    if (params_[r.parameter].second > rules[i].above && r.clip != nullptr) {
+      if (r.clip == current) return;
+      if (r.isDefault) Rebind();
+      else Play(rules[i].state);
+      return;
+    }
+  }
+  if (!resolved_.isDefault) Rebind();
+}
+
+// The same by the names, for a current state that names no clip.
+void Animator::SteerByNames() {
+  const std::string& state = CurrentState();
+  const bool steerable = state == defaultState ||
+                         std::any_of(rules.begin(), rules.end(), [&](const AnimRule& rule) { return rule.state == state; });
+  if (!steerable) return;
+  const std::string* wanted = &defaultState;
+  for (const AnimRule& rule : rules) {
+    if (GetFloat(rule.parameter) > rule.above && states.find(rule.state) != states.end()) {
+      wanted = &rule.state;
+      break;
+    }
+  }
+  if (*wanted == state) return;
+  if (*wanted == defaultState) Rebind();
+  else Play(*wanted);
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Vec3.hpp"
@@ -44,6 +45,9 @@ struct AnimRule {
 };
 
 // Animators advance once per frame by frame time × time scale (they stand still at time scale 0).
+// They look their states and rules up by name once and keep what they found: a change to `states`,
+// `rules` or `defaultState` that keeps their sizes (a clip or rule replaced in place) is seen after
+// StatesChanged.
 class Animator : public ComponentOf<Animator> {
  public:
   static constexpr std::string_view kTypeName = "Animator";
@@ -51,6 +55,9 @@ class Animator : public ComponentOf<Animator> {
   std::string defaultState;
   std::vector<AnimRule> rules;
   Ref<GameObject> eventTarget;
+
+  // Looks the states, the rules and the default state up again.
+  void StatesChanged() { resolved_ = {}; }
 
   // Switches to a state from its beginning; unknown states are ignored.
   void Play(std::string_view state);
@@ -72,11 +79,39 @@ class Animator : public ComponentOf<Animator> {
   void Advance(float dt);
 
  private:
+  // What the names stand for, found once. A copy (a clone of a template) finds its own again.
+  struct Resolved {
+    // The rules' parameters and states, and the default state's clip, found again when the sizes of
+    // `states` or `rules` change:
+    bool rulesFound = false;
+    size_t statesSize = 0, rulesSize = 0;
+    struct Rule {
+      size_t parameter;       // index into params_
+      const AnimClip* clip;   // null: no such state
+      bool isDefault;         // the rule's state is the default state
+    };
+    std::vector<Rule> rules;
+    // The current state's clip (null: no such state) and whether it is the default state:
+    bool stateFound = false;
+    const AnimClip* clip = nullptr;
+    bool isDefault = false;
+
+    Resolved() = default;
+    Resolved(const Resolved&) {}
+    Resolved& operator=(const Resolved&) { return *this = Resolved(); }
+    Resolved& operator=(Resolved&&) = default;
+  };
+
   const AnimClip* Clip() const;
+  void FindRules();
+  void SteerByRules();
+  void SteerByNames();
+  size_t Parameter(std::string_view name);
   std::string current_;  // empty: the default state
   float time_ = 0;
   bool ended_ = false;
-  std::map<std::string, float, std::less<>> params_;
+  std::vector<std::pair<std::string, float>> params_;  // few: found by a walk
+  mutable Resolved resolved_;
 };
 
 }  // namespace eng

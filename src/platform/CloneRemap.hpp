@@ -4,7 +4,7 @@
 
 namespace eng {
 
-class Scene;
+struct ObjectSlots;
 
 // Engine-internal. While a CloneRemapScope lives (Scene::Instantiate copying components), copying an
 // ObjectHandle that points at an object of the original hierarchy yields a handle to its copy.
@@ -16,15 +16,15 @@ struct CloneMapping {
 class CloneRemapScope {
  public:
   // `mappings` must stay alive and unchanged for the scope's life; they are sorted here.
-  CloneRemapScope(const Scene& scene, std::vector<CloneMapping>& mappings);
+  CloneRemapScope(const ObjectSlots& slots, std::vector<CloneMapping>& mappings);
   ~CloneRemapScope();
   CloneRemapScope(const CloneRemapScope&) = delete;
   CloneRemapScope& operator=(const CloneRemapScope&) = delete;
 
-  const CloneMapping* Find(const Scene* scene, uint32_t slot, uint32_t generation) const;
+  const CloneMapping* Find(const ObjectSlots* slots, uint32_t slot, uint32_t generation) const;
 
  private:
-  const Scene* scene_;
+  const ObjectSlots* slots_;  // the scene's
   const std::vector<CloneMapping>& mappings_;
   const CloneRemapScope* previous_;
 };

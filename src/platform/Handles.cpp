@@ -12,8 +12,8 @@ namespace {
 thread_local const CloneRemapScope* tActiveRemap = nullptr;
 }
 
-CloneRemapScope::CloneRemapScope(const Scene& scene, std::vector<CloneMapping>& mappings)
-    : scene_(&scene), mappings_(mappings), previous_(tActiveRemap) {
+CloneRemapScope::CloneRemapScope(const ObjectSlots& slots, std::vector<CloneMapping>& mappings)
+    : slots_(&slots), mappings_(mappings), previous_(tActiveRemap) {
   std::sort(mappings.begin(), mappings.end(),
             [](const CloneMapping& a, const CloneMapping& b) { return a.fromSlot < b.fromSlot; });
   tActiveRemap = this;
@@ -21,8 +21,8 @@ CloneRemapScope::CloneRemapScope(const Scene& scene, std::vector<CloneMapping>& 
 
 CloneRemapScope::~CloneRemapScope() { tActiveRemap = previous_; }
 
-const CloneMapping* CloneRemapScope::Find(const Scene* scene, uint32_t slot, uint32_t generation) const {
-  if (scene != scene_) return nullptr;
+const CloneMapping* CloneRemapScope::Find(const ObjectSlots* slots, uint32_t slot, uint32_t generation) const {
+  if (slots != slots_) return nullptr;
   auto at = std::lower_bound(mappings_.begin(), mappings_.end(), slot,
                              [](const CloneMapping& m, uint32_t s) { return m.fromSlot < s; });
   if (at == mappings_.end() || at->fromSlot != slot || at->fromGeneration != generation) return nullptr;
@@ -31,32 +31,29 @@ const CloneMapping* CloneRemapScope::Find(const Scene* scene, uint32_t slot, uin
 
 ObjectHandle::ObjectHandle(GameObject* object) {
   if (object == nullptr) return;
-  const Scene::Impl::SlotRef ref = object->scene().impl_->RefOf(*object);
-  scene_ = &object->scene();
+  const Scene::Impl& impl = *object->scene().impl_;
+  const Scene::Impl::SlotRef ref = impl.RefOf(*object);
+  slots_ = &impl.objectSlots;
   slot_ = ref.slot;
   generation_ = ref.generation;
 }
 
 ObjectHandle::ObjectHandle(const ObjectHandle& other)
-    : scene_(other.scene_), slot_(other.slot_), generation_(other.generation_) {
+    : slots_(other.slots_), slot_(other.slot_), generation_(other.generation_) {
   RemapIfCloning();
 }
 
 ObjectHandle& ObjectHandle::operator=(const ObjectHandle& other) {
-  scene_ = other.scene_;
+  slots_ = other.slots_;
   slot_ = other.slot_;
   generation_ = other.generation_;
   RemapIfCloning();
   return *this;
 }
 
-GameObject* ObjectHandle::Get() const {
-  return scene_ == nullptr ? nullptr : scene_->impl_->Resolve(slot_, generation_);
-}
-
 void ObjectHandle::RemapIfCloning() {
-  if (tActiveRemap == nullptr || scene_ == nullptr) return;
-  if (const CloneMapping* mapping = tActiveRemap->Find(scene_, slot_, generation_)) {
+  if (tActiveRemap == nullptr || slots_ == nullptr) return;
+  if (const CloneMapping* mapping = tActiveRemap->Find(slots_, slot_, generation_)) {
     slot_ = mapping->toSlot;
     generation_ = mapping->toGeneration;
   }

@@ -158,8 +158,16 @@ void PrefStore::DeleteKey(std::string_view key) {
 
 void PrefStore::Flush() {
   if (!dirty_) return;
-  if (minimumInterval_.count() > 0 && lastWrite_ && std::chrono::steady_clock::now() - *lastWrite_ < minimumInterval_)
-    return;
+  if (minimumInterval_.count() > 0 && lastWrite_) {
+    if (flushesBeforeClockRead_ > 0) {
+      --flushesBeforeClockRead_;
+      return;
+    }
+    if (std::chrono::steady_clock::now() - *lastWrite_ < minimumInterval_) {
+      flushesBeforeClockRead_ = kFlushesPerClockRead - 1;
+      return;
+    }
+  }
   FlushNow();
 }
 

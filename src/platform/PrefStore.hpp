@@ -61,10 +61,12 @@ class PrefStore {
   void Flush();
   // Headless runs simulate hours in seconds: a flush then writes at most once per `interval` of
   // wall-clock time (still whole files by rename), and FlushNow writes whatever is pending. Zero (the
-  // default) writes at every Flush that has changes.
+  // default) writes at every Flush that has changes. A flush held by the interval reads the clock
+  // again only every kFlushesPerClockRead calls (a flush a frame, at thousands of frames a second).
   void SetMinimumFlushInterval(std::chrono::milliseconds interval) { minimumInterval_ = interval; }
   std::chrono::milliseconds MinimumFlushInterval() const { return minimumInterval_; }
   void FlushNow();
+  static constexpr int kFlushesPerClockRead = 16;
 
   const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
   const std::filesystem::path& File() const { return file_; }
@@ -81,6 +83,7 @@ class PrefStore {
   bool lookOnly_ = false;
   std::chrono::milliseconds minimumInterval_{0};
   std::optional<std::chrono::steady_clock::time_point> lastWrite_;
+  int flushesBeforeClockRead_ = 0;
 };
 
 }  // namespace eng

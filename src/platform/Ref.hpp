@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/ObjectSlots.hpp"
+
 namespace eng {
 
 class GameObject;
@@ -21,17 +23,17 @@ class ObjectHandle {
   ObjectHandle(const ObjectHandle& other);
   ObjectHandle& operator=(const ObjectHandle& other);
 
-  GameObject* Get() const;
-  bool Empty() const { return scene_ == nullptr; }
+  GameObject* Get() const { return slots_ == nullptr ? nullptr : slots_->Resolve(slot_, generation_); }
+  bool Empty() const { return slots_ == nullptr; }
   void Reset() { *this = ObjectHandle(); }
   bool operator==(const ObjectHandle& o) const {
-    return scene_ == o.scene_ && slot_ == o.slot_ && generation_ == o.generation_;
+    return slots_ == o.slots_ && slot_ == o.slot_ && generation_ == o.generation_;
   }
 
  private:
   friend class Scene;
   void RemapIfCloning();
-  Scene* scene_ = nullptr;
+  const ObjectSlots* slots_ = nullptr;  // the scene's
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
 };
@@ -54,6 +56,14 @@ class Ref {
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT
   Ref(T* target);         // NOLINT: implicit, refs stand in for pointers
+  // A copy finds its component again: copied with a template, it points into the copy.
+  Ref(const Ref& other) : handle_(other.handle_), index_(other.index_) {}
+  Ref& operator=(const Ref& other) {
+    handle_ = other.handle_;
+    index_ = other.index_;
+    component_ = nullptr;
+    return *this;
+  }
 
   T* Get() const;
   T* operator->() const { return Get(); }
@@ -62,12 +72,19 @@ class Ref {
   bool operator==(const Ref& o) const { return handle_ == o.handle_ && index_ == o.index_; }
   // True when the reference was never set or was reset (not: the target was destroyed).
   bool Unset() const { return handle_.Empty(); }
-  void Reset() { handle_.Reset(); index_ = 0; }
+  void Reset() {
+    handle_.Reset();
+    index_ = 0;
+    component_ = nullptr;
+  }
   const ObjectHandle& Handle() const { return handle_; }
 
  private:
   ObjectHandle handle_;
   uint32_t index_ = 0;  // component index on the object; unused for GameObject
+  // The component, once found: it stays where it is while its object lives (components are never
+  // removed), and the handle tells whether the object still lives.
+  mutable Component* component_ = nullptr;
 };
 
 template <class T>
@@ -78,6 +95,7 @@ Ref<T>::Ref(T* target) {
   } else {
     handle_ = ObjectHandle(OwnerOf(*target));
     index_ = IndexOfComponent(*target);
+    component_ = target;
   }
 }
 
@@ -86,7 +104,9 @@ T* Ref<T>::Get() const {
   if constexpr (std::is_same_v<T, GameObject>) {
     return handle_.Get();
   } else {
-    return static_cast<T*>(ResolveComponent(handle_, index_));
+    if (handle_.Get() == nullptr) return nullptr;
+    if (component_ == nullptr) component_ = ResolveComponent(handle_, index_);
+    return static_cast<T*>(component_);
   }
 }
 

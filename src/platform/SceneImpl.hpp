@@ -27,10 +27,7 @@ struct StringHash {
 };
 
 struct Scene::Impl {
-  struct Slot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 1;
-  };
+  using Slot = ObjectSlots::Slot;
   // A weak reference kept by the engine itself (pending starts).
   struct SlotRef {
     uint32_t slot;
@@ -40,7 +37,8 @@ struct Scene::Impl {
   explicit Impl(Scene& owner) : scene(owner) {}
 
   Scene& scene;
-  std::vector<Slot> slots;
+  ObjectSlots objectSlots;
+  std::vector<Slot>& slots = objectSlots.slots;
   std::vector<uint32_t> freeSlots;
   std::vector<GameObject*> objects;  // creation order, templates included
   uint64_t nextSerial = 1;
@@ -69,9 +67,7 @@ struct Scene::Impl {
 
   // Objects and handles (Scene.cpp).
   GameObject& NewObject(std::string name, std::string tag, bool isTemplate);
-  GameObject* Resolve(uint32_t slot, uint32_t generation) const {
-    return slot < slots.size() && slots[slot].generation == generation ? slots[slot].object.get() : nullptr;
-  }
+  GameObject* Resolve(uint32_t slot, uint32_t generation) const { return objectSlots.Resolve(slot, generation); }
   SlotRef RefOf(const GameObject& object) const { return {object.slot_, slots[object.slot_].generation}; }
   void Classify(Component& component) const;
   static bool IsBehaviour(const Component& component) {

@@ -53,7 +53,7 @@ GameObject& Scene::Instantiate(const GameObject& original, core::Vec3 position, 
     mappings.push_back({from.slot, from.generation, to.slot, to.generation});
   }
   {
-    CloneRemapScope remap(*this, mappings);
+    CloneRemapScope remap(impl_->objectSlots, mappings);
     for (size_t i = 0; i < sources.size(); ++i)
       for (const auto& component : sources[i]->components_) copies[i]->Attach(component->Clone());
   }

@@ -74,6 +74,71 @@ void TriggerWorld::SetLayersInteract(Layer a, Layer b, bool interact) {
   }
 }
 
+namespace {
+
+// Whether a circle reaches a box: the distance from its centre to the box, in the box's frame.
+bool CircleReachesBox(float px, float py, float radius, float bx, float by, float axisX, float axisY, float halfX,
+                      float halfY) {
+  const float dx = px - bx;
+  const float dy = py - by;
+  const float gapX = std::max(std::abs(dx * axisX + dy * axisY) - halfX, 0.0f);
+  const float gapY = std::max(std::abs(-dx * axisY + dy * axisX) - halfY, 0.0f);
+  return gapX * gapX + gapY * gapY <= radius * radius;
+}
+
+// Half the width of a box projected on a unit axis.
+float ProjectedHalf(float axisX, float axisY, float halfX, float halfY, float nx, float ny) {
+  return halfX * std::abs(axisX * nx + axisY * ny) + halfY * std::abs(-axisY * nx + axisX * ny);
+}
+
+}  // namespace
+
+// A box with a circle or another box whose bounding boxes overlap.
+bool TriggerWorld::BoxReaches(const Proxy& p, const Proxy& q) {
+  const bool pCircle = p.shape == Collider::Shape::Circle;
+  const bool qCircle = q.shape == Collider::Shape::Circle;
+  bool overlap;
+  if (pCircle || qCircle) {
+    const Proxy& circle = pCircle ? p : q;
+    const Proxy& box = pCircle ? q : p;
+    overlap = CircleReachesBox(circle.cx, circle.cy, circle.halfX, box.cx, box.cy, box.axisX, box.axisY, box.halfX,
+                               box.halfY);
+  } else {
+    // Separating axes: the two edges' directions of each box.
+    const float dx = q.cx - p.cx;
+    const float dy = q.cy - p.cy;
+    const float axes[4][2] = {{p.axisX, p.axisY}, {-p.axisY, p.axisX}, {q.axisX, q.axisY}, {-q.axisY, q.axisX}};
+    overlap = true;
+    for (const auto& axis : axes) {
+      const float distance = std::abs(dx * axis[0] + dy * axis[1]);
+      const float reach = ProjectedHalf(p.axisX, p.axisY, p.halfX, p.halfY, axis[0], axis[1]) +
+                          ProjectedHalf(q.axisX, q.axisY, q.halfX, q.halfY, axis[0], axis[1]);
+      if (distance > reach) {
+        overlap = false;
+        break;
+      }
+    }
+  }
+  return overlap;
+}
+
+// Inline where the passes call it: most pairs are two circles, or boxes far apart.
+inline void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
+  const Proxy& p = proxies_[pi];
+  const Proxy& q = proxies_[qi];
+  if (p.key.serial == q.key.serial) return;  // two colliders of one object
+  bool overlap;
+  if (p.shape == Collider::Shape::Circle && q.shape == Collider::Shape::Circle) {  // decided without the boxes
+    const float dx = p.cx - q.cx;
+    const float dy = p.cy - q.cy;
+    const float reach = p.halfX + q.halfX;
+    overlap = dx * dx + dy * dy <= reach * reach;
+  } else {
+    overlap = BoxesOverlap(p.minX, p.minY, p.maxX, p.maxY, q.minX, q.minY, q.maxX, q.maxY) && BoxReaches(p, q);
+  }
+  if (overlap) found_.push_back(pi < qi ? Found{pi, qi} : Found{qi, pi});
+}
+
 void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   BuildProxies(colliders);
   found_.clear();
@@ -278,63 +343,6 @@ void TriggerWorld::FindLargePairs() {
       TestPair(l, j);
     }
   }
-}
-
-namespace {
-
-// Whether a circle reaches a box: the distance from its centre to the box, in the box's frame.
-bool CircleReachesBox(float px, float py, float radius, float bx, float by, float axisX, float axisY, float halfX,
-                      float halfY) {
-  const float dx = px - bx;
-  const float dy = py - by;
-  const float gapX = std::max(std::abs(dx * axisX + dy * axisY) - halfX, 0.0f);
-  const float gapY = std::max(std::abs(-dx * axisY + dy * axisX) - halfY, 0.0f);
-  return gapX * gapX + gapY * gapY <= radius * radius;
-}
-
-// Half the width of a box projected on a unit axis.
-float ProjectedHalf(float axisX, float axisY, float halfX, float halfY, float nx, float ny) {
-  return halfX * std::abs(axisX * nx + axisY * ny) + halfY * std::abs(-axisY * nx + axisX * ny);
-}
-
-}  // namespace
-
-void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
-  const Proxy& p = proxies_[pi];
-  const Proxy& q = proxies_[qi];
-  if (p.key.serial == q.key.serial) return;  // two colliders of one object
-  const bool pCircle = p.shape == Collider::Shape::Circle;
-  const bool qCircle = q.shape == Collider::Shape::Circle;
-  bool overlap;
-  if (pCircle && qCircle) {  // the common case, decided without the bounding boxes
-    const float dx = p.cx - q.cx;
-    const float dy = p.cy - q.cy;
-    const float reach = p.halfX + q.halfX;
-    overlap = dx * dx + dy * dy <= reach * reach;
-  } else if (!BoxesOverlap(p.minX, p.minY, p.maxX, p.maxY, q.minX, q.minY, q.maxX, q.maxY)) {
-    overlap = false;
-  } else if (pCircle || qCircle) {
-    const Proxy& circle = pCircle ? p : q;
-    const Proxy& box = pCircle ? q : p;
-    overlap = CircleReachesBox(circle.cx, circle.cy, circle.halfX, box.cx, box.cy, box.axisX, box.axisY, box.halfX,
-                               box.halfY);
-  } else {
-    // Separating axes: the two edges' directions of each box.
-    const float dx = q.cx - p.cx;
-    const float dy = q.cy - p.cy;
-    const float axes[4][2] = {{p.axisX, p.axisY}, {-p.axisY, p.axisX}, {q.axisX, q.axisY}, {-q.axisY, q.axisX}};
-    overlap = true;
-    for (const auto& axis : axes) {
-      const float distance = std::abs(dx * axis[0] + dy * axis[1]);
-      const float reach = ProjectedHalf(p.axisX, p.axisY, p.halfX, p.halfY, axis[0], axis[1]) +
-                          ProjectedHalf(q.axisX, q.axisY, q.halfX, q.halfY, axis[0], axis[1]);
-      if (distance > reach) {
-        overlap = false;
-        break;
-      }
-    }
-  }
-  if (overlap) found_.push_back(pi < qi ? Found{pi, qi} : Found{qi, pi});
 }
 
 void TriggerWorld::SortFound() {

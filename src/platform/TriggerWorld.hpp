@@ -82,6 +82,7 @@ class TriggerWorld {
   void FindGridPairs();
   void FindLargePairs();
   void TestPair(uint32_t p, uint32_t q);
+  static bool BoxReaches(const Proxy& p, const Proxy& q);
   void SortFound();
   void KeepFound(const std::vector<Found>& sorted);
   void DiffWithLastStep();

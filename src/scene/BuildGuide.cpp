@@ -11,7 +11,7 @@ namespace scene {
 namespace {
 
 using eng::TextAlign;
-constexpr core::Color kMarkColour{1, 0.86f, 0.36f, 1};
+constexpr core::Color kMarkColour{0.35f, 1, 0.72f, 1};  // apart from the gold, red and white of floating texts
 constexpr core::Color kHintCard{0.1f, 0.16f, 0.32f, 0.94f};
 
 // A mark beside `target` (a child of it, so that it shows and moves with it), hidden until a hint asks.
@@ -77,12 +77,12 @@ void HintCard(Context& c, eng::GameObject& layer, eng::GameObject& object, Guide
   guide.Mark_UpgradeTab = Mark(c, "But_Tab_Upgrade", {28, 44, 40, 36}, "▲");
   guide.Mark_StoneTab = Mark(c, "But_Tab_Stone", {28, 44, 40, 36}, "▲");
   guide.Mark_BasicUp = Mark(c, "But_Up_Basic", {-36, 4, 34, 36}, "▶");
-  guide.Mark_MoveUp = Mark(c, "But_MovUp", {-38, 20, 36, 36}, "▶");
+  guide.Mark_MoveUp = Mark(c, "But_MovUp", {18, -40, 40, 38}, "▼");  // above: the hint card is to its left
 }
 
 void ToastCard(Context& c, eng::GameObject& layer, GuideMove& guide) {
   eng::GameObject& toast = c.ui.Node(layer, "Panel_Toast", {70, 610, 400, 60});
-  c.ui.Fill(toast, {0.05f, 0.05f, 0.1f, 0.92f}, 14);
+  c.ui.Fill(toast, theme::kPanel, 14);  // coloured by each toast
   guide.Txt_Toast = &c.ui.Label(toast, "Txt_Toast", {10, 0, 380, 60}, "", {theme::kBody, TextAlign::Center});
   toast.SetActive(false);
   guide.Panel_Toast = &toast;
@@ -105,7 +105,7 @@ void BuildGuide(Context& c) {
   eng::GameObject& layer = c.ui.Cover(*c.canvas, "Layer_Guide");
   HintCard(c, layer, object, guide);
   ToastCard(c, layer, guide);
-  if (c.cloud) c.cloud->OnResult = [&guide](eng::LocalText text) { guide.Toast(std::move(text)); };
+  if (c.cloud) c.cloud->OnResult = [&guide](eng::LocalText text, bool done) { guide.Toast(std::move(text), done); };
 }
 
 }  // namespace scene

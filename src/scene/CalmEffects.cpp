@@ -65,6 +65,7 @@ void UseFewerFlashes(eng::Scene& scene, bool fewer) {
         animator->states.erase(kept);
       }
     }
+    animator->StatesChanged();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <regex>
@@ -68,6 +69,19 @@ struct Refusal {
 
 [[noreturn]] void Refuse(int status, std::string code, std::string message) {
   throw Refusal{status, std::move(code), std::move(message)};
+}
+
+// UTC to the millisecond, as log readers expect: 2027-01-04T00:10:53.123Z.
+std::string LogTime() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+  return text;
 }
 
 // The media type of a header value, without its parameters, in lower case.
@@ -639,7 +653,7 @@ struct ServicesServer::Impl {
   void Answered(const HttpRequest& req, const HttpResponse& res, double ms) {
     const std::string route = res.route.empty() ? "(no route)" : res.route;
     metrics.Observe(route, res.status, ms / 1000);
-    nlohmann::ordered_json line = {{"time", Now()},     {"addr", req.remoteAddress}, {"method", req.method},
+    nlohmann::ordered_json line = {{"time", LogTime()},     {"addr", req.remoteAddress}, {"method", req.method},
                  {"path", req.path},  {"route", route},            {"status", res.status},
                  {"ms", std::round(ms * 10) / 10}};
     if (!res.error.empty()) line["error"] = res.error;

@@ -37,8 +37,8 @@ eng::LocalText Reason(eng::RequestStatus status) {
 
 void CloudSaving::Report(bool save, eng::RequestStatus status) {
   if (!OnResult) return;
-  if (status == eng::RequestStatus::Success) OnResult(save ? "클라우드에 저장했습니다" : "클라우드에서 불러왔습니다");
-  else OnResult({save ? "저장하지 못했습니다: {0}" : "불러오지 못했습니다: {0}", {Reason(status)}});
+  if (status == eng::RequestStatus::Success) OnResult(save ? "클라우드에 저장했습니다" : "클라우드에서 불러왔습니다", true);
+  else OnResult({save ? "저장하지 못했습니다: {0}" : "불러오지 못했습니다: {0}", {Reason(status)}}, false);
 }
 
 bool CloudSaving::Invoke(std::string_view method) {
@@ -167,8 +167,8 @@ void CloudSaving::OnSavedGameDataRead(eng::RequestStatus status, std::vector<uin
   // Applied even after a cancel; a refused stream changes nothing, and the pause ends either way.
   if (status == eng::RequestStatus::Success) LoadFromByte(data);
   if (status != eng::RequestStatus::Success) Report(false, status);
-  else if (data.empty() && OnResult) OnResult("불러오지 못했습니다: 클라우드에 저장된 게임이 없습니다");
-  else if (lastLoadRefused_ && OnResult) OnResult("불러오지 못했습니다: 저장된 게임이 손상되었습니다");
+  else if (data.empty() && OnResult) OnResult("불러오지 못했습니다: 클라우드에 저장된 게임이 없습니다", false);
+  else if (lastLoadRefused_ && OnResult) OnResult("불러오지 못했습니다: 저장된 게임이 손상되었습니다", false);
   else Report(false, status);
   EndOperation(false);
 }

@@ -36,8 +36,9 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   bool AfterQuit = false;                  // quit when the current save ends (set by GMMove.ExitYes)
   SaveEntry SaveFile;                      // the record last built for saving
   SaveEntry LoadFile;                      // the record last read
-  // Told what each save or load came to, in the player's words (the interface shows it a moment).
-  std::function<void(eng::LocalText)> OnResult;
+  // Told what each save or load came to, in the player's words, and whether it did what was asked
+  // (the interface shows it a moment).
+  std::function<void(eng::LocalText, bool done)> OnResult;
 
   bool Invoke(std::string_view method) override;
 

@@ -175,4 +175,35 @@ TEST_F(AwayClockTest, ASkipInTheWindowEstimatesTheRest) {
   EXPECT_TRUE(welcomeShown);
 }
 
+// While the catch-up plays in slices it takes the session's frames: the input and the watchers see
+// none of them (Session.hpp, row 2a), and have them back once it ended.
+TEST_F(AwayClockTest, TheCatchUpTakesTheFramesUntilItEnds) {
+  class Seen final : public app::FrameObserver {
+   public:
+    explicit Seen(std::vector<uint64_t>& frames) : frames_(frames) {}
+    void BeforeFrame(eng::Scene&, const app::Frame& frame) override { frames_.push_back(frame.index); }
+    int Finish(const app::RunFacts&, std::ostream&, std::ostream&) override { return 0; }
+
+   private:
+    std::vector<uint64_t>& frames_;
+  };
+  StoreSavedAt(os_.now - hours(1));
+  std::vector<uint64_t> seen;
+  uint64_t frames = 0;
+  const auto away = Play(
+      200, std::nullopt,
+      [&](int frame, app::Session& session) {
+        if (frame == 0) session.Observe(std::make_unique<Seen>(seen), app::Session::Stage::Input);
+        frames = session.Frames() + 1;
+      },
+      0.001);
+  ASSERT_TRUE(away);
+  EXPECT_NEAR(away->exactSeconds, 3600, 1.0 / 60);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[0], 0u);  // the start-up frame, which measured the time away
+  EXPECT_GT(seen[1], 1u) << "the frames between were the catch-up's";
+  EXPECT_EQ(seen.back(), frames - 1);
+  EXPECT_EQ(seen.size(), frames - (seen[1] - 1));
+}
+
 }  // namespace

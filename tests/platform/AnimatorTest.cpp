@@ -99,6 +99,37 @@ TEST_F(AnimatorTest, ParameterRulesPickTheStateFromTheDefaultAndTheirOwnStates) 
   EXPECT_EQ(animator.GetFloat("Unknown"), 0);
 }
 
+TEST_F(AnimatorTest, RulesKeepSteeringAfterTheirStatesChangeAndInACopy) {
+  // The first rule whose parameter is up wins; a rule may name the default state.
+  animator.states["Fast"] = MakeClip(1, true);
+  animator.rules = {{"Calm", 0.5f, "Puff"}, {"Speed", 0.5f, "Fast"}};
+  animator.SetFloat("Speed", 1);
+  Run(1);
+  EXPECT_EQ(animator.CurrentState(), "Fast");
+  animator.SetFloat("Calm", 1);
+  Run(1);
+  EXPECT_EQ(animator.CurrentState(), "Puff");
+
+  // A rule replaced in place, told by StatesChanged; a state taken away leaves the rule idle.
+  animator.rules[1] = {"Speed", 0.5f, "Spin"};
+  animator.StatesChanged();
+  animator.SetFloat("Calm", 0);
+  Run(1);
+  EXPECT_EQ(animator.CurrentState(), "Spin");
+  animator.states.erase("Spin");
+  Run(1);
+  EXPECT_EQ(animator.CurrentState(), "Puff");
+
+  // A copy steers by its own clips: the original's may change or go.
+  animator.states["Spin"] = MakeClip(0.3f, true);
+  eng::GameObject& copy = scene.Instantiate(smoke, {}, 0);
+  auto* copied = copy.GetComponent<eng::Animator>();
+  animator.states.clear();
+  scene.Frame(0.1);
+  EXPECT_EQ(copied->CurrentState(), "Spin");
+  EXPECT_FLOAT_EQ(copied->Scale(), 1);
+}
+
 TEST(AnimCurveTest, EvaluatesLinearlyAndHoldsTheEnds) {
   const eng::AnimCurve curve{{0, 0}, {1, 10}, {2, 0}};
   const std::pair<float, float> cases[] = {{-1, 0}, {0, 0}, {0.25f, 2.5f}, {1, 10}, {1.5f, 5}, {3, 0}};

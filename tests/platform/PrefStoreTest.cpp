@@ -396,8 +396,8 @@ TEST_F(PrefStoreFiles, TheFrameSaysOnceThatSavingFailsAndOnlyAfterAWriteThatItWo
 
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   testing::internal::CaptureStderr();
-  scene.Frame(1.0 / 60);
-  scene.Frame(1.0 / 60);
+  // Held flushes read the clock every few frames.
+  for (int frame = 0; frame <= eng::PrefStore::kFlushesPerClockRead; ++frame) scene.Frame(1.0 / 60);
   const std::string again = testing::internal::GetCapturedStderr();
   EXPECT_EQ(again, "the-game: saving works again; the progress is on disk\n");
   EXPECT_EQ(scene.SavingProblem(), 0);

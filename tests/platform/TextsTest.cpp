@@ -46,6 +46,43 @@ TEST(Texts, ASwitchShowsEveryLabelOfTheGamesWordsAgain) {
   EXPECT_EQ(words.text, "- 레벨 : 7");
 }
 
+TEST(Texts, ALabelOfNumbersIsBuiltOnlyWhenTheyChangeAndStillFollowsTheLanguage) {
+  eng::Services services;
+  eng::Scene scene(services);
+  auto& label = scene.CreateObject("Txt_Level").AddComponent<eng::UiLabel>();
+  int built = 0;
+  auto level = [&](int value) {
+    ++built;
+    return eng::LocalText{"- 레벨 : {0}", {std::to_string(value)}};
+  };
+  label.SayOf(level, 7);
+  label.SayOf(level, 7);
+  EXPECT_EQ(label.text, "- 레벨 : 7");
+  EXPECT_EQ(built, 1);
+  label.SayOf(level, 8);
+  EXPECT_EQ(label.text, "- 레벨 : 8");
+
+  // Text set otherwise in between is replaced again, and so is another maker's text of the same number.
+  label.text = "something else";
+  label.SayOf(level, 8);
+  EXPECT_EQ(label.text, "- 레벨 : 8");
+  label.SayOf([](int value) { return eng::LocalText{"{0} 레벨 {1} 이상", {"기본 무기", std::to_string(value)}}; }, 8);
+  EXPECT_EQ(label.text, "기본 무기 레벨 8 이상");
+  label.SetPlainOf([](int value) { return std::to_string(value); }, 8);
+  EXPECT_EQ(label.text, "8");
+  label.SayOf(level, 8);
+  EXPECT_EQ(label.text, "- 레벨 : 8");
+  EXPECT_EQ(built, 4);
+
+  // A switch of language shows the same words in the new one, and the next refresh keeps them there.
+  services.texts.Use("en", core::Catalogue::Parse(kPo, "en.po"));
+  eng::RefreshTexts(scene);
+  label.SayOf(level, 8);
+  EXPECT_EQ(label.text, "- Level: 8");
+  label.SayOf(level, 9);
+  EXPECT_EQ(label.text, "- Level: 9");
+}
+
 bool HasHangul(std::string_view text) {
   for (size_t i = 0; i + 2 < text.size(); ++i) {
     const auto lead = static_cast<unsigned char>(text[i]), next = static_cast<unsigned char>(text[i + 1]);

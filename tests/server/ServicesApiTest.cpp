@@ -160,6 +160,24 @@ TEST_P(ServerTest, OversizedMalformedOrForgedRecordsLeaveTheSaveUnchanged) {
   EXPECT_EQ(s.Save(token, gamePadded, 2000).status, 200);
 }
 
+// Every byte of a record changed, one at a time, to bytes that break texts and lengths: each one is
+// stored or refused, never a failure of the server.
+TEST(ServerRecords, NoMutantOfARecordIsA500) {
+  apptest::TempDir dir;
+  RunningServer s((dir.path() / "services.db").string());
+  const std::string token = s.NewAccount("mutant");
+  const std::vector<uint8_t> record = Record(100);
+  int64_t played = 1;
+  for (size_t at = 0; at < record.size(); ++at)
+    for (const uint8_t value : {uint8_t{0x00}, uint8_t{0xFF}}) {
+      std::vector<uint8_t> mutant = record;
+      if (mutant[at] == value) continue;
+      mutant[at] = value;
+      const int status = s.Save(token, mutant, ++played, 0).status;
+      ASSERT_TRUE(status == 200 || status == 422) << "byte " << at << " as " << int{value} << ": " << status;
+    }
+}
+
 TEST_P(ServerTest, OneAccountCannotReadOverwriteOrRankAsAnother) {
   RunningServer& s = Start();
   const std::string alice = s.NewAccount("alice"), bob = s.NewAccount("bob_2");

@@ -59,7 +59,6 @@ void DesktopSession::Attach(eng::Scene& scene) {
   if (!panel_) return;
   // Asked unless the system names Korean: an unset, "C" or "POSIX" locale says nothing of the player.
   const bool ask = shown_.language.empty() && eng::SystemLanguage() != "ko";
-  if (shown_.language.empty()) shown_.language = eng::kLanguages[0];
   panel_->Show(shown_);
   panel_->onChange = [this](const scene::DesktopSettings& next) { Apply(next); };
   if (ask) panel_->AskLanguage();

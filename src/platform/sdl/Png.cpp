@@ -42,12 +42,10 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint8_t> r
   png.image.width = static_cast<png_uint_32>(width);
   png.image.height = static_cast<png_uint_32>(height);
   png.image.format = PNG_FORMAT_RGBA;
-  // Two passes: the first asks for the size, the second writes into a buffer of that size.
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png.image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-    error = "cannot encode the PNG: " + png.Message();
-    return {};
-  }
+  // Screenshots: a quick deflate (a larger file) keeps a start-up that writes one about as quick as one
+  // that does not. One pass, into a buffer of the largest size the image can take.
+  png.image.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png.image);
   std::vector<uint8_t> bytes(size);
   if (!png_image_write_to_memory(&png.image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
     error = "cannot encode the PNG: " + png.Message();

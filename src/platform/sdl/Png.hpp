@@ -8,7 +8,8 @@
 
 namespace eng::sdl {
 
-// PNG files of 8-bit RGBA pixels (rows top to bottom, 4 bytes a pixel), compressed by libpng. A build
+// PNG files of 8-bit RGBA pixels (rows top to bottom, 4 bytes a pixel), compressed by libpng for speed
+// rather than size (they are screenshots). A build
 // without libpng (ORBALUNE_HAVE_LIBPNG unset, the browser's) has no PNG files: encoding and writing
 // fail with a message saying so.
 

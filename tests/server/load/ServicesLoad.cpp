@@ -9,7 +9,9 @@
 // byte a second, and afterwards (`--oversized`) send bodies over the limit; it prints how many stayed
 // open, how long the slow ones lasted, how fast the oversized ones were refused, and the server's
 // memory (peak and before/after the oversized bodies). Exit status 1 also when an oversized body is
-// not refused with 413 or 415.
+// not refused with 413 or 415. `--signin-flood N` sends wrong sign-ins from N more addresses while
+// the players play, `--signin-rate R` a second from each (0: without pause); the server runs without
+// rate limits, so every one of them reaches its password-hashing pool.
 //
 // With --port it plays against a server already running there (haproxy in front of instances, say).
 // With --failover an instance may die under it: errors are counted but allowed, a commit whose answer
@@ -17,7 +19,7 @@
 // and every player must be answered again within 2 s of its first unanswered request.
 //
 //   orbalune_services_load --server BINARY --db FILE|URL [--clients 200] [--seconds 60] [--dir DIR]
-//                          [--idle 10000] [--slow 1000] [--oversized]
+//                          [--idle 10000] [--slow 1000] [--oversized] [--signin-flood 200 [--signin-rate 1]]
 //   orbalune_services_load --port PORT [--failover] [--clients 200] [--seconds 60]
 #include <fcntl.h>
 #include <httplib.h>
@@ -42,6 +44,7 @@
 
 #include "HeldConnections.hpp"
 #include "OversizedBodies.hpp"
+#include "SignInFlood.hpp"
 #include "platform/Base64.hpp"
 #include "services/SaveEntryCodec.hpp"
 
@@ -156,9 +159,9 @@ void RaiseDescriptorLimit() {
 
 int main(int argc, char** argv) {
   std::string binary, db, dir = "/tmp/orbalune-load";
-  int clients = 200, port = 0, idle = 0, slow = 0;
+  int clients = 200, port = 0, idle = 0, slow = 0, flood = 0;
   bool oversized = false;
-  double seconds = 60;
+  double seconds = 60, floodRate = 0;
   bool failover = false;
   CLI::App app("Load test of orbalune-services on the loopback address");
   auto* serverOption = app.add_option("--server", binary, "The orbalune-services binary to start");
@@ -170,6 +173,8 @@ int main(int argc, char** argv) {
   app.add_option("--dir", dir, "Folder for the server's log and port file");
   app.add_option("--idle", idle, "Connections held open that send nothing")->check(CLI::Range(0, 50000));
   app.add_option("--slow", slow, "Connections that send headers a byte a second")->check(CLI::Range(0, 50000));
+  app.add_option("--signin-flood", flood, "Addresses sending wrong sign-ins without pause")->check(CLI::Range(0, 5000));
+  app.add_option("--signin-rate", floodRate, "Sign-ins a second from each flooding address (0: without pause)");
   app.add_flag("--oversized", oversized, "Afterwards, bodies over the limit: plain, chunked, compressed");
   CLI11_PARSE(app, argc, argv);
   if ((port == 0) == binary.empty()) {
@@ -248,6 +253,8 @@ int main(int argc, char** argv) {
     held->Measure();
   }
   PeakMemory memory(server);
+  std::unique_ptr<loadtest::SignInFlood> signIns;
+  if (flood > 0) signIns = std::make_unique<loadtest::SignInFlood>(port, flood, floodRate, "load" + run + "_0");
 
   // The game's board without a bound on how fast it grows; a database used before may hold others' scores.
   const std::string board = "orbalune_lb_meteors_destroyed";
@@ -311,6 +318,11 @@ int main(int argc, char** argv) {
     });
   for (auto& t : threads_) t.join();
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  std::map<int, int> flooded;
+  if (signIns) {
+    flooded = signIns->Answers();
+    signIns.reset();
+  }
 
   // Every player's save is its own last acknowledged one.
   int lost = 0, mixed = 0, errors = 0, missingScores = 0;
@@ -360,6 +372,12 @@ int main(int argc, char** argv) {
                 f.idleOpenMin, f.idleTarget, f.idleClosedByServer, f.slowOpenMin, f.slowTarget, f.connectFailures);
     std::printf("  slow headers dropped after (from their first byte) p50 %.1f s, max %.1f s (%zu drops)\n",
                 Percentile(lasted, 0.5), Percentile(lasted, 1.0), lasted.size());
+  }
+  if (flood > 0) {
+    std::printf("  sign-in flood from %d addresses (%s), answers:", flood,
+                floodRate > 0 ? (std::to_string(floodRate) + " a second each").c_str() : "without pause");
+    for (const auto& [status, count] : flooded) std::printf(" %d x%d", status, count);
+    std::printf("\n");
   }
   if (server != 0) std::printf("  server memory: peak %.0f MB during the load\n", memory.Peak());
   int notRefused = 0;
