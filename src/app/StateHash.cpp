@@ -6,19 +6,21 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/AppMessages.hpp"
 #include "app/Away.hpp"
-#include "core/SavedValues.hpp"
 #include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
 #include "platform/PrefStore.hpp"
+#include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SavedState.hpp"
 
 namespace app {
 
@@ -53,33 +55,26 @@ Declared Array(std::string_view name, const std::vector<Number>& values) {
   return {name, true, std::vector<double>(values.begin(), values.end())};
 }
 
-// The declared state as the behaviours hold it, by name in name order.
+// The declared state, by name in name order.
 void AddDeclaredState(Fnv1a& hash, const eng::Scene& scene) {
   std::vector<Declared> values;
-  const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
-  const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr;
-  if (run != nullptr) {
-    values.insert(values.end(), {Scalar("LightYear", run->LightYear), Scalar("BestLightYear", run->BestLightYear),
-                                 Scalar("MoveCode", run->MoveCode), Scalar("EarthCoolCur", run->EarthCoolCur),
-                                 Scalar("StarCur", run->StarCur), Scalar("NewPlayer", run->NewPlayer),
-                                 Scalar("FBShare", run->FBShare), Array("QuestCoolCur", run->QuestCoolCur)});
-  }
-  const eng::GameObject* shipObject = scene.FindWithTag(core::kTagPlayer);
-  if (const PlayerMove* ship = shipObject != nullptr ? shipObject->GetComponent<PlayerMove>() : nullptr) {
-    values.insert(values.end(),
-                  {Scalar("BigBang_CoolCur", ship->BigBang_CoolCur), Scalar("Barrier_CoolCur", ship->Barrier_CoolCur),
-                   Scalar("Money", ship->Money), Scalar("PowerStone", ship->PowerStone), Scalar("Stone", ship->Stone),
-                   Scalar("KillStones", ship->KillStones), Scalar("BasicLevel", ship->BasicLevel),
-                   Array("AddonLev", ship->AddonLev), Array("SuperLevels", ship->SuperLevels),
-                   Scalar("BurnTime", ship->BurnTime)});
-  }
-  std::sort(values.begin(), values.end(), [](const Declared& a, const Declared& b) { return a.name < b.name; });
+  state::ForEachValue(std::as_const(scene.Shared<state::GameState>()),
+                      [&](const state::SavedValue& value, const auto& member) {
+                        if constexpr (state::kIsArray<std::remove_cvref_t<decltype(member)>>)
+                          values.push_back(Array(value.name, member));
+                        else
+                          values.push_back(Scalar(value.name, member));
+                      });
+  std::sort(values.begin(), values.end(),
+            [](const Declared& a, const Declared& b) { return a.name < b.name; });
   for (const Declared& value : values) {
     AddText(hash, value.name);
     if (value.array) hash.AddValue(value.numbers.size());
     for (double number : value.numbers) hash.AddValue(number);
   }
-  if (run != nullptr) hash.AddValue(run->GameStart());
+  const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
+  if (const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr)
+    hash.AddValue(run->GameStart());
 }
 
 // The store's entries split: the saved values the game reads (by their rules) are game state, the rest
@@ -89,7 +84,7 @@ std::map<std::string, eng::PrefStore::Value, std::less<>> StoredValues(const eng
   if (prefs == nullptr) return {};
   auto values = prefs->Values();
   std::erase_if(values, [saved](const auto& entry) {
-    return IsAwayKey(entry.first) || core::SavedValueRule(entry.first).has_value() != saved;
+    return IsAwayKey(entry.first) || state::SavedValueRule(entry.first).has_value() != saved;
   });
   return values;
 }
@@ -119,14 +114,16 @@ void AddSavedFiles(Fnv1a& hash, const std::filesystem::path& dataDir) {
 
 bool InInterface(const eng::GameObject& object) {
   for (const eng::GameObject* at = &object; at != nullptr; at = at->parent())
-    if (at->GetComponent<eng::UiCanvas>() != nullptr || at->GetComponent<eng::UiRect>() != nullptr) return true;
+    if (at->GetComponent<eng::UiCanvas>() != nullptr || at->GetComponent<eng::UiRect>() != nullptr)
+      return true;
   return false;
 }
 
-// The objects the rules move: in play, with a body or a collider, outside the interface.
+// The objects the rules move: in play, with a body or a collider, outside the interface. A floating
+// text moves too, but it is the interface's, drawn in the world.
 bool IsGameObject(const eng::GameObject& object) {
   return (object.GetComponent<eng::Body>() != nullptr || object.GetComponent<eng::Collider>() != nullptr) &&
-         !InInterface(object);
+         object.GetComponent<eng::WorldText>() == nullptr && !InInterface(object);
 }
 
 void AddPlace(Fnv1a& hash, const eng::GameObject& object) {
@@ -154,7 +151,9 @@ void AddInterfaceObject(Fnv1a& hash, const eng::GameObject& object) {
   if (const auto* button = object.GetComponent<eng::UiButton>()) hash.AddValue(button->interactable);
 }
 
-bool InPlay(const eng::GameObject& object) { return !object.isTemplate() && object.activeInHierarchy(); }
+bool InPlay(const eng::GameObject& object) {
+  return !object.isTemplate() && object.activeInHierarchy();
+}
 
 }  // namespace
 

@@ -35,8 +35,6 @@ Prototype<GMMove> ReadRun(TableReader& root) {
   build.Finish();
   Read(run, *made, GMMove::kTuning);
   run.Finish();
-  // The scene supplies the cooldowns' array, one entry per quest; its values come from the store.
-  made->QuestCoolCur.assign(made->QuestCoolMax.size(), 0);
   return made;
 }
 

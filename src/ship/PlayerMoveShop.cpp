@@ -126,11 +126,12 @@ const std::array<AddonRow, PlayerMove::kAddons> kRows{{
 
 const auto kBasicPrice = Price{kB12, 50.0, kPriceCap};
 
-int32_t PrerequisiteLevel(const PlayerMove& ship, const AddonRow& row) {
-  return row.prerequisite == kBasic ? ship.BasicLevel : ship.AddonLev[static_cast<size_t>(row.prerequisite)];
+int32_t PrerequisiteLevel(const state::Levels& levels, const AddonRow& row) {
+  return row.prerequisite == kBasic ? levels.BasicLevel
+                                    : levels.AddonLev[static_cast<size_t>(row.prerequisite)];
 }
-bool Unlocked(const PlayerMove& ship, const AddonRow& row) {
-  return PrerequisiteLevel(ship, row) >= row.unlockLevel;
+bool Unlocked(const state::Levels& levels, const AddonRow& row) {
+  return PrerequisiteLevel(levels, row) >= row.unlockLevel;
 }
 eng::LocalText LockedText(const AddonRow& row) {
   const std::string_view opener =
@@ -167,31 +168,31 @@ eng::LocalText AboutText(const PlayerMove& s, const AddonSlot& slot, const Addon
 }
 
 // One purchase attempt of an add-on row; false when it could not buy (nothing changed).
-bool CanBuyAddon(const PlayerMove& ship, size_t index) {
+bool CanBuyAddon(const state::GameState& game, size_t index) {
   const AddonRow& row = kRows[index];
-  const int32_t level = ship.AddonLev[index];
-  if (!Unlocked(ship, row) || level >= row.maxLevel) return false;
-  return ship.Money >= row.price.At(level) && (row.stones <= 0 || ship.PowerStone >= row.stones);
+  const int32_t level = game.levels.AddonLev[index];
+  if (!Unlocked(game.levels, row) || level >= row.maxLevel) return false;
+  return game.wallet.Money >= row.price.At(level) &&
+         (row.stones <= 0 || game.wallet.PowerStone >= row.stones);
 }
-bool TryBuyAddon(PlayerMove& ship, size_t index) {
-  if (!CanBuyAddon(ship, index)) return false;
+bool TryBuyAddon(state::GameState& game, size_t index) {
+  if (!CanBuyAddon(game, index)) return false;
   const AddonRow& row = kRows[index];
-  int32_t& level = ship.AddonLev[index];
-  const double price = row.price.At(level);
-  core::SubtractMoney(ship.Money, price);
-  ship.PowerStone -= row.stones;
+  int32_t& level = game.levels.AddonLev[index];
+  game.wallet.Pay(row.price.At(level));
+  game.wallet.PayPowerStones(row.stones);
   ++level;
   return true;
 }
 
-bool CanBuyBasic(const PlayerMove& ship) {
-  return ship.BasicLevel < std::numeric_limits<int32_t>::max() && ship.Money >= kBasicPrice.At(ship.BasicLevel);
+bool CanBuyBasic(const state::GameState& game) {
+  return game.levels.BasicLevel < std::numeric_limits<int32_t>::max() &&
+         game.wallet.Money >= kBasicPrice.At(game.levels.BasicLevel);
 }
-bool TryBuyBasic(PlayerMove& ship) {
-  if (!CanBuyBasic(ship)) return false;
-  const double price = kBasicPrice.At(ship.BasicLevel);
-  core::SubtractMoney(ship.Money, price);
-  ++ship.BasicLevel;
+bool TryBuyBasic(state::GameState& game) {
+  if (!CanBuyBasic(game)) return false;
+  game.wallet.Pay(kBasicPrice.At(game.levels.BasicLevel));
+  ++game.levels.BasicLevel;
   return true;
 }
 
@@ -201,11 +202,11 @@ void PlayerMove::ShowPurchasable() {
   auto show = [](const eng::Ref<eng::UiButton>& button, bool can) {
     if (button) button->unavailable = !can;
   };
-  const bool basic = CanBuyBasic(*this);
+  const bool basic = CanBuyBasic(State());
   show(But_BasicUp, basic);
   show(But_BasicUp100, basic);
-  for (size_t i = 0; i < std::min(AddonLev.size(), kRows.size()); ++i) {
-    const bool can = CanBuyAddon(*this, i);
+  for (size_t i = 0; i < std::min(State().levels.AddonLev.size(), kRows.size()); ++i) {
+    const bool can = CanBuyAddon(State(), i);
     show(Addons[i].But_Up, can);
     show(Addons[i].But_Up100, can);
   }
@@ -214,18 +215,19 @@ void PlayerMove::ShowPurchasable() {
 
 void PlayerMove::AddonShopSet() {
   // A negative stored level would make the basic weapon heal what it hits.
-  BasicLevel = std::max(BasicLevel, 0);
-  const float basic = static_cast<float>(BasicLevel);
+  state::Levels& levels = State().levels;
+  levels.BasicLevel = std::max(levels.BasicLevel, 0);
+  const float basic = static_cast<float>(levels.BasicLevel);
   Power = static_cast<double>(5.0f * basic + 1.0f);
   CoolMax = core::Clampf(0.5f - 0.005f * basic, 0.1f, 0.5f);
-  ship::SetText(Txt_Level, {"- 레벨 : {0}", {core::Digits(BasicLevel)}});
-  ship::SetText(Txt_LevelCost, CostText(kBasicPrice.At(BasicLevel), 0));
+  ship::SetText(Txt_Level, {"- 레벨 : {0}", {core::Digits(levels.BasicLevel)}});
+  ship::SetText(Txt_LevelCost, CostText(kBasicPrice.At(levels.BasicLevel), 0));
   ship::SetText(Txt_About, AttackRateText(Power, CoolMax));
 
-  const size_t rows = std::min(AddonLev.size(), kRows.size());
+  const size_t rows = std::min(levels.AddonLev.size(), kRows.size());
   for (size_t i = 0; i < rows; ++i) {
     const AddonRow& row = kRows[i];
-    int32_t& level = AddonLev[i];
+    int32_t& level = levels.AddonLev[i];
     level = std::clamp(level, 0, row.maxLevel);
     AddonSlot& slot = Addons[i];
     const float l = static_cast<float>(level);
@@ -236,7 +238,7 @@ void PlayerMove::AddonShopSet() {
     ship::SetText(slot.Txt_Level, {"- 레벨 : {0}", {core::Digits(level)}});
     if (level >= row.maxLevel) {
       ship::SetText(slot.Txt_LevelCost, "강화 완료");
-    } else if (!Unlocked(*this, row)) {
+    } else if (!Unlocked(levels, row)) {
       ship::SetText(slot.Txt_LevelCost, LockedText(row));
     } else {
       ship::SetText(slot.Txt_LevelCost, CostText(row.price.At(level), row.stones));
@@ -249,21 +251,22 @@ void PlayerMove::AddonShopSet() {
 }
 
 void PlayerMove::BasicUp() {
-  TryBuyBasic(*this);
+  TryBuyBasic(State());
   AddonShopSet();
 }
 
 void PlayerMove::BasicUp100() {
   // An attempt that cannot buy changes nothing, so none after it could buy either.
-  for (int i = 0; i < kHundredFold && TryBuyBasic(*this); ++i) {
+  for (int i = 0; i < kHundredFold && TryBuyBasic(State()); ++i) {
   }
   AddonShopSet();
 }
 
 void PlayerMove::BuyAddon(ship::AddonLetter letter, int attempts) {
   const auto row = static_cast<size_t>(letter.index);
-  if (row < AddonLev.size() && AddonLev.size() >= kRows.size())
-    for (int i = 0; i < attempts && TryBuyAddon(*this, row); ++i) {
+  const size_t owned = State().levels.AddonLev.size();
+  if (row < owned && owned >= kRows.size())
+    for (int i = 0; i < attempts && TryBuyAddon(State(), row); ++i) {
     }
   AddonShopSet();
 }

@@ -46,11 +46,11 @@ float StonePrice(const SuperRow& row, int32_t level) {
 }  // namespace
 
 void PlayerMove::SuperSet() {
-  const size_t rows = std::min(SuperLevels.size(), kSuperRows.size());
+  const size_t rows = std::min(State().levels.SuperLevels.size(), kSuperRows.size());
   for (size_t i = 0; i < rows; ++i) {
     const SuperRow& row = kSuperRows[i];
     // Levels only rise; a negative one can only come from a damaged record.
-    const int32_t level = SuperLevels[i] = std::max(SuperLevels[i], 0);
+    const int32_t level = State().levels.SuperLevels[i] = std::max(State().levels.SuperLevels[i], 0);
     const float value = core::Clampf(row.valueStep * static_cast<float>(level), 0, row.valueCap);
     this->*row.value = value;
 
@@ -64,23 +64,27 @@ void PlayerMove::SuperSet() {
                                          ? eng::LocalText{"- 최대 {0}광년", {core::FormatPattern(value, "#,##0.00")}}
                                          : eng::LocalText{"- 관통력 {0}", {core::FormatPattern(value * 1000, "#,##0")}});
   }
-  if (SuperLevels.size() >= kSuperRows.size()) ship::SetShown(Skill_Warp, SuperLevels[kSuperRows.size() - 1] >= 1);
+  if (State().levels.SuperLevels.size() >= kSuperRows.size())
+    ship::SetShown(Skill_Warp, State().levels.SuperLevels[kSuperRows.size() - 1] >= 1);
 }
 
 bool PlayerMove::CanBuySuper(ship::SuperLetter letter) const {
   const auto i = static_cast<size_t>(letter.index);
-  if (i >= SuperLevels.size() || i >= kSuperRows.size() || SuperLevels[i] == std::numeric_limits<int32_t>::max())
+  if (i >= State().levels.SuperLevels.size() || i >= kSuperRows.size() ||
+      State().levels.SuperLevels[i] == std::numeric_limits<int32_t>::max())
     return false;
-  return Money >= MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap) &&
-         PowerStone >= static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
+  return State().wallet.Money >= MoneyPrice(kSuperRows[i], State().levels.SuperLevels[i], kBuyingCap) &&
+         State().wallet.PowerStone >=
+             static_cast<int32_t>(StonePrice(kSuperRows[i], State().levels.SuperLevels[i]));
 }
 
 void PlayerMove::BuySuper(ship::SuperLetter letter) {
   if (CanBuySuper(letter)) {
     const auto i = static_cast<size_t>(letter.index);
-    core::SubtractMoney(Money, MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap));
-    PowerStone -= static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
-    ++SuperLevels[i];
+    state::GameState& game = State();
+    game.wallet.Pay(MoneyPrice(kSuperRows[i], game.levels.SuperLevels[i], kBuyingCap));
+    game.wallet.PayPowerStones(static_cast<int32_t>(StonePrice(kSuperRows[i], game.levels.SuperLevels[i])));
+    ++State().levels.SuperLevels[i];
   }
   SuperSet();
 }

@@ -16,8 +16,9 @@ class Shop : public ShipFixture {
 
   // Every other row high enough to open any row, the row under test at `level`.
   void OnlyRowAt(int row, int32_t level) {
-    player->BasicLevel = row == kBasic ? level : 100;
-    for (int i = 0; i < PlayerMove::kAddons; ++i) player->AddonLev[static_cast<size_t>(i)] = i == row ? level : 100;
+    player->State().levels.BasicLevel = row == kBasic ? level : 100;
+    for (int i = 0; i < PlayerMove::kAddons; ++i)
+      player->State().levels.AddonLev[static_cast<size_t>(i)] = i == row ? level : 100;
     player->AddonShopSet();
   }
   const std::string& Cost(int row) const {
@@ -108,88 +109,88 @@ TEST_F(Shop, LockedRowsNameWhatOpensThem) {
 }
 
 TEST_F(Shop, LockedRowCannotBeBoughtUntilItsPrerequisite) {
-  player->Money = 1000;
-  player->BasicLevel = 9;
+  player->State().wallet.Money = 1000;
+  player->State().levels.BasicLevel = 9;
   player->BuyAddon(addon::A, 1);
-  EXPECT_EQ(player->AddonLev[0], 0);
-  EXPECT_DOUBLE_EQ(player->Money, 1000);
+  EXPECT_EQ(player->State().levels.AddonLev[0], 0);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1000);
   EXPECT_EQ(Cost(0), "기본 무기 레벨 10 이상");
 
-  player->BasicLevel = 10;
+  player->State().levels.BasicLevel = 10;
   player->AddonShopSet();
   EXPECT_EQ(Cost(0), "비용 : 70원");
   player->BuyAddon(addon::A, 1);
-  EXPECT_EQ(player->AddonLev[0], 1);
-  EXPECT_DOUBLE_EQ(player->Money, 930);
+  EXPECT_EQ(player->State().levels.AddonLev[0], 1);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 930);
   EXPECT_EQ(player->Addons[0].Txt_Level->text, "- 레벨 : 1");
 }
 
 TEST_F(Shop, RowAtItsMaximumIsCompleteEvenWhenLocked) {
-  player->Money = 1e11;
-  player->PowerStone = 100;
-  player->AddonLev[0] = 5000;
-  player->AddonLev[addon::M.index] = 500;
-  player->AddonLev[addon::P.index] = 50;
+  player->State().wallet.Money = 1e11;
+  player->State().wallet.PowerStone = 100;
+  player->State().levels.AddonLev[0] = 5000;
+  player->State().levels.AddonLev[addon::M.index] = 500;
+  player->State().levels.AddonLev[addon::P.index] = 50;
   player->BuyAddon(addon::M, 1);
   player->BuyAddon(addon::P, 100);
-  EXPECT_DOUBLE_EQ(player->Money, 1e11);
-  EXPECT_EQ(player->PowerStone, 100);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1e11);
+  EXPECT_EQ(player->State().wallet.PowerStone, 100);
   for (int row : {0, addon::M.index, addon::P.index}) EXPECT_EQ(Cost(row), "강화 완료") << "row " << row;
 }
 
 TEST_F(Shop, StoredLevelsOutOfRangeAreCutAtTheRefresh) {
-  player->AddonLev[addon::M.index] = 600;
-  player->AddonLev[0] = -4;
+  player->State().levels.AddonLev[addon::M.index] = 600;
+  player->State().levels.AddonLev[0] = -4;
   player->AddonShopSet();
-  EXPECT_EQ(player->AddonLev[addon::M.index], 500);
-  EXPECT_EQ(player->AddonLev[0], 0);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::M.index], 500);
+  EXPECT_EQ(player->State().levels.AddonLev[0], 0);
   EXPECT_FLOAT_EQ(player->PersentM, 90);
   player->Save();
   EXPECT_EQ(prefs.GetInt("AddonLev12", -1), 500);
 }
 
 TEST_F(Shop, HundredFoldStopsWhenTheMoneyRunsOut) {
-  player->Money = 50 + 60 + 72 + 85;  // three levels, and 85 short of the fourth's 86
+  player->State().wallet.Money = 50 + 60 + 72 + 85;  // three levels, and 85 short of the fourth's 86
   player->BasicUp100();
-  EXPECT_EQ(player->BasicLevel, 3);
-  EXPECT_DOUBLE_EQ(player->Money, 85);
+  EXPECT_EQ(player->State().levels.BasicLevel, 3);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 85);
   EXPECT_EQ(player->Txt_Level->text, "- 레벨 : 3");
   EXPECT_EQ(Cost(kBasic), "비용 : 86원");
 }
 
 TEST_F(Shop, HundredFoldStopsAtTheMaximum) {
-  player->Money = 1e11;
-  player->PowerStone = 1000;
+  player->State().wallet.Money = 1e11;
+  player->State().wallet.PowerStone = 1000;
   OnlyRowAt(addon::P.index, 45);
   player->BuyAddon(addon::P, 100);
-  EXPECT_EQ(player->AddonLev[addon::P.index], 50);
-  EXPECT_EQ(player->PowerStone, 1000 - 5 * 2);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::P.index], 50);
+  EXPECT_EQ(player->State().wallet.PowerStone, 1000 - 5 * 2);
 }
 
 TEST_F(Shop, StoneRowsNeedEveryStoneBeforeTakingAny) {
   OnlyRowAt(addon::P.index, 0);
-  player->Money = 20'000'000;
-  player->PowerStone = 1;
+  player->State().wallet.Money = 20'000'000;
+  player->State().wallet.PowerStone = 1;
   player->BuyAddon(addon::P, 1);
-  EXPECT_EQ(player->AddonLev[addon::P.index], 0);
-  EXPECT_DOUBLE_EQ(player->Money, 20'000'000);
-  EXPECT_EQ(player->PowerStone, 1);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::P.index], 0);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 20'000'000);
+  EXPECT_EQ(player->State().wallet.PowerStone, 1);
 
-  player->PowerStone = 2;
+  player->State().wallet.PowerStone = 2;
   player->BuyAddon(addon::P, 1);
-  EXPECT_EQ(player->AddonLev[addon::P.index], 1);
-  EXPECT_DOUBLE_EQ(player->Money, 10'000'000);
-  EXPECT_EQ(player->PowerStone, 0);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::P.index], 1);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 10'000'000);
+  EXPECT_EQ(player->State().wallet.PowerStone, 0);
 }
 
 TEST_F(Shop, LabelsTheSceneLacksAreSkipped) {
   player->Addons[3].Txt_LevelCost.Reset();
   player->Txt_About.Reset();
   player->Super_Moneys.resize(2);
-  player->Money = 100;
+  player->State().wallet.Money = 100;
   player->BasicUp();
   player->BuySuper(super::E);
-  EXPECT_EQ(player->BasicLevel, 1);
+  EXPECT_EQ(player->State().levels.BasicLevel, 1);
   EXPECT_EQ(player->Txt_Level->text, "- 레벨 : 1");
 }
 
