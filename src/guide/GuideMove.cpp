@@ -75,12 +75,9 @@ void GuideMove::OnFrame() {
 
 void GuideMove::ShowIncome() {
   if (!Txt_Income) return;
-  const double net = std::round(income_.Last().Net());
-  const std::string amount = Whole(net);
-  const std::string sign = net < 0 ? "-" : "+";
-  if (sign + amount == incomeShown_) return;  // the label is written only when it changes
-  incomeShown_ = sign + amount;
-  Txt_Income->Say({"수입 {0}{1}원/분", {sign, amount}});
+  // Every frame: the words are built only when the amount changes.
+  Txt_Income->SayOf([](double net) { return eng::LocalText{"수입 {0}{1}원/분", {net < 0 ? "-" : "+", Whole(net)}}; },
+                    std::round(income_.Last().Net()));
 }
 
 void GuideMove::ShowRocks() {
