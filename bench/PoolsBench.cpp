@@ -52,7 +52,7 @@ void BM_FixedStepFullPools(benchmark::State& state) {
   sizes.smokes = 256;  // every projectile's end and every kill shows a puff of half a second
   sizes.texts = 64;
   MeteorScene m(sizes);
-  m.gm->LightYear = 40;
+  m.gm->State().run.LightYear = 40;
   m.mobs->Mob_HPa[0] = 3;  // a few hits each, so meteors keep dying and coming back
   const Copies copies(m);
   TopUp(m, copies, explodingPercent);
@@ -63,8 +63,8 @@ void BM_FixedStepFullPools(benchmark::State& state) {
   }
   state.counters["steps/frame"] = benchmark::Counter(
       static_cast<double>(m.s().FixedStepCount() - firstStep) / static_cast<double>(state.iterations()));
-  state.counters["kills/step"] =
-      benchmark::Counter(static_cast<double>(m.player->KillStones) / static_cast<double>(state.iterations()));
+  state.counters["kills/step"] = benchmark::Counter(static_cast<double>(m.player->State().wallet.KillStones) /
+                                                    static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * (meteors + projectiles));
 }
 

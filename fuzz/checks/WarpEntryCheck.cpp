@@ -125,10 +125,10 @@ Finding Judge(WarpScene& s, bool typedDecimals, const char* how) {
   const bool warned = player.Txt_Warn->activeSelf();
   if (warned != warnedOnChange) return where + "the warning after the change differs from WarnWarp's";
 
-  s.gm->LightYear = kUntouched;
+  s.gm->State().run.LightYear = kUntouched;
   s.animator->Rebind();
   player.WarpAct();
-  const float lightYear = s.gm->LightYear;
+  const float lightYear = s.gm->State().run.LightYear;
   const bool accepted = !player.UI_Warp->activeSelf();
 
   if (accepted == warned) return where + (accepted ? "warned, yet WarpAct warped" : "not warned, yet WarpAct refused");
@@ -174,7 +174,7 @@ Finding CheckWarpEntry(Bytes input) {
   if (header[0] & kRawRange) {
     player.SuperPowerE = std::bit_cast<float>(Le32(header));
   } else {
-    player.SuperLevels[kSuperE] = static_cast<int32_t>(Le32(header));
+    player.State().levels.SuperLevels[kSuperE] = static_cast<int32_t>(Le32(header));
     player.SuperSet();
   }
   s.field->decimalOnly = (header[0] & kAnyText) == 0;

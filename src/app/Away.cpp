@@ -15,7 +15,6 @@
 #include "platform/PrefStore.hpp"
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
 
 namespace app {
 
@@ -181,7 +180,8 @@ CatchUp::CatchUp(Game& game, double seconds, int64_t startMs, int64_t nowMs, std
     services.prefs->SetString(kAwayUntilKey, std::to_string(nowMs_));
   }
   // The title screen is not the run: the ship was left playing, so it plays on.
-  if (auto* gm = Find<GMMove>(scene, core::kTagGM); gm != nullptr && startRun && !gm->GameStart() && gm->NewPlayer != 0) {
+  if (auto* gm = Find<GMMove>(scene, core::kTagGM);
+      gm != nullptr && startRun && !gm->GameStart() && gm->State().run.NewPlayer != 0) {
     gm->PushHold(core::Hold::CatchUp);
     held_->heldRun = true;
   }
@@ -197,12 +197,11 @@ CatchUp::~CatchUp() {
 AwayGains CatchUp::Measure() const {
   AwayGains gains;
   eng::Scene& scene = game_.scene();
-  if (const auto* ship = Find<PlayerMove>(scene, core::kTagPlayer)) {
-    gains.money = ship->Money;
-    gains.kills = ship->KillStones;
-    gains.stones = ship->Stone;
-    gains.powerStones = ship->PowerStone;
-  }
+  const state::Wallet& wallet = game_.state().wallet;
+  gains.money = wallet.Money;
+  gains.kills = wallet.KillStones;
+  gains.stones = wallet.Stone;
+  gains.powerStones = wallet.PowerStone;
   gains.reached = StatOf(scene, "contacts");
   gains.starsMet = StatOf(scene, "stars.met");
   gains.earned = scene.services().ledger.earned;
@@ -308,23 +307,20 @@ AwayReport CatchUp::End(bool estimate) {
     more.powerStones = static_cast<int64_t>(std::floor(static_cast<double>(gains.powerStones) * share));
     more.reached = static_cast<int64_t>(std::floor(static_cast<double>(gains.reached) * share));
     more.starsMet = static_cast<int64_t>(std::floor(static_cast<double>(gains.starsMet) * share));
-    if (auto* ship = Find<PlayerMove>(scene, core::kTagPlayer)) {
-      const double moneyBefore = ship->Money;
-      if (more.money >= 0)
-        core::AddMoney(ship->Money, more.money);
-      else
-        core::SubtractMoney(ship->Money, -more.money);
-      more.money = ship->Money - moneyBefore;  // what the caps let through
-      const int32_t killsBefore = ship->KillStones, stonesBefore = ship->Stone, powerBefore = ship->PowerStone;
-      ship->KillStones = core::AddClamped(ship->KillStones, std::max<int64_t>(more.kills, 0),
-                                          std::numeric_limits<int32_t>::max());
-      ship->Stone = core::AddClamped(ship->Stone, std::max<int64_t>(more.stones, 0), core::kStoneCap);
-      ship->PowerStone =
-          core::AddClamped(ship->PowerStone, std::max<int64_t>(more.powerStones, 0), core::kPowerStoneCap);
-      more.kills = ship->KillStones - killsBefore;
-      more.stones = ship->Stone - stonesBefore;
-      more.powerStones = ship->PowerStone - powerBefore;
-    }
+    state::Wallet& wallet = game_.state().wallet;
+    const state::Wallet before = wallet;
+    if (more.money >= 0)
+      wallet.Earn(more.money);
+    else
+      wallet.Pay(-more.money);
+    wallet.AddKills(std::max<int64_t>(more.kills, 0));
+    wallet.AddStones(std::max<int64_t>(more.stones, 0));
+    wallet.AddPowerStones(std::max<int64_t>(more.powerStones, 0));
+    // What the caps let through.
+    more.money = wallet.Money - before.Money;
+    more.kills = wallet.KillStones - before.KillStones;
+    more.stones = wallet.Stone - before.Stone;
+    more.powerStones = wallet.PowerStone - before.PowerStone;
     more.reached = std::max<int64_t>(more.reached, 0);
     more.starsMet = std::max<int64_t>(more.starsMet, 0);
     report_.estimatedSeconds = rest;

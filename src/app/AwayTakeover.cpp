@@ -13,7 +13,7 @@
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
 #include "scene/AwayPanel.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/GameState.hpp"
 
 namespace app {
 
@@ -158,8 +158,9 @@ void AwayTakeover::ShowWelcome() {
     shown.starsMet = welcomeDue_->gains.starsMet;
     shown.earned = welcomeDue_->gains.earned;
     shown.lost = welcomeDue_->gains.lost;
-    if (const auto* gm = scene.FindObjectOfType<GMMove>()) shown.lightYear = gm->LightYear;
-    if (const auto* ship = scene.FindObjectOfType<PlayerMove>()) shown.stonesWaiting = ship->Stone;
+    const state::GameState& game = scene.Shared<state::GameState>();
+    shown.lightYear = game.run.LightYear;
+    shown.stonesWaiting = game.wallet.Stone;
     panel->ShowWelcome(shown);
   }
   welcomeDue_.reset();

@@ -4,13 +4,12 @@
 #include <stdexcept>
 
 #include "app/DataDirectory.hpp"
-#include "platform/RemoteGameServices.hpp"
-#include "platform/ServicesAccount.hpp"
 #include "app/StoredValues.hpp"
 #include "platform/Languages.hpp"
-#include "run/GMMove.hpp"
+#include "platform/RemoteGameServices.hpp"
+#include "platform/ServicesAccount.hpp"
 #include "scene/ServiceIds.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/StateStore.hpp"
 
 namespace app {
 
@@ -69,8 +68,7 @@ Game::~Game() {
 }
 
 bool Game::SaveAndFlush() {
-  if (auto* run = built_.gm->GetComponent<GMMove>()) run->Save();
-  if (auto* ship = built_.player->GetComponent<PlayerMove>()) ship->Save();
+  state::SaveToStore(prefs_, state());
   try {
     prefs_.FlushNow();
     lastSaveFailed_ = false;

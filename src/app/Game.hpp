@@ -13,6 +13,7 @@
 #include "platform/Services.hpp"
 #include "scene/SceneBuilder.hpp"
 #include "scene/SceneData.hpp"
+#include "state/GameState.hpp"
 
 namespace app {
 
@@ -47,14 +48,14 @@ class Game {
   const eng::Scene& scene() const { return *scene_; }
   eng::Services& services() { return services_; }
   const scene::BuiltScene& built() const { return built_; }
+  // The game's state, the scene's one.
+  state::GameState& state() const { return scene_->Shared<state::GameState>(); }
 
   // Ends the session without losing its last moments: the run's and the ship's state are saved (the
   // game itself saves once a second) and the store reaches the disk. When the disk refuses, one line
   // on stderr says so and that the data directory keeps the last state that was saved; false then
   // (the session ends with exit status 1).
   bool SaveAndFlush();
-  // A SaveAndFlush failed, and no later one succeeded.
-  bool LastSaveFailed() const { return lastSaveFailed_; }
 
  private:
   eng::PrefStore prefs_;

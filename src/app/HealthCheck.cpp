@@ -5,46 +5,43 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/AppMessages.hpp"
 #include "core/NumberText.hpp"
 #include "core/Rules.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/PrefStore.hpp"
-#include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SavedState.hpp"
 
 namespace app {
 
 namespace {
 
-// The shop's maximum levels of add-ons A … P.
-constexpr int32_t kAddonMax[PlayerMove::kAddons] = {5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000,
-                                                    5000, 5000, 5000, 5000, 500,  5000, 5000, 50};
-
-std::string Key(const char* base, size_t index) { return base + std::to_string(index); }
-
-template <class T>
-void Within(HealthFigures& figures, const char* what, T value, T lo, T hi) {
-  if (value >= lo && value <= hi) return;
-  figures.problems.push_back(std::string(what) + " is " + core::GeneralText(static_cast<double>(value)) +
-                             ", outside " + core::GeneralText(static_cast<double>(lo)) + " … " +
-                             core::GeneralText(static_cast<double>(hi)));
+void Within(HealthFigures& figures, const std::string& what, double value, const core::ValueRule& rule) {
+  if (std::isfinite(value) && value >= rule.floor && value <= rule.cap) return;
+  figures.problems.push_back(what + " is " + core::GeneralText(value) + ", outside " +
+                             core::GeneralText(rule.floor) + " … " + core::GeneralText(rule.cap));
 }
 
-// A value the store on disk holds, against the running state a load would rebuild from it.
+// A number the store on disk holds, against the running state a load would rebuild from it.
 template <class T>
 void Stored(HealthFigures& figures, const eng::PrefStore& disk, const std::string& key, T running) {
-  bool same = false;
-  if constexpr (std::is_same_v<T, float>) same = disk.HasKey(key) && disk.GetFloat(key, 0) == running;
-  else same = disk.HasKey(key) && disk.GetInt(key, 0) == running;
-  if (!same)
-    figures.problems.push_back("the store on disk has " + key + " = " +
-                               (disk.HasKey(key) ? core::GeneralText(static_cast<double>(
-                                                       std::is_same_v<T, float> ? disk.GetFloat(key, 0) : disk.GetInt(key, 0)))
-                                                 : std::string("nothing")) +
-                               ", the game " + core::GeneralText(static_cast<double>(running)));
+  std::optional<double> stored;
+  if constexpr (std::is_same_v<T, float>) {
+    if (disk.HasKey(key)) stored = disk.GetFloat(key, 0);
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    if (disk.HasKey(key)) stored = disk.GetInt(key, 0);
+  } else {
+    stored = core::ParseNumber(disk.GetString(key, ""));
+  }
+  if (stored == static_cast<double>(running)) return;
+  std::string held = stored ? core::GeneralText(*stored) : std::string("nothing");
+  if constexpr (std::is_same_v<T, double>) held = "\"" + disk.GetString(key, "") + "\"";
+  figures.problems.push_back("the store on disk has " + key + " = " + held + ", the game " +
+                             core::GeneralText(static_cast<double>(running)));
 }
 
 }  // namespace
@@ -119,22 +116,14 @@ void HealthCheck::CheckMemory(HealthFigures& figures) const {
 }
 
 void HealthCheck::CheckCaps(HealthFigures& figures) const {
-  const auto& ship = *game_.built().player->GetComponent<PlayerMove>();
-  const auto& run = *game_.built().gm->GetComponent<GMMove>();
-  Within(figures, "Money", ship.Money, 0.0, core::kMoneyCap);
-  Within(figures, "PowerStone", ship.PowerStone, 0, core::kPowerStoneCap);
-  Within(figures, "Stone", ship.Stone, 0, core::kStoneCap);
-  Within(figures, "KillStones", ship.KillStones, 0, INT32_MAX);
-  Within(figures, "BasicLevel", ship.BasicLevel, 0, INT32_MAX);
-  for (size_t i = 0; i < ship.AddonLev.size(); ++i)
-    Within(figures, Key("AddonLev", i).c_str(), ship.AddonLev[i], 0, kAddonMax[i]);
-  for (size_t i = 0; i < ship.SuperLevels.size(); ++i)
-    Within(figures, Key("SuperLevels", i).c_str(), ship.SuperLevels[i], 0, INT32_MAX);
-  if (!std::isfinite(run.LightYear) || run.LightYear < 0)
-    figures.problems.push_back("LightYear is " + core::GeneralText(run.LightYear));
-  if (run.BestLightYear < run.LightYear)
-    figures.problems.push_back("BestLightYear " + core::GeneralText(run.BestLightYear) + " is below LightYear " +
-                               core::GeneralText(run.LightYear));
+  const state::GameState& game = game_.state();
+  state::ForEachNumber(game, [&](const state::SavedValue& value, std::optional<size_t> index, auto number) {
+    Within(figures, state::EntryName(value.name, index), static_cast<double>(number),
+           state::RuleOf(value, index));
+  });
+  if (game.run.BestLightYear < game.run.LightYear)
+    figures.problems.push_back("the best distance " + core::GeneralText(game.run.BestLightYear) +
+                               " is below the distance " + core::GeneralText(game.run.LightYear));
 }
 
 void HealthCheck::CheckStore(HealthFigures& figures) {
@@ -143,33 +132,24 @@ void HealthCheck::CheckStore(HealthFigures& figures) {
   const eng::PrefStore disk(prefsFile_, eng::PrefStore::Options{}, AppMessages());
   if (disk.Values() != running.Values())
     figures.problems.push_back("the preference store on disk differs from the one in memory");
-  const auto& ship = *game_.built().player->GetComponent<PlayerMove>();
-  const auto& run = *game_.built().gm->GetComponent<GMMove>();
-  const std::optional<double> money = core::ParseNumber(disk.GetString("SMoney", ""));
-  if (money != ship.Money)
-    figures.problems.push_back("the store on disk has SMoney = \"" + disk.GetString("SMoney", "") + "\", the game " +
-                               core::GeneralText(ship.Money));
-  Stored(figures, disk, "PowerStone", ship.PowerStone);
-  Stored(figures, disk, "Stone", ship.Stone);
-  Stored(figures, disk, "BasicLevel", ship.BasicLevel);
-  Stored(figures, disk, "KillStones", ship.KillStones);
-  for (size_t i = 0; i < ship.AddonLev.size(); ++i) Stored(figures, disk, Key("AddonLev", i), ship.AddonLev[i]);
-  for (size_t i = 0; i < ship.SuperLevels.size(); ++i) Stored(figures, disk, Key("SuperLevels", i), ship.SuperLevels[i]);
-  Stored(figures, disk, "LightYear", run.LightYear);
-  Stored(figures, disk, "BestLightYear", run.BestLightYear);
+  state::ForEachNumber(game_.state(),
+                       [&](const state::SavedValue& value, std::optional<size_t> index, auto number) {
+                         if (!value.storeKey.empty())
+                           Stored(figures, disk, state::EntryName(value.storeKey, index), number);
+                       });
 }
 
 std::string HealthCheck::Line(const HealthFigures& f) const {
-  const auto& ship = *game_.built().player->GetComponent<PlayerMove>();
-  const auto& run = *game_.built().gm->GetComponent<GMMove>();
+  const state::GameState& game = game_.state();
   char text[400];
   std::snprintf(text, sizeof text,
                 "check %.2f h: %s: wall %.1f s, objects %zu (%lld copied), in play %zu, RSS %.1f MB, %s ly, "
                 "money %s, power stones %d, rocks %d, kills %d, basic level %d",
                 f.deviceSeconds / 3600, f.problems.empty() ? "ok" : "FAILED", f.wallSeconds, f.objects,
-                static_cast<long long>(f.copies), f.inPlay, f.rssMegabytes, core::FormatPattern(run.LightYear, "0.00").c_str(),
-                core::FormatPattern(ship.Money, "#,##0").c_str(), ship.PowerStone, ship.Stone, ship.KillStones,
-                ship.BasicLevel);
+                static_cast<long long>(f.copies), f.inPlay, f.rssMegabytes,
+                core::FormatPattern(game.run.LightYear, "0.00").c_str(),
+                core::FormatPattern(game.wallet.Money, "#,##0").c_str(), game.wallet.PowerStone,
+                game.wallet.Stone, game.wallet.KillStones, game.levels.BasicLevel);
   std::string line = text;
   line += "\n";
   for (const std::string& problem : f.problems) line += "  " + problem + "\n";

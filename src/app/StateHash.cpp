@@ -6,30 +6,33 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/AppMessages.hpp"
 #include "app/Away.hpp"
-#include "core/SavedValues.hpp"
+#include "core/Fnv1a.hpp"
 #include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
 #include "platform/PrefStore.hpp"
+#include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SavedState.hpp"
 
 namespace app {
 
 namespace {
 
-void AddText(Fnv1a& hash, std::string_view text) {
+void AddText(core::Fnv1a& hash, std::string_view text) {
   hash.AddValue(text.size());
   hash.Add(text);
 }
 
-void AddVec(Fnv1a& hash, core::Vec3 v) {
+void AddVec(core::Fnv1a& hash, core::Vec3 v) {
   hash.AddValue(v.x);
   hash.AddValue(v.y);
   hash.AddValue(v.z);
@@ -53,33 +56,26 @@ Declared Array(std::string_view name, const std::vector<Number>& values) {
   return {name, true, std::vector<double>(values.begin(), values.end())};
 }
 
-// The declared state as the behaviours hold it, by name in name order.
-void AddDeclaredState(Fnv1a& hash, const eng::Scene& scene) {
+// The declared state, by name in name order.
+void AddDeclaredState(core::Fnv1a& hash, const eng::Scene& scene) {
   std::vector<Declared> values;
-  const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
-  const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr;
-  if (run != nullptr) {
-    values.insert(values.end(), {Scalar("LightYear", run->LightYear), Scalar("BestLightYear", run->BestLightYear),
-                                 Scalar("MoveCode", run->MoveCode), Scalar("EarthCoolCur", run->EarthCoolCur),
-                                 Scalar("StarCur", run->StarCur), Scalar("NewPlayer", run->NewPlayer),
-                                 Scalar("FBShare", run->FBShare), Array("QuestCoolCur", run->QuestCoolCur)});
-  }
-  const eng::GameObject* shipObject = scene.FindWithTag(core::kTagPlayer);
-  if (const PlayerMove* ship = shipObject != nullptr ? shipObject->GetComponent<PlayerMove>() : nullptr) {
-    values.insert(values.end(),
-                  {Scalar("BigBang_CoolCur", ship->BigBang_CoolCur), Scalar("Barrier_CoolCur", ship->Barrier_CoolCur),
-                   Scalar("Money", ship->Money), Scalar("PowerStone", ship->PowerStone), Scalar("Stone", ship->Stone),
-                   Scalar("KillStones", ship->KillStones), Scalar("BasicLevel", ship->BasicLevel),
-                   Array("AddonLev", ship->AddonLev), Array("SuperLevels", ship->SuperLevels),
-                   Scalar("BurnTime", ship->BurnTime)});
-  }
-  std::sort(values.begin(), values.end(), [](const Declared& a, const Declared& b) { return a.name < b.name; });
+  state::ForEachValue(std::as_const(scene.Shared<state::GameState>()),
+                      [&](const state::SavedValue& value, const auto& member) {
+                        if constexpr (state::kIsArray<std::remove_cvref_t<decltype(member)>>)
+                          values.push_back(Array(value.name, member));
+                        else
+                          values.push_back(Scalar(value.name, member));
+                      });
+  std::sort(values.begin(), values.end(),
+            [](const Declared& a, const Declared& b) { return a.name < b.name; });
   for (const Declared& value : values) {
     AddText(hash, value.name);
     if (value.array) hash.AddValue(value.numbers.size());
     for (double number : value.numbers) hash.AddValue(number);
   }
-  if (run != nullptr) hash.AddValue(run->GameStart());
+  const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
+  if (const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr)
+    hash.AddValue(run->GameStart());
 }
 
 // The store's entries split: the saved values the game reads (by their rules) are game state, the rest
@@ -89,12 +85,12 @@ std::map<std::string, eng::PrefStore::Value, std::less<>> StoredValues(const eng
   if (prefs == nullptr) return {};
   auto values = prefs->Values();
   std::erase_if(values, [saved](const auto& entry) {
-    return IsAwayKey(entry.first) || core::SavedValueRule(entry.first).has_value() != saved;
+    return IsAwayKey(entry.first) || state::SavedValueRule(entry.first).has_value() != saved;
   });
   return values;
 }
 
-void AddSavedFiles(Fnv1a& hash, const std::filesystem::path& dataDir) {
+void AddSavedFiles(core::Fnv1a& hash, const std::filesystem::path& dataDir) {
   eng::LocalServicesStore store(dataDir, AppMessages());
   std::vector<std::string> savedGames;
   std::error_code error;
@@ -119,17 +115,19 @@ void AddSavedFiles(Fnv1a& hash, const std::filesystem::path& dataDir) {
 
 bool InInterface(const eng::GameObject& object) {
   for (const eng::GameObject* at = &object; at != nullptr; at = at->parent())
-    if (at->GetComponent<eng::UiCanvas>() != nullptr || at->GetComponent<eng::UiRect>() != nullptr) return true;
+    if (at->GetComponent<eng::UiCanvas>() != nullptr || at->GetComponent<eng::UiRect>() != nullptr)
+      return true;
   return false;
 }
 
-// The objects the rules move: in play, with a body or a collider, outside the interface.
+// The objects the rules move: in play, with a body or a collider, outside the interface. A floating
+// text moves too, but it is the interface's, drawn in the world.
 bool IsGameObject(const eng::GameObject& object) {
   return (object.GetComponent<eng::Body>() != nullptr || object.GetComponent<eng::Collider>() != nullptr) &&
-         !InInterface(object);
+         object.GetComponent<eng::WorldText>() == nullptr && !InInterface(object);
 }
 
-void AddPlace(Fnv1a& hash, const eng::GameObject& object) {
+void AddPlace(core::Fnv1a& hash, const eng::GameObject& object) {
   AddText(hash, object.name());
   AddText(hash, object.tag());
   const eng::Transform& t = object.transform();
@@ -138,7 +136,7 @@ void AddPlace(Fnv1a& hash, const eng::GameObject& object) {
   AddVec(hash, t.localScale);
 }
 
-void AddPhysicalState(Fnv1a& hash, const eng::GameObject& object) {
+void AddPhysicalState(core::Fnv1a& hash, const eng::GameObject& object) {
   AddPlace(hash, object);
   if (const auto* body = object.GetComponent<eng::Body>()) {
     AddVec(hash, body->velocity);
@@ -146,7 +144,7 @@ void AddPhysicalState(Fnv1a& hash, const eng::GameObject& object) {
   }
 }
 
-void AddInterfaceObject(Fnv1a& hash, const eng::GameObject& object) {
+void AddInterfaceObject(core::Fnv1a& hash, const eng::GameObject& object) {
   hash.AddValue(object.serial());
   AddPlace(hash, object);
   if (const auto* label = object.GetComponent<eng::UiLabel>()) AddText(hash, label->text);
@@ -154,16 +152,11 @@ void AddInterfaceObject(Fnv1a& hash, const eng::GameObject& object) {
   if (const auto* button = object.GetComponent<eng::UiButton>()) hash.AddValue(button->interactable);
 }
 
-bool InPlay(const eng::GameObject& object) { return !object.isTemplate() && object.activeInHierarchy(); }
+bool InPlay(const eng::GameObject& object) {
+  return !object.isTemplate() && object.activeInHierarchy();
+}
 
 }  // namespace
-
-void Fnv1a::Add(std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    hash_ ^= c;
-    hash_ *= 1099511628211ull;
-  }
-}
 
 std::string HexText(uint64_t value) {
   char text[17];
@@ -172,7 +165,7 @@ std::string HexText(uint64_t value) {
 }
 
 std::string GameStateHash(const eng::Scene& scene, const std::filesystem::path& dataDir) {
-  Fnv1a hash;
+  core::Fnv1a hash;
   AddText(hash, eng::PrefStore::Serialize(StoredValues(scene, true)));
   AddSavedFiles(hash, dataDir);
   AddDeclaredState(hash, scene);
@@ -190,7 +183,7 @@ std::string GameStateHash(const eng::Scene& scene, const std::filesystem::path& 
 }
 
 std::string InterfaceHash(const eng::Scene& scene) {
-  Fnv1a hash;
+  core::Fnv1a hash;
   AddText(hash, eng::PrefStore::Serialize(StoredValues(scene, false)));
   for (const eng::GameObject* object : scene.ObjectsInCreationOrder())
     if (InPlay(*object) && !IsGameObject(*object)) AddInterfaceObject(hash, *object);
@@ -202,7 +195,7 @@ uint64_t HashOfFile(const std::filesystem::path& file) {
   if (!in) throw std::runtime_error("cannot read " + file.string());
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  Fnv1a hash;
+  core::Fnv1a hash;
   hash.Add(bytes.str());
   return hash.Value();
 }

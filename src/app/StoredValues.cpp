@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/NumberText.hpp"
-#include "core/SavedValues.hpp"
+#include "state/SavedState.hpp"
 
 namespace app {
 
@@ -14,17 +14,18 @@ std::optional<eng::PrefStore::Value> CheckStoredValue(std::string_view key, cons
     number = *i;
   } else if (const auto* f = std::get_if<float>(&value)) {
     number = *f;
-  } else if (key == "SMoney") {
-    const std::optional<double> money = core::ParseNumber(std::get<std::string>(value));
-    if (!money) {
-      note = "SMoney = \"" + std::get<std::string>(value) + "\" is not a number, refused (the default applies)";
+  } else if (state::StoredAsText(key)) {
+    const std::optional<double> parsed = core::ParseNumber(std::get<std::string>(value));
+    if (!parsed) {
+      note = std::string(key) + " = \"" + std::get<std::string>(value) +
+             "\" is not a number, refused (the default applies)";
       return std::nullopt;
     }
-    number = *money;
+    number = *parsed;
   } else {
     return value;  // other texts carry no number
   }
-  const core::ValueVerdict verdict = core::CheckSavedValue(key, number);
+  const core::ValueVerdict verdict = state::CheckSavedValue(key, number);
   switch (verdict.kind) {
     case core::ValueVerdict::Kind::kKeep:
       return value;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <type_traits>
 
 #include "app/Json.hpp"
 #include "core/NumberText.hpp"
@@ -10,42 +11,24 @@
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
 #include "scene/PanelMark.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SavedState.hpp"
 
 namespace app {
 
 namespace {
 
-template <class T>
-T* Behaviour(const eng::Scene& scene, std::string_view tag) {
-  eng::GameObject* object = scene.FindWithTag(tag);
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
-
-template <class T>
-void Array(JsonWriter& json, std::string_view key, const std::vector<T>& values) {
-  json.Key(key).BeginArray();
-  for (T v : values) json.Value(v);
-  json.EndArray();
-}
-
-void RunState(JsonWriter& json, const GMMove& gm) {
-  json.Key("LightYear").Value(gm.LightYear);
-  json.Key("BestLightYear").Value(gm.BestLightYear);
-  json.Key("GameStart").Value(gm.GameStart());
-  json.Key("MoveCode").Value(gm.MoveCode);
-  Array(json, "QuestCoolCur", gm.QuestCoolCur);
-}
-
-void ShipState(JsonWriter& json, const PlayerMove& ship) {
-  json.Key("Money").Value(ship.Money);
-  json.Key("PowerStone").Value(ship.PowerStone);
-  json.Key("Stone").Value(ship.Stone);
-  json.Key("KillStones").Value(ship.KillStones);
-  json.Key("BasicLevel").Value(ship.BasicLevel);
-  Array(json, "AddonLev", ship.AddonLev);
-  Array(json, "SuperLevels", ship.SuperLevels);
-  json.Key("BurnTime").Value(ship.BurnTime);
+// Every value of the game's state, by its declared name.
+void GameStateJson(JsonWriter& json, const state::GameState& game) {
+  state::ForEachValue(game, [&](const state::SavedValue& value, const auto& member) {
+    json.Key(value.name);
+    if constexpr (state::kIsArray<std::remove_cvref_t<decltype(member)>>) {
+      json.BeginArray();
+      for (auto entry : member) json.Value(entry);
+      json.EndArray();
+    } else {
+      json.Value(member);
+    }
+  });
 }
 
 bool InPlay(const eng::GameObject& object) {
@@ -96,8 +79,9 @@ std::vector<std::string> ShownPanels(const eng::Scene& scene) {
 std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   JsonWriter json;
   json.BeginObject();
-  if (const auto* gm = Behaviour<GMMove>(scene, core::kTagGM)) RunState(json, *gm);
-  if (const auto* ship = Behaviour<PlayerMove>(scene, core::kTagPlayer)) ShipState(json, *ship);
+  GameStateJson(json, scene.Shared<state::GameState>());
+  if (const eng::GameObject* gm = scene.FindWithTag(core::kTagGM))
+    if (const auto* run = gm->GetComponent<GMMove>()) json.Key("GameStart").Value(run->GameStart());
   json.Key("fixedSteps").Value(scene.FixedStepCount());
   json.Key("frames").Value(facts.frames);
   json.Key("simulatedSeconds").Value(facts.simulatedSeconds);
@@ -156,11 +140,10 @@ std::string SummaryLine(const eng::Scene& scene, const RunFacts& facts) {
   std::snprintf(timing, sizeof timing, "orbalune: %.1f s simulated in %.2f s wall (%.0f× real time)",
                 facts.simulatedSeconds, facts.wallSeconds, speed);
   std::string line = timing;
-  if (const auto* gm = Behaviour<GMMove>(scene, core::kTagGM))
-    line += ", distance " + core::FormatPattern(gm->LightYear, "0.00") + " ly";
-  if (const auto* ship = Behaviour<PlayerMove>(scene, core::kTagPlayer))
-    line += ", money " + core::FormatPattern(ship->Money, "#,##0") + ", kills " +
-            core::FormatPattern(static_cast<double>(ship->KillStones), "#,##0");
+  const state::GameState& game = scene.Shared<state::GameState>();
+  line += ", distance " + core::FormatPattern(game.run.LightYear, "0.00") + " ly";
+  line += ", money " + core::FormatPattern(game.wallet.Money, "#,##0") + ", kills " +
+          core::FormatPattern(static_cast<double>(game.wallet.KillStones), "#,##0");
   if (facts.quit) line += " (the game quit)";
   return line;
 }

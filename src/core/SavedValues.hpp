@@ -6,9 +6,10 @@
 
 namespace core {
 
-// The ranges of the persistent values, as the game's own rules produce them. Every loader of saved
-// state (the preference store, the cloud record, `save import`, `prefs set`) checks what it reads
-// against them, so that a damaged or forged file cannot give the game a state it could never reach.
+// The ranges of the persistent values, as the game's own rules produce them (the values and their
+// rules: state/SavedState.hpp). Every loader of saved state (the preference store, the cloud record,
+// `save import`, `prefs set`) checks what it reads against them, so that a damaged or forged file
+// cannot give the game a state it could never reach.
 //
 // A value that is not a finite number is always refused. Outside [floor, cap] a rule either refuses
 // the value or clamps it into the range, per side (the README lists the table). What "refused" means
@@ -22,11 +23,6 @@ struct ValueRule {
   OutOfRange above;
 };
 
-// The rule for a store key ("LightYear", "SMoney", "AddonLev12" ...) or a cloud record member
-// ("Money", and for the arrays the member's name with the element's index appended, as the store's
-// keys are); none for names the game does not read.
-std::optional<ValueRule> SavedValueRule(std::string_view key);
-
 // Longest array of a cloud record that is accepted: the game's arrays have 5, 16 and 5 entries.
 inline constexpr size_t kMaxSavedArrayLength = 64;
 
@@ -36,7 +32,8 @@ struct ValueVerdict {
   double value = 0;    // the value to use (clamped, or as read)
   std::string reason;  // for a clamp or a refusal: "LightYear = -5 is below its floor 0"
 };
-ValueVerdict CheckSavedValue(std::string_view key, double value);
+// The value named `key` against its rule (none: any finite number is kept).
+ValueVerdict JudgeValue(std::string_view key, double value, const std::optional<ValueRule>& rule);
 
 // Shortest text that reads back as the same double ("nan", "inf" and "-inf" for the others).
 std::string ExactText(double value);

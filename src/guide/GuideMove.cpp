@@ -75,16 +75,13 @@ void GuideMove::OnFrame() {
 
 void GuideMove::ShowIncome() {
   if (!Txt_Income) return;
-  const double net = std::round(income_.Last().Net());
-  const std::string amount = Whole(net);
-  const std::string sign = net < 0 ? "-" : "+";
-  if (sign + amount == incomeShown_) return;  // the label is written only when it changes
-  incomeShown_ = sign + amount;
-  Txt_Income->Say({"수입 {0}{1}원/분", {sign, amount}});
+  // Every frame: the words are built only when the amount changes.
+  Txt_Income->SayOf([](double net) { return eng::LocalText{"수입 {0}{1}원/분", {net < 0 ? "-" : "+", Whole(net)}}; },
+                    std::round(income_.Last().Net()));
 }
 
 void GuideMove::ShowRocks() {
-  const int rocks = Player ? std::max(Player->Stone, 0) : 0;
+  const int rocks = Player ? std::max(Player->State().wallet.Stone, 0) : 0;
   if (rocks == rocksShown_) return;
   rocksShown_ = rocks;
   SetShown(Badge_Rocks, rocks > 0);
@@ -115,9 +112,9 @@ bool GuideMove::Covered() const {
 
 int GuideMove::Levels() const {
   if (!Player) return 0;
-  int levels = Player->BasicLevel;
-  for (int32_t level : Player->AddonLev) levels += level;
-  for (int32_t level : Player->SuperLevels) levels += level;
+  int levels = Player->State().levels.BasicLevel;
+  for (int32_t level : Player->State().levels.AddonLev) levels += level;
+  for (int32_t level : Player->State().levels.SuperLevels) levels += level;
   return levels;
 }
 
@@ -146,9 +143,9 @@ void GuideMove::DecideHint(double seconds) {
     facts.live = Playing();
     facts.menu = GM->ScreenUp() == GMMove::Screen::Menu;
     facts.canBuy = (facts.live || facts.menu) && CanBuySomething();
-    facts.movingAway = GM->MoveCode == 1 || GM->MoveCode == 3;
-    facts.planetAhead = guide::NextPlanet(GM->LightYear).has_value();
-    facts.rocks = Player ? Player->Stone : 0;
+    facts.movingAway = GM->State().run.MoveCode == 1 || GM->State().run.MoveCode == 3;
+    facts.planetAhead = guide::NextPlanet(GM->State().run.LightYear).has_value();
+    facts.rocks = Player ? Player->State().wallet.Stone : 0;
     facts.playedSeconds = playedSeconds_;
   }
   // What ends a hint without its close button: time, or the player doing what it says.
@@ -162,7 +159,7 @@ void GuideMove::DecideHint(double seconds) {
         if (Levels() > levelsAtHint_) MarkSeen(Hint::Upgrade);
         break;
       case Hint::Move:
-        if (GM && GM->MoveCode != 0) MarkSeen(Hint::Move);
+        if (GM && GM->State().run.MoveCode != 0) MarkSeen(Hint::Move);
         break;
       case Hint::Rocks:
         if (Shown(Menu_Stone)) MarkSeen(Hint::Rocks);
@@ -216,13 +213,13 @@ void GuideMove::SayHint(Hint hint) {
       Txt_Hint->Say("▲ 지구에서 멀어집니다 (한 번 더: 빠르게).\n멀수록 운석이 더 많이 주지만 더 세집니다.\n■ 그 자리에 멈춥니다.");
       break;
     case Hint::Rocks:
-      if (menu) Txt_Hint->Say({"암석 {0}개가 기다립니다.\n‘암석’ 탭에서 깨세요.", {std::to_string(Player ? Player->Stone : 0)}});
-      else Txt_Hint->Say({"암석 {0}개가 기다립니다.\n‘메뉴’의 ‘암석’ 탭에서 깨세요.", {std::to_string(Player ? Player->Stone : 0)}});
+      if (menu) Txt_Hint->Say({"암석 {0}개가 기다립니다.\n‘암석’ 탭에서 깨세요.", {std::to_string(Player ? Player->State().wallet.Stone : 0)}});
+      else Txt_Hint->Say({"암석 {0}개가 기다립니다.\n‘메뉴’의 ‘암석’ 탭에서 깨세요.", {std::to_string(Player ? Player->State().wallet.Stone : 0)}});
       break;
     case Hint::Planet:
-      if (const auto planet = GM ? guide::NextPlanet(GM->LightYear) : std::nullopt)
+      if (const auto planet = GM ? guide::NextPlanet(GM->State().run.LightYear) : std::nullopt)
         Txt_Hint->Say({"다음 행성: {0}까지 {1}광년\n그곳에서 ■ 멈추면 퀘스트가 열립니다.",
-                       {planet->name, core::FormatPattern(std::max(0.0f, planet->lightYear - GM->LightYear), "0.0")}});
+                       {planet->name, core::FormatPattern(std::max(0.0f, planet->lightYear - GM->State().run.LightYear), "0.0")}});
       break;
   }
 }

@@ -86,7 +86,6 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   double hintSeconds_ = 0;   // of play the current hint has been up
   int levelsAtHint_ = -1;    // upgrade levels when the upgrade hint came up
   double warnSeconds_ = 0;   // the warning stays up at least this much longer
-  std::string incomeShown_;
   int rocksShown_ = -1;
   double toastSeconds_ = 0;
   uint64_t giantSerial_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace guide {
@@ -31,6 +32,15 @@ class IncomeMeter {
   };
   std::deque<Second> seconds_{Second{}};  // oldest first; the back one is under way
   Totals last_;
+  // Last runs every frame: the sums of its whole seconds (all but the back one), in the same order,
+  // kept for the two spans asked until the next second completes.
+  struct WholeSeconds {
+    size_t count = 0;
+    uint64_t completed = ~uint64_t{0};
+    Span sum;
+  };
+  uint64_t completed_ = 0;  // seconds completed so far
+  mutable WholeSeconds whole_[2];
 };
 
 }  // namespace guide

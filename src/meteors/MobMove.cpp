@@ -118,8 +118,8 @@ void MobMove::Contact(eng::Collider& other) {
   Killed = true;
   scene().services().Count("contacts");
   PlayerMove* player = meteors::FindPlayer(scene());
-  if (player == nullptr || player->BurnTime > 0 || player->Barrier_Power > 0) return;
-  meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kContactPenaltyFactor, GM->LightYear),
+  if (player == nullptr || player->State().levels.BurnTime > 0 || player->Barrier_Power > 0) return;
+  meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kContactPenaltyFactor, GM->State().run.LightYear),
                   gameObject().transform().Position());
 }
 
@@ -145,14 +145,14 @@ void MobMove::PayKill(core::Vec3 where) {
   scene().services().Count("kills." + std::string(LastHitBy.empty() ? "unknown" : LastHitBy));
   PlayerMove* player = meteors::FindPlayer(scene());
   if (player == nullptr) return;
-  player->KillStones = core::AddClamped(player->KillStones, 1, std::numeric_limits<int32_t>::max());
+  player->State().wallet.AddKill();
   if (Boss) {
     meteors::ShowText(*GM, core::kTextWhite, "암석1개", where);
-    player->Stone = core::AddClamped(player->Stone, 1, core::kStoneCap);
+    player->State().wallet.AddStones(1);
     return;
   }
-  const float base = player->BurnTime > 0 ? kBoostedKillBase : kKillBase;
-  meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->LightYear, MaxLY), where);
+  const float base = player->State().levels.BurnTime > 0 ? kBoostedKillBase : kKillBase;
+  meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->State().run.LightYear, MaxLY), where);
 }
 
 void MobMove::DestoryMob() {

@@ -39,17 +39,21 @@ void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
-  const double before = player.Money;
-  core::AddMoney(player.Money, core::RoundHalfEven(amount));
-  gm.scene().services().ledger.earned += player.Money - before;
+  state::Wallet& wallet = player.State().wallet;
+  const double before = wallet.Money;
+  wallet.Earn(core::RoundHalfEven(amount));
+  gm.scene().services().ledger.earned += wallet.Money - before;
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextRed, Amount("-{0}원", amount), where);
-  const double before = player.Money;
-  core::SubtractMoney(player.Money, core::RoundHalfEven(amount));
+  // A hit that costs nothing (at Earth) says nothing: "-0원" on every hit reads as a fault.
+  const eng::LocalText cost = Amount("-{0}원", amount);
+  ShowText(gm, core::kTextRed, cost.args.front().id == "0" ? eng::LocalText{} : cost, where);
+  state::Wallet& wallet = player.State().wallet;
+  const double before = wallet.Money;
+  wallet.Pay(core::RoundHalfEven(amount));
   eng::Services::Ledger& ledger = gm.scene().services().ledger;
-  ledger.lost += before - player.Money;
+  ledger.lost += before - wallet.Money;
   ledger.charged += core::RoundHalfEven(amount);
 }
 

@@ -65,10 +65,11 @@ void StarMove::Contact(eng::Collider& other) {
   if (player == nullptr) return;
   const core::Vec3 where = gameObject().transform().Position();
   if (player->Barrier_Power > 0) {
-    const float base = player->BurnTime > 0 ? kBoostedBarrierBase : kBarrierBase;
-    meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->LightYear, MaxLY), where);
-  } else if (player->BurnTime <= 0) {
-    meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kPenaltyFactor, GM->LightYear), where);
+    const float base = player->State().levels.BurnTime > 0 ? kBoostedBarrierBase : kBarrierBase;
+    meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->State().run.LightYear, MaxLY), where);
+  } else if (player->State().levels.BurnTime <= 0) {
+    meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kPenaltyFactor, GM->State().run.LightYear),
+                    where);
   }
 }
 

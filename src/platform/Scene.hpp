@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Vec3.hpp"
@@ -47,6 +48,19 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   Services& services() const { return *services_; }
+
+  // The scene's one object of type T, value-initialised at its first use and kept until the scene
+  // ends: plain data that the scene's behaviours share (the game's state) without finding each other.
+  template <class T>
+  T& Shared() const {
+    static const char kind = 0;  // one address per T
+    for (auto& [key, object] : shared_)
+      if (key == &kind) return *static_cast<T*>(object.get());
+    auto made = std::make_shared<T>();
+    T& object = *made;
+    shared_.emplace_back(&kind, std::move(made));
+    return object;
+  }
 
   // A new object in play, active, at its parent's origin (the world origin for a root). Its behaviours
   // run OnCreate at the next Awake (AddComponent never runs hooks by itself). Under a template parent
@@ -127,6 +141,8 @@ class Scene {
   friend class GameObject;
   friend class ObjectHandle;
   struct Impl;
+  // Before impl_: destroyed after the objects, whose behaviours may point into it.
+  mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> shared_;
   std::unique_ptr<Impl> impl_;
   Services* services_;
   float deltaTime_ = 0;

@@ -137,6 +137,11 @@ void UiLabel::Say(LocalText words) {
   shownFor_ = {};
 }
 
+void UiLabel::Say(std::string_view words) {
+  if (local && local->args.empty() && local->id == words && text == said_) return;
+  Say(LocalText(words));
+}
+
 void UiLabel::SetPlain(std::string plain) {
   text = std::move(plain);
   local.reset();

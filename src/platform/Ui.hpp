@@ -89,6 +89,9 @@ class UiLabel : public ComponentOf<UiLabel> {
 
   // Shows a text in the game's own words in the player's language (the label must be on an object).
   void Say(LocalText words);
+  // The same for words without places, told again and again: compared before a text is built.
+  void Say(std::string_view words);
+  void Say(const char* words) { Say(std::string_view(words)); }
   // Shows text as it is (numbers, names), in any language.
   void SetPlain(std::string plain);
 

@@ -13,14 +13,14 @@
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "rocks/RockRewards.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/GameState.hpp"
 
 namespace {
 
 constexpr int32_t kMassBreakMax = 1000;
 
-PlayerMove* ShipOf(const StoneMove& stones) {
-  return stones.Player ? stones.Player->GetComponent<PlayerMove>() : nullptr;
+state::Wallet& WalletOf(const StoneMove& stones) {
+  return stones.scene().Shared<state::GameState>().wallet;
 }
 
 void SetButtons(const std::vector<eng::Ref<eng::UiButton>>& buttons, bool interactable) {
@@ -48,25 +48,28 @@ void ShowMenu(StoneMove& stones, size_t index) {
   MarkTab(stones.Tabs, index);
 }
 
-void Grant(PlayerMove& ship, const rocks::RockReward& reward) {
+void Grant(state::Wallet& wallet, const rocks::RockReward& reward) {
   if (reward.find == rocks::RockFind::PowerStones)
-    ship.PowerStone = core::AddClamped(ship.PowerStone, reward.powerStones, core::kPowerStoneCap);
+    wallet.AddPowerStones(int64_t{reward.powerStones});
   else
-    core::AddMoney(ship.Money, reward.money);
+    wallet.Earn(reward.money);
 }
 
 }  // namespace
 
 void StoneMove::OnFixedStep() {
-  if (auto* ship = ShipOf(*this); ship && Txt_StoneNum)
-    Txt_StoneNum->SayOf([](long long stones) { return eng::LocalText{"남은 암석 : {0}개", {core::Digits(stones)}}; },
-                        static_cast<long long>(ship->Stone));
+  if (Txt_StoneNum)
+    Txt_StoneNum->SayOf(
+        [](long long stones) {
+          return eng::LocalText{"남은 암석 : {0}개", {core::Digits(stones)}};
+        },
+        static_cast<long long>(WalletOf(*this).Stone));
 }
 
 void StoneMove::StartHammer() {
-  PlayerMove* ship = ShipOf(*this);
-  if (ship == nullptr || ship->Stone < 1) return;
-  ship->Stone -= 1;
+  state::Wallet& wallet = WalletOf(*this);
+  if (wallet.Stone < 1) return;
+  wallet.UseStones(1);
   SetButtons(Buttons, false);  // until EndHammer, the reward of this blow
   if (Txt_Result) Txt_Result->Say("까는 중...");
   ShowPicture(*this, 0);
@@ -77,23 +80,21 @@ void StoneMove::StartHammer() {
 }
 
 void StoneMove::EndHammer() {
-  if (PlayerMove* ship = ShipOf(*this)) {
-    const rocks::RockReward reward =
-        rocks::BreakRock(scene().services().random, static_cast<double>(ship->KillStones));
-    if (Txt_Result) Txt_Result->Say(rocks::RewardWords(reward));
-    ShowPicture(*this, rocks::PictureOf(reward.find));
-    Grant(*ship, reward);
-  }
+  state::Wallet& wallet = WalletOf(*this);
+  const rocks::RockReward reward =
+      rocks::BreakRock(scene().services().random, static_cast<double>(wallet.KillStones));
+  if (Txt_Result) Txt_Result->Say(rocks::RewardWords(reward));
+  ShowPicture(*this, rocks::PictureOf(reward.find));
+  Grant(wallet, reward);
   SetButtons(Buttons, true);
 }
 
 void StoneMove::ShowRewardedAd() { OneShotting(); }
 
 void StoneMove::OneShotting() {
-  PlayerMove* ship = ShipOf(*this);
-  if (ship == nullptr) return;
-  const int32_t count = std::clamp(ship->Stone, 0, kMassBreakMax);
-  const auto killStones = static_cast<double>(ship->KillStones);
+  state::Wallet& wallet = WalletOf(*this);
+  const int32_t count = std::clamp(wallet.Stone, 0, kMassBreakMax);
+  const auto killStones = static_cast<double>(wallet.KillStones);
   double money = 0;
   float powerStones = 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -101,16 +102,14 @@ void StoneMove::OneShotting() {
     money += reward.money;
     powerStones += static_cast<float>(reward.powerStones);
   }
-  ship->Stone = static_cast<int32_t>(std::max<int64_t>(int64_t{ship->Stone} - kMassBreakMax, 0));
+  wallet.UseStones(count);
 
   if (UI_OneShot) UI_OneShot->SetActive(true);
   if (Txt_Get)
     Txt_Get->Say({"- 추가자금 : {0}원\n- 파워스톤 : {1}개",
                   {core::FormatPattern(money, "#,##0"), core::FormatPattern(powerStones, "#,##0")}});
-  core::AddMoney(ship->Money, money);
-  const float stones = core::Clampf(powerStones + static_cast<float>(ship->PowerStone), 0,
-                                    static_cast<float>(core::kPowerStoneCap));
-  ship->PowerStone = static_cast<int32_t>(stones);
+  wallet.Earn(money);
+  wallet.AddPowerStones(powerStones);
   SetButtons(Buttons, false);  // until OKOneShot closes the summary
 }
 

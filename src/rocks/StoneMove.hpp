@@ -15,8 +15,7 @@ class StoneMove : public eng::BehaviourOf<StoneMove> {
  public:
   static constexpr std::string_view kTypeName = "StoneMove";
   eng::Ref<eng::GameObject> GM;
-  eng::Ref<eng::GameObject> Hammer;  // its animator has the state "Hammering"
-  eng::Ref<eng::GameObject> Player;
+  eng::Ref<eng::GameObject> Hammer;              // its animator has the state "Hammering"
   std::vector<eng::Ref<eng::GameObject>> Menus;  // 0 upgrades, 1 rocks, 2 booster, 3 help, 4 super
   std::vector<eng::Ref<eng::UiImage>> Tabs;      // the tab buttons' faces, in the same order: the shown one lit
   eng::Ref<eng::GameObject> UI_OneShot;

@@ -17,6 +17,7 @@
 #include "services/CloudSaving.hpp"
 #include "services/GPGSMng.hpp"
 #include "ship/PlayerMove.hpp"
+#include "state/StateStore.hpp"
 
 namespace {
 
@@ -66,11 +67,14 @@ void SetSprites(const eng::Ref<eng::UiImage>& image, const std::vector<eng::Spri
   if (image && index < sprites.size()) image->sprite = sprites[index];
 }
 
-std::string QuestCoolKey(size_t index) { return "QuestCoolCur" + core::Digits(static_cast<long long>(index)); }
-
 }  // namespace
 
+state::GameState& GMMove::State() const {
+  return scene().Shared<state::GameState>();
+}
+
 void GMMove::OnCreate() {
+  State().run.QuestCoolCur.assign(QuestCoolMax.size(), 0);
   // The quest-boss pool on this object tells how each giant meteor ends; its end is the quest's result.
   if (auto* giants = gameObject().GetComponent<KingPool>())
     giants->OnGiantEnd = [this](GiantEnd end) { GiantEnded(end); };
@@ -88,47 +92,51 @@ void GMMove::OnStart() {
 
 void GMMove::OnFrame() {
   if (!scene().services().input.BackDown()) return;
-  if (Cloud && Cloud->LoadUsing) return;  // a cloud save or load is running
+  if (Held(core::Hold::Cloud)) return;  // a cloud save or load is running
   Change(ScreenChange::ExitAsked);
 }
 
 void GMMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
+  state::Run& run = State().run;
   if (live_) {
     SpawnStep();
-    if (EarthCoolCur > 0) EarthCoolCur -= dt;
+    if (run.EarthCoolCur > 0) run.EarthCoolCur -= dt;
 
-    if (MoveCode >= 0 && MoveCode < static_cast<int32_t>(kMovements.size())) {
-      const Movement& move = kMovements[static_cast<size_t>(MoveCode)];
+    if (run.MoveCode >= 0 && run.MoveCode < static_cast<int32_t>(kMovements.size())) {
+      const Movement& move = kMovements[static_cast<size_t>(run.MoveCode)];
       if (auto* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr)
         if (auto* animator = ship->Ship ? ship->Ship->GetComponent<eng::Animator>() : nullptr) {
           animator->SetFloat("Speed", move.speed);
           animator->SetFloat("Fast", move.fast);
         }
-      LightYear += move.rate * dt;
-      if (move.away && LightYear > BestLightYear) BestLightYear = LightYear;
-      if (move.rate < 0 && LightYear <= 0) {
-        LightYear = 0;
-        MoveCode = 0;
+      run.LightYear += move.rate * dt;
+      if (move.away && run.LightYear > run.BestLightYear) run.BestLightYear = run.LightYear;
+      if (move.rate < 0 && run.LightYear <= 0) {
+        run.LightYear = 0;
+        run.MoveCode = 0;
       }
       Scroll(Space_0, move.scroll, dt);
       Scroll(Space_1, move.scroll, dt);
     }
 
     if (eng::UiLabel* label = Txt_LightYear.Get())
-      label->SayOf([](float ly) { return eng::LocalText{"- 지구로 부터 : {0}광년", {core::FormatPattern(ly, "0.00")}}; },
-                   LightYear);
-    if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - EarthCoolCur) / EarthCoolMax;
-    Place(Earth, 0, LightYear);
-    Place(Marse, 70, LightYear);
-    Place(Moons, 40, LightYear);
-    Place(Jupit, 120, LightYear);
-    Place(Satur, 225, LightYear);
-    Place(Uranu, 400, LightYear);
+      label->SayOf(
+          [](float ly) {
+            return eng::LocalText{"- 지구로 부터 : {0}광년", {core::FormatPattern(ly, "0.00")}};
+          },
+          run.LightYear);
+    if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - run.EarthCoolCur) / EarthCoolMax;
+    Place(Earth, 0, run.LightYear);
+    Place(Marse, 70, run.LightYear);
+    Place(Moons, 40, run.LightYear);
+    Place(Jupit, 120, run.LightYear);
+    Place(Satur, 225, run.LightYear);
+    Place(Uranu, 400, run.LightYear);
     GoMarse();
   }
 
-  if (FBShare == 1 && FBSharingButton) FBSharingButton->interactable = false;
+  if (run.FBShare == 1 && FBSharingButton) FBSharingButton->interactable = false;
   if (SaveTime <= 0) {
     SaveTime = kSaveInterval;
     Save();
@@ -138,38 +146,26 @@ void GMMove::OnFixedStep() {
 }
 
 void GMMove::Load() {
-  const eng::PrefStore& prefs = *scene().services().prefs;
-  LightYear = prefs.GetFloat("LightYear", 0);
-  EarthCoolCur = prefs.GetFloat("EarthCoolCur", 0);
-  StarCur = prefs.GetFloat("StarCur", 0);
-  BestLightYear = prefs.GetFloat("BestLightYear", BestLightYear);
-  NewPlayer = prefs.GetInt("NewPlayer", 0);
-  FBShare = prefs.GetInt("FBShare", 0);
-  for (size_t i = 0; i < QuestCoolCur.size(); ++i) QuestCoolCur[i] = prefs.GetFloat(QuestCoolKey(i), 0);
+  state::GameState fallback;
+  fallback.run.BestLightYear = StartBestLightYear;
+  state::LoadFromStore(*scene().services().prefs, state::Owner::Run, fallback, State());
 }
 
 void GMMove::Save() {
-  eng::PrefStore& prefs = *scene().services().prefs;
-  prefs.SetFloat("LightYear", LightYear);
-  prefs.SetFloat("EarthCoolCur", EarthCoolCur);
-  prefs.SetFloat("StarCur", StarCur);
-  prefs.SetFloat("BestLightYear", BestLightYear);
-  prefs.SetInt("NewPlayer", NewPlayer);
-  prefs.SetInt("FBShare", FBShare);
-  for (size_t i = 0; i < QuestCoolCur.size(); ++i) prefs.SetFloat(QuestCoolKey(i), QuestCoolCur[i]);
+  state::SaveToStore(*scene().services().prefs, state::Owner::Run, State());
 }
 
 // Pressing a direction again toggles normal and fast speed; the lit sprite shows normal speed.
 void GMMove::MoveUp() {
-  const bool fast = MoveCode == 1;
-  MoveCode = fast ? 3 : 1;
+  const bool fast = State().run.MoveCode == 1;
+  State().run.MoveCode = fast ? 3 : 1;
   SetSprites(But_MovUp, Img_MovUp, fast ? 0 : 1);
   SetSprites(But_MovDw, Img_MovDw, 0);
 }
 
 void GMMove::MoveDown() {
-  const bool fast = MoveCode == 2;
-  MoveCode = fast ? 4 : 2;
+  const bool fast = State().run.MoveCode == 2;
+  State().run.MoveCode = fast ? 4 : 2;
   SetSprites(But_MovDw, Img_MovDw, fast ? 0 : 1);
   SetSprites(But_MovUp, Img_MovUp, 0);
 }
@@ -177,15 +173,15 @@ void GMMove::MoveDown() {
 void GMMove::MoveStop() {
   SetSprites(But_MovUp, Img_MovUp, 0);
   SetSprites(But_MovDw, Img_MovDw, 0);
-  MoveCode = 0;
+  State().run.MoveCode = 0;
   QuestOffer();
 }
 
 void GMMove::MainStart() {
-  if (NewPlayer == 0) {
+  if (State().run.NewPlayer == 0) {
     // The intro comic follows; remember at once that the title has been passed.
-    NewPlayer = 1;
-    scene().services().prefs->SetInt("NewPlayer", 1);
+    State().run.NewPlayer = 1;
+    state::SaveToStore(*scene().services().prefs, State(), &State().run.NewPlayer);
     Change(ScreenChange::TitlePassed);
     return;
   }
@@ -207,11 +203,11 @@ void GMMove::ExitYes() {
 void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
-  if (!live_ || EarthCoolCur > 0) return;
-  MoveCode = 0;
-  EarthCoolCur = EarthCoolMax;
+  if (!live_ || State().run.EarthCoolCur > 0) return;
+  State().run.MoveCode = 0;
+  State().run.EarthCoolCur = EarthCoolMax;
   if (auto* animator = Player ? Player->GetComponent<eng::Animator>() : nullptr) animator->Play("Warp");
-  LightYear = 0;
+  State().run.LightYear = 0;
   for (eng::GameObject* mob : scene().FindAllWithTag(core::kTagMob))
     if (auto* move = mob->GetComponent<MobMove>()) move->DestoryMob();
   for (eng::GameObject* star : scene().FindAllWithTag(core::kTagStar))

@@ -12,6 +12,7 @@
 #include "platform/Render.hpp"
 #include "platform/Ui.hpp"
 #include "services/GameServiceIds.hpp"
+#include "state/GameState.hpp"
 
 class CloudSaving;
 
@@ -57,14 +58,10 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   std::vector<float> QuestCoolMax;  // 5 entries, each > 0
   GameServiceIds ServiceIds;        // settings of the build, this scene's own
 
-  // Persistent state.
-  float LightYear = 0;
-  float BestLightYear = 0;
-  float EarthCoolCur = 0;
-  float StarCur = 0;
-  int32_t NewPlayer = 0;
-  int32_t FBShare = 0;
-  std::vector<float> QuestCoolCur;  // same length as QuestCoolMax
+  float StartBestLightYear = 0;  // the best distance of a new game
+
+  // The game's state: the scene's one (distance, movement, cooldowns, quests, wallet, levels).
+  state::GameState& State() const;
 
   // The screens of the game. The run is live on Live and QuestFight only.
   enum class Screen : uint8_t {
@@ -92,8 +89,7 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   // Applies a change: the screen it leads to, its panels, the control buttons and whether the run is
   // live; the exit dialog's hold. Every change of screen goes through here.
   void Change(ScreenChange change);
-  // The screen under the dialogs, and what is up on top of everything.
-  Screen CurrentScreen() const { return screen_; }
+  // What is up on top of everything.
   Screen ScreenUp() const;
 
   // The holds (core/Holds.hpp): the time scale and GameStart follow from them and the screen.
@@ -105,14 +101,12 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   bool GameStart() const { return live_; }
 
   // Run-time state (initial values from the scene: kTuning below).
-  int32_t MoveCode = 0;
   float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
   float StarStr = 0;
   float SaveTime = 0;
-  int32_t QuestArea = 0;
 
-  // The scene's values: [run] and [build] of data/scene.toml. QuestCoolCur takes its length from
-  // QuestCoolMax.
+  // The scene's values: [run] and [build] of data/scene.toml. The state's QuestCoolCur takes its length
+  // from QuestCoolMax.
   static constexpr core::Key<GMMove> kTuning[] = {
       {"CoolMax", &GMMove::CoolMax, core::Check::NonNegative},
       {"EarthCoolMax", &GMMove::EarthCoolMax, core::Check::Positive},
@@ -127,7 +121,7 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
       {"PirateCur", &GMMove::PirateCur},
       {"StarStr", &GMMove::StarStr},
       {"SaveTime", &GMMove::SaveTime},
-      {"BestLightYear", &GMMove::BestLightYear, core::Check::NonNegative},
+      {"BestLightYear", &GMMove::StartBestLightYear, core::Check::NonNegative},
   };
   static constexpr core::Key<GMMove> kBuild[] = {
       {.name = "Version",

@@ -15,7 +15,7 @@
 namespace {
 
 struct Quest {
-  float from, to;  // window of LightYear, both ends included
+  float from, to;  // window of State().run.LightYear, both ends included
   double money;
   int32_t rocks;
   std::string_view offer;
@@ -53,9 +53,10 @@ void SetText(const eng::Ref<eng::UiLabel>& label, std::string_view text) {
 }  // namespace
 
 void GMMove::GoMarse() {
-  const int32_t area = AreaAt(LightYear);
-  if (area != QuestArea) {
-    QuestArea = area;
+  state::Run& run = State().run;
+  const int32_t area = AreaAt(run.LightYear);
+  if (area != run.QuestArea) {
+    run.QuestArea = area;
     const auto sprite = static_cast<size_t>(area);
     if (sprite < Img_MovSp.size()) {
       if (But_MovSp) But_MovSp->sprite = Img_MovSp[sprite];
@@ -66,7 +67,7 @@ void GMMove::GoMarse() {
   eng::GameObject* timer = Txt_QuestTime ? &Txt_QuestTime->gameObject() : nullptr;
   if (area != 0) {
     const auto i = static_cast<size_t>(area - 1);
-    const float left = QuestCoolCur[i];
+    const float left = run.QuestCoolCur[i];
     if (timer != nullptr) {
       if (left > 0 && !timer->activeSelf()) timer->SetActive(true);
       else if (left <= 0 && timer->activeSelf()) timer->SetActive(false);
@@ -81,26 +82,28 @@ void GMMove::GoMarse() {
 
   // Every cooldown runs in every live step, wherever the ship is.
   const float dt = scene().DeltaTime();
-  for (float& left : QuestCoolCur)
+  for (float& left : run.QuestCoolCur)
     if (left > 0) left -= dt;
 
   WatchQuestBoss();
 }
 
 void GMMove::QuestOffer() {
-  if (!IsArea(QuestArea) || QuestCoolCur[static_cast<size_t>(QuestArea - 1)] > 0) return;
+  const state::Run& run = State().run;
+  if (!IsArea(run.QuestArea) || run.QuestCoolCur[static_cast<size_t>(run.QuestArea - 1)] > 0) return;
   Change(ScreenChange::QuestOffered);
-  SetText(Txt_QuestInf, kQuests[static_cast<size_t>(QuestArea - 1)].offer);
+  SetText(Txt_QuestInf, kQuests[static_cast<size_t>(run.QuestArea - 1)].offer);
 }
 
 void GMMove::DoMarse() {
-  if (!IsArea(QuestArea)) return;
-  const auto i = static_cast<size_t>(QuestArea - 1);
-  QuestCoolCur[i] = QuestCoolMax[i];
+  state::Run& run = State().run;
+  if (!IsArea(run.QuestArea)) return;
+  const auto i = static_cast<size_t>(run.QuestArea - 1);
+  run.QuestCoolCur[i] = QuestCoolMax[i];
   Change(ScreenChange::QuestAccepted);
   questBoss_.Reset();
   if (auto* pool = gameObject().GetComponent<KingPool>()) {
-    pool->MakeMob(QuestArea - 1, QuestArea - 1);
+    pool->MakeMob(run.QuestArea - 1, run.QuestArea - 1);
     questBoss_ = pool->LastMade();
   }
   questFight_ = true;
@@ -117,7 +120,8 @@ void GMMove::GiantEnded(GiantEnd end) {
   }
   constexpr std::array<void (GMMove::*)(), kQuests.size()> kWins{
       &GMMove::ClearMarse, &GMMove::ClearMoons, &GMMove::ClearJupit, &GMMove::ClearSatur, &GMMove::ClearUranu};
-  if (IsArea(QuestArea)) (this->*kWins[static_cast<size_t>(QuestArea - 1)])();
+  const int32_t area = State().run.QuestArea;
+  if (IsArea(area)) (this->*kWins[static_cast<size_t>(area - 1)])();
 }
 
 void GMMove::ClearMarse() { QuestResult(1, true); }
@@ -139,17 +143,15 @@ void GMMove::QuestResult(int area, bool success) {
   }
   const Quest& quest = kQuests[static_cast<size_t>(area - 1)];
   SetText(Txt_QuestGet, quest.reward);
-  if (auto* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr) {
-    core::AddMoney(ship->Money, quest.money);
-    ship->Stone = core::AddClamped(ship->Stone, quest.rocks, core::kStoneCap);
-  }
+  State().wallet.Earn(quest.money);
+  State().wallet.AddStones(quest.rocks);
 }
 
 void GMMove::QuestEnd() { Change(ScreenChange::ResultClosed); }
 
 void GMMove::ShowRewardedAd() {
   constexpr float kBoosterSeconds = 120;
-  if (auto* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr) ship->BurnTime = kBoosterSeconds;
+  State().levels.BurnTime = kBoosterSeconds;
 }
 
 void GMMove::WatchQuestBoss() {

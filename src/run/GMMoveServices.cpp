@@ -9,6 +9,7 @@
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
 #include "ship/PlayerMove.hpp"
+#include "state/StateStore.hpp"
 
 namespace {
 
@@ -33,10 +34,11 @@ PlayerMove* Ship(const eng::Ref<eng::GameObject>& player) {
 
 void GMMove::ShowLeaderBoard() {
   eng::GameServices& services = *scene().services().gameServices;
-  services.ReportScore(static_cast<int64_t>(WholeLightYears(BestLightYear)),
+  services.ReportScore(static_cast<int64_t>(WholeLightYears(State().run.BestLightYear)),
                        ServiceIds.bestDistance, Ignore);
   if (const PlayerMove* ship = Ship(Player)) {
-    services.ReportScore(static_cast<int64_t>(ship->KillStones), ServiceIds.meteorsDestroyed, Ignore);
+    services.ReportScore(static_cast<int64_t>(ship->State().wallet.KillStones), ServiceIds.meteorsDestroyed,
+                         Ignore);
   }
   services.ShowLeaderboards();
 }
@@ -47,14 +49,16 @@ void GMMove::ShowAchievements() {
     const GameServiceIds& ids = ServiceIds;
     const auto owned = [&](ship::AddonLetter letter) {
       const auto i = static_cast<size_t>(letter.index);
-      return ship->AddonLev.size() > i && ship->AddonLev[i] > 0;
+      return ship->State().levels.AddonLev.size() > i && ship->State().levels.AddonLev[i] > 0;
     };
     const struct {
       bool earned;
       const std::string& id;
     } achievements[] = {
-        {ship->BasicLevel > 0, ids.firstBasicUpgrade}, {owned(ship::addon::A), ids.addonA},
-        {owned(ship::addon::B), ids.addonB},           {owned(ship::addon::C), ids.addonC},
+        {ship->State().levels.BasicLevel > 0, ids.firstBasicUpgrade},
+        {owned(ship::addon::A), ids.addonA},
+        {owned(ship::addon::B), ids.addonB},
+        {owned(ship::addon::C), ids.addonC},
         {owned(ship::addon::D), ids.addonD},
     };
     for (const auto& achievement : achievements)
@@ -64,14 +68,8 @@ void GMMove::ShowAchievements() {
 }
 
 void GMMove::FaceBookSharing() {
-  if (FBShare != 0) return;
-  PlayerMove* ship = Ship(Player);
-  if (ship == nullptr) return;
-  FBShare = 1;
-  // No cap of its own; saturating keeps a stored count at the top of the range from overflowing.
-  ship->Stone = ship->Stone > std::numeric_limits<int32_t>::max() - kSharingReward
-                    ? std::numeric_limits<int32_t>::max()
-                    : ship->Stone + kSharingReward;
-  Save();
-  ship->Save();
+  if (State().run.FBShare != 0) return;
+  State().run.FBShare = 1;
+  State().wallet.AddStones(kSharingReward);
+  state::SaveToStore(*scene().services().prefs, State());
 }

@@ -54,7 +54,7 @@ constexpr int32_t kStarsMin = 10, kStarsEnd = 21;
 void SpawnRare(GMMove& gm, float& cur, float max, const RareKind& kind,
                const std::vector<eng::Ref<eng::GameObject>>& templates) {
   if (!core::CountDown(cur, max, gm.scene().DeltaTime())) return;
-  const float distance = gm.LightYear;
+  const float distance = gm.State().run.LightYear;
   if (kind.strict ? !(distance > kind.from) : !(distance >= kind.from)) return;
   const float band = core::Clampf((distance - kind.from) / 10, 0, kind.lastIndex);
   const auto index = static_cast<size_t>(std::floor(band));
@@ -66,15 +66,15 @@ void SpawnRare(GMMove& gm, float& cur, float max, const RareKind& kind,
 
 void GMMove::SpawnStep() {
   const float dt = scene().DeltaTime();
-  const float interval = core::Clampf(CoolMax - LightYear / kLightYearsPerSecondLess, kMinSpawnInterval,
-                                      kMaxSpawnInterval);
+  const float interval = core::Clampf(CoolMax - State().run.LightYear / kLightYearsPerSecondLess,
+                                      kMinSpawnInterval, kMaxSpawnInterval);
   if (core::CountDown(CoolCur, interval, dt)) SpawnMeteors();
 
   SpawnRare(*this, BossCur, BossMax, kBoss, Boss);
   SpawnRare(*this, UFOCur, UFOMax, kUFO, UFOs);
   SpawnRare(*this, PirateCur, PirateMax, kPirate, Pirates);
 
-  if (core::CountDown(StarCur, StarMax, dt) && LightYear > kStarShowerFrom) {
+  if (core::CountDown(State().run.StarCur, StarMax, dt) && State().run.LightYear > kStarShowerFrom) {
     StarStr = kStarWarning;
     if (StarAni) {
       StarAni->Rebind();
@@ -96,8 +96,8 @@ void GMMove::SpawnMeteors() {
   if (pool == nullptr) return;
   for (size_t b = 0; b < kBands.size(); ++b) {
     const Band& band = kBands[b];
-    if (!(LightYear <= band.upTo)) continue;
-    const float x = (LightYear - band.from) / band.step;
+    if (!(State().run.LightYear <= band.upTo)) continue;
+    const float x = (State().run.LightYear - band.from) / band.step;
     const auto levels = static_cast<int32_t>(std::floor(core::Clampf(x + 1, 1, kMaxLevelRange)));
     const int32_t requests = b == 0 ? levels : kRequestsPerSpawn;  // near Earth the count grows too
     for (int32_t i = 0; i < requests; ++i)

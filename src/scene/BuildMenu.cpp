@@ -269,7 +269,6 @@ void BuildMenu(Context& c) {
   Supers(c, panel);
   for (size_t i = 1; i < c.stones->Menus.size(); ++i) c.stones->Menus[i]->SetActive(false);
 
-  c.stones->Player = c.player;
   c.stones->Buttons = std::move(locked);
   shop.SetActive(false);
   c.ship->UI_Shop = &shop;

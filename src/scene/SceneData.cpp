@@ -35,8 +35,6 @@ Prototype<GMMove> ReadRun(TableReader& root) {
   build.Finish();
   Read(run, *made, GMMove::kTuning);
   run.Finish();
-  // The scene supplies the cooldowns' array, one entry per quest; its values come from the store.
-  made->QuestCoolCur.assign(made->QuestCoolMax.size(), 0);
   return made;
 }
 
@@ -162,8 +160,8 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
                          ": TOML syntax: " + core::PrintableText(error.description()));
   }
   SceneData data;
-  data.valuesHash = 0xcbf29ce484222325ull;  // FNV-1a's offset basis
-  TableReader root(document, "", sourceName, &data.valuesHash);
+  core::Fnv1a digest;
+  TableReader root(document, "", sourceName, &digest);
   data.run = ReadRun(root);
   data.services = ReadTable<ServiceSettings>(root, "services");
   data.camera = ReadTable<CameraSettings>(root, "camera");
@@ -190,6 +188,7 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
   }
   CheckEffects(root, data);
   root.Finish();
+  data.valuesHash = digest.Value();
   return data;
 }
 

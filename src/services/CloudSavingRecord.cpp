@@ -1,25 +1,57 @@
-// The record of a cloud save: built from the run controller and the ship, and copied back into them.
+// The record of a cloud save: built from the game's state by its declared list, and copied back into it.
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "run/GMMove.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/SaveEntryCodec.hpp"
 #include "ship/PlayerMove.hpp"
+#include "state/SavedState.hpp"
 
 namespace {
 
 // Quest cooldowns in records of older builds are not valid.
 constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
 
-// Every entry of the live array from the record's entry of the same index; missing entries are 0 and
-// surplus ones ignored.
-template <class T>
-void CopyEntries(const std::optional<std::vector<T>>& from, std::vector<T>& to) {
-  for (size_t i = 0; i < to.size(); ++i) to[i] = from && i < from->size() ? (*from)[i] : T{};
+// The record's member from the state's value of the same type; an array always.
+template <class Member, class Value>
+void ToRecord(Member& member, const Value& value) {
+  if constexpr (std::is_same_v<Member, std::optional<Value>>)
+    member = value;
+  else if constexpr (std::is_same_v<Member, Value>)
+    member = value;
+  else
+    throw std::logic_error("a record member and its state value differ in type");
+}
+
+// The state's value from the record's member of the same type: every entry of a live array from the
+// record's entry of the same index (missing entries are 0, surplus ones ignored).
+template <class Member, class Value>
+void FromRecord(const Member& member, Value& value) {
+  if constexpr (std::is_same_v<Member, std::optional<Value>>) {
+    for (size_t i = 0; i < value.size(); ++i)
+      value[i] = member && i < member->size() ? (*member)[i] : typename Value::value_type{};
+  } else if constexpr (std::is_same_v<Member, Value>) {
+    value = member;
+  } else {
+    throw std::logic_error("a record member and its state value differ in type");
+  }
+}
+
+// Calls copy(recordMember, stateValue, value) for each member of the record that the state declares.
+template <class Entry, class State, class Copy>
+void ForEachRecordMember(Entry& entry, State& state, Copy&& copy) {
+  state::ForEachValue(state, [&](const state::SavedValue& value, auto& field) {
+    if (value.recordMember.empty()) return;
+    VisitSaveEntryMembers(entry, [&](std::string_view name, auto& member) {
+      if (name == value.recordMember) copy(member, field, value);
+    });
+  });
 }
 
 template <class T>
@@ -33,26 +65,11 @@ T& Target(const eng::Ref<T>& ref, const char* field) {
 
 void CloudSaving::AddData() {
   const GMMove& gm = Target(GM, "GM");
-  const PlayerMove& ship = Target(Player, "Player");
   SaveEntry entry;
   entry.Version = gm.Version;
-  entry.LightYear = gm.LightYear;
-  entry.EarthCoolCur = gm.EarthCoolCur;
-  entry.StarCur = gm.StarCur;
-  entry.BestLightYear = gm.BestLightYear;
-  entry.NewPlayer = gm.NewPlayer;
-  entry.FBShare = gm.FBShare;
-  entry.QuestCoolCur = gm.QuestCoolCur;
-  entry.BurnTime = ship.BurnTime;
-  entry.Money = ship.Money;
-  entry.PowerStone = ship.PowerStone;
-  entry.Stone = ship.Stone;
-  entry.BasicLevel = ship.BasicLevel;
-  entry.KillStones = ship.KillStones;
-  entry.AddonLev = ship.AddonLev;
-  entry.SuperLevels = ship.SuperLevels;
-  entry.BigBang_CoolCur = ship.BigBang_CoolCur;
-  entry.Barrier_CoolCur = ship.Barrier_CoolCur;
+  ForEachRecordMember(
+      entry, std::as_const(gm.State()),
+      [](auto& member, const auto& field, const state::SavedValue&) { ToRecord(member, field); });
   SaveFile = entry;
 }
 
@@ -79,28 +96,12 @@ void CloudSaving::LoadFromByte(const std::vector<uint8_t>& bytes) {
   GMMove& gm = Target(GM, "GM");
   PlayerMove& ship = Target(Player, "Player");
   LoadFile = std::get<SaveEntry>(std::move(decoded));
-
-  gm.LightYear = LoadFile.LightYear;
-  gm.EarthCoolCur = LoadFile.EarthCoolCur;
-  gm.StarCur = LoadFile.StarCur;
-  gm.BestLightYear = LoadFile.BestLightYear;
-  gm.NewPlayer = LoadFile.NewPlayer;
-  gm.FBShare = LoadFile.FBShare;
-
-  ship.BurnTime = LoadFile.BurnTime;
-  ship.Money = LoadFile.Money;
-  ship.PowerStone = LoadFile.PowerStone;
-  ship.Stone = LoadFile.Stone;
-  ship.BasicLevel = LoadFile.BasicLevel;
-  ship.KillStones = LoadFile.KillStones;
-  ship.BigBang_CoolCur = LoadFile.BigBang_CoolCur;
-  ship.Barrier_CoolCur = LoadFile.Barrier_CoolCur;
-  CopyEntries(LoadFile.AddonLev, ship.AddonLev);
-  CopyEntries(LoadFile.SuperLevels, ship.SuperLevels);
-
-  if (LoadFile.Version >= kFirstVersionWithQuestCooldowns)
-    CopyEntries(LoadFile.QuestCoolCur, gm.QuestCoolCur);
-
+  const bool questCooldowns = LoadFile.Version >= kFirstVersionWithQuestCooldowns;
+  ForEachRecordMember(
+      std::as_const(LoadFile), gm.State(), [&](const auto& member, auto& field, const state::SavedValue&) {
+        if (&field == static_cast<const void*>(&gm.State().run.QuestCoolCur) && !questCooldowns) return;
+        FromRecord(member, field);
+      });
   ship.AddonShopSet();
   ship.SuperSet();
 }

@@ -11,6 +11,7 @@
 #include "core/SavedValues.hpp"
 #include "services/NrbfCursor.hpp"
 #include "services/NrbfWriter.hpp"
+#include "state/SavedState.hpp"
 
 using nrbf::BinaryType;
 using nrbf::PrimitiveType;
@@ -517,7 +518,7 @@ std::optional<std::string> CheckValues(SaveEntry& entry, std::vector<std::string
   std::optional<std::string> refusal;
   auto check = [&](const std::string& key, auto& value) {
     if (refusal) return;
-    const core::ValueVerdict verdict = core::CheckSavedValue(key, static_cast<double>(value));
+    const core::ValueVerdict verdict = state::CheckSavedValue(key, static_cast<double>(value));
     if (verdict.kind == core::ValueVerdict::Kind::kRefused) {
       refusal = "the value " + verdict.reason;
     } else if (verdict.kind == core::ValueVerdict::Kind::kClamped) {

@@ -14,6 +14,7 @@
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
 #include "ship/ShipUi.hpp"
+#include "state/StateStore.hpp"
 #include "weapons/BulletPooling.hpp"
 
 namespace {
@@ -25,13 +26,13 @@ constexpr float kFreezeExtraSize = 0.25f;
 constexpr size_t kFreezing = ship::addon::L.index;
 constexpr size_t kCritical = ship::addon::M.index;
 
-std::string IndexedKey(std::string_view name, size_t index) {
-  return std::string(name) + core::Digits(static_cast<long long>(index));
-}
-
 std::string Grouped(double value) { return core::FormatPattern(value, "#,##0"); }
 
 }  // namespace
+
+state::GameState& PlayerMove::State() const {
+  return scene().Shared<state::GameState>();
+}
 
 void PlayerMove::OnStart() {
   Load();
@@ -42,16 +43,25 @@ void PlayerMove::OnStart() {
 void PlayerMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
 
-  ship::SetTextOf(Txt_Money, [](double money) { return eng::LocalText{"- 자금 : {0}원", {Grouped(money)}}; }, Money);
+  state::GameState& game = State();
+  ship::SetTextOf(
+      Txt_Money,
+      [](double money) {
+        return eng::LocalText{"- 자금 : {0}원", {Grouped(money)}};
+      },
+      game.wallet.Money);
   ship::SetTextOf(
       Txt_InMoney,
       [](double money, double stones) {
         return eng::LocalText{"▣ 자금 : {0}원\n▣ 파워스톤: {1}개", {Grouped(money), Grouped(stones)}};
       },
-      Money, static_cast<double>(PowerStone));
+      game.wallet.Money, static_cast<double>(game.wallet.PowerStone));
   ship::SetTextOf(
-      Txt_KillStone, [](double kills) { return eng::LocalText{"파괴한 운석 : {0}개", {Grouped(kills)}}; },
-      static_cast<double>(KillStones));
+      Txt_KillStone,
+      [](double kills) {
+        return eng::LocalText{"파괴한 운석 : {0}개", {Grouped(kills)}};
+      },
+      static_cast<double>(game.wallet.KillStones));
   if (UI_Shop && UI_Shop->activeInHierarchy()) ShowPurchasable();
 
   if (GM && GM->GameStart()) {
@@ -61,11 +71,15 @@ void PlayerMove::OnFixedStep() {
       if (BasicSound) BasicSound->Play();
     }
     AddonSet();
-    if (BurnTime > 0) {
-      BurnTime -= dt;
+    if (game.levels.BurnTime > 0) {
+      game.levels.BurnTime -= dt;
       ship::SetShown(UI_BurnTime, true);
       ship::SetTextOf(
-          Txt_BurnTime, [](float left) { return eng::LocalText{"{0}초", {core::FormatPattern(left, "00")}}; }, BurnTime);
+          Txt_BurnTime,
+          [](float left) {
+            return eng::LocalText{"{0}초", {core::FormatPattern(left, "00")}};
+          },
+          game.levels.BurnTime);
     } else {
       ship::SetShown(UI_BurnTime, false);
     }
@@ -93,12 +107,13 @@ void PlayerMove::BasicShot() {
   eng::Random& random = scene().services().random;
   double pow = Power;
   float size = 1;
-  if (AddonLev.size() > kCritical && AddonLev[kCritical] >= 1 && random.RangeFloat(0, 100) <= PersentM) {
+  const std::vector<int32_t>& owned = State().levels.AddonLev;
+  if (owned.size() > kCritical && owned[kCritical] >= 1 && random.RangeFloat(0, 100) <= PersentM) {
     pow = pow * Addons[kCritical].Power;
     size = kCriticalSize;
   }
   const bool freezing =
-      AddonLev.size() > kFreezing && AddonLev[kFreezing] >= 1 && random.RangeFloat(0, 100) <= PersentL;
+      owned.size() > kFreezing && owned[kFreezing] >= 1 && random.RangeFloat(0, 100) <= PersentL;
 
   BulletPooling* pool = GM ? GM->gameObject().GetComponent<BulletPooling>() : nullptr;
   if (pool == nullptr) return;
@@ -113,36 +128,11 @@ void PlayerMove::BasicShot() {
 }
 
 void PlayerMove::Load() {
-  eng::PrefStore& prefs = *scene().services().prefs;
-  BurnTime = prefs.GetFloat("BurnTime", 0);
-  BigBang_CoolCur = prefs.GetFloat("BigBang_CoolCur", 0);
-  Barrier_CoolCur = prefs.GetFloat("Barrier_CoolCur", 0);
-  // The game writes this text itself; anything unreadable counts as no money rather than stopping.
-  Money = std::clamp(core::ParseNumber(prefs.GetString("SMoney", "0")).value_or(0.0), 0.0, core::kMoneyCap);
-  // The older integer form of the money store: folded in once, then zeroed so a second load adds nothing.
-  const int32_t legacyMoney = prefs.GetInt("Money", 0);
-  Money = std::clamp(Money + legacyMoney, 0.0, core::kMoneyCap);
-  prefs.SetInt("Money", 0);
-  PowerStone = prefs.GetInt("PowerStone", 0);
-  Stone = prefs.GetInt("Stone", 0);
-  BasicLevel = prefs.GetInt("BasicLevel", 0);
-  KillStones = prefs.GetInt("KillStones", 0);
-  for (size_t i = 0; i < AddonLev.size(); ++i) AddonLev[i] = prefs.GetInt(IndexedKey("AddonLev", i), 0);
-  for (size_t i = 0; i < SuperLevels.size(); ++i) SuperLevels[i] = prefs.GetInt(IndexedKey("SuperLevels", i), 0);
+  state::LoadFromStore(*scene().services().prefs, state::Owner::Ship, {}, State());
 }
 
 void PlayerMove::Save() {
-  eng::PrefStore& prefs = *scene().services().prefs;
-  prefs.SetFloat("BurnTime", BurnTime);
-  prefs.SetFloat("BigBang_CoolCur", BigBang_CoolCur);
-  prefs.SetFloat("Barrier_CoolCur", Barrier_CoolCur);
-  prefs.SetString("SMoney", core::GeneralText(Money));
-  prefs.SetInt("PowerStone", PowerStone);
-  prefs.SetInt("Stone", Stone);
-  prefs.SetInt("BasicLevel", BasicLevel);
-  prefs.SetInt("KillStones", KillStones);
-  for (size_t i = 0; i < AddonLev.size(); ++i) prefs.SetInt(IndexedKey("AddonLev", i), AddonLev[i]);
-  for (size_t i = 0; i < SuperLevels.size(); ++i) prefs.SetInt(IndexedKey("SuperLevels", i), SuperLevels[i]);
+  state::SaveToStore(*scene().services().prefs, state::Owner::Ship, State());
 }
 
 // The run controller changes the screen (the panel, the pause); without one the panel still opens.

@@ -12,6 +12,7 @@
 #include "platform/Ref.hpp"
 #include "platform/Ui.hpp"
 #include "ship/AddonLetter.hpp"
+#include "state/GameState.hpp"
 
 class GMMove;
 
@@ -72,13 +73,8 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   eng::Ref<eng::UiTextField> Txt_Warp;
   std::string CafeAddress;  // the community page (a setting of the build)
 
-  // Persistent state.
-  double Money = 0;
-  int32_t PowerStone = 0, Stone = 0, KillStones = 0, BasicLevel = 0;
-  std::vector<int32_t> AddonLev = std::vector<int32_t>(kAddons, 0);
-  std::vector<int32_t> SuperLevels = std::vector<int32_t>(kSupers, 0);
-  float BurnTime = 0;
-  float BigBang_CoolCur = 0, Barrier_CoolCur = 0;
+  // The game's state: the scene's one (the wallet, the levels, the skills' cooldowns).
+  state::GameState& State() const;
 
   // Derived values (AddonShopSet, SuperSet).
   double Power = 1;

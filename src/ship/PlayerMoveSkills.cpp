@@ -36,8 +36,11 @@ void ShowSecondsLeft(const eng::Ref<eng::UiLabel>& label, float cur) {
     if (!label->text.empty()) label->SetPlain("");
     return;
   }
-  label->SayOf([](long long seconds) { return eng::LocalText{"{0}초", {std::to_string(seconds)}}; },
-               static_cast<long long>(std::ceil(cur)));
+  label->SayOf(
+      [](long long seconds) {
+        return eng::LocalText{"{0}초", {std::to_string(seconds)}};
+      },
+      static_cast<long long>(std::ceil(cur)));
 }
 
 void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {
@@ -49,13 +52,14 @@ void Restart(const eng::Ref<eng::Animator>& animator, std::string_view state) {
 }  // namespace
 
 void PlayerMove::BigBangSet() {
-  if (BigBang_CoolCur > 0) Recharge(BigBang_CoolCur, BigBang_CoolMax, scene().DeltaTime(), BigBang_Img);
-  ShowSecondsLeft(BigBang_Left, BigBang_CoolCur);
+  float& left = State().run.BigBang_CoolCur;
+  if (left > 0) Recharge(left, BigBang_CoolMax, scene().DeltaTime(), BigBang_Img);
+  ShowSecondsLeft(BigBang_Left, left);
 }
 
 void PlayerMove::BigBangAct() {
-  if (!GM || !GM->GameStart() || BigBang_CoolCur > 0) return;
-  BigBang_CoolCur = BigBang_CoolMax;
+  if (!GM || !GM->GameStart() || State().run.BigBang_CoolCur > 0) return;
+  State().run.BigBang_CoolCur = BigBang_CoolMax;
   Restart(BigBang_Ani, "BigBang_Act");
   if (BigBang_Sound) BigBang_Sound->Play();
 
@@ -73,8 +77,9 @@ void PlayerMove::BigBangAct() {
 
 void PlayerMove::BarrierSet() {
   const float dt = scene().DeltaTime();
-  if (Barrier_CoolCur > 0) Recharge(Barrier_CoolCur, Barrier_CoolMax, dt, Barrier_Img);
-  ShowSecondsLeft(Barrier_Left, Barrier_CoolCur);
+  float& left = State().run.Barrier_CoolCur;
+  if (left > 0) Recharge(left, Barrier_CoolMax, dt, Barrier_Img);
+  ShowSecondsLeft(Barrier_Left, left);
   if (Barrier_Power > 0) {
     Barrier_Power -= dt;
     ship::SetShown(Barrier_Obj, true);
@@ -87,8 +92,8 @@ void PlayerMove::BarrierSet() {
 }
 
 void PlayerMove::BarrierAct() {
-  if (!GM || !GM->GameStart() || Barrier_CoolCur > 0) return;
-  Barrier_CoolCur = Barrier_CoolMax;
+  if (!GM || !GM->GameStart() || State().run.Barrier_CoolCur > 0) return;
+  State().run.Barrier_CoolCur = Barrier_CoolMax;
   Barrier_Power = Addon(ship::addon::P).Power;
   ship::SetShown(Barrier_Obj, true);
   Restart(Barrier_Ani, "Barrier_Act");
@@ -140,7 +145,7 @@ void PlayerMove::WarpAct() {
   if (!distance) return;
   if (auto* animator = gameObject().GetComponent<eng::Animator>()) animator->Play("Warp");
   if (GM) {
-    GM->LightYear = *distance;
+    GM->State().run.LightYear = *distance;
     GM->Change(GMMove::ScreenChange::WarpClosed);
   } else {
     ship::SetShown(UI_Warp, false);

@@ -9,78 +9,71 @@
 #include "core/Rules.hpp"
 #include "ship/PlayerMove.hpp"
 #include "ship/ShipUi.hpp"
+#include "state/ShopRules.hpp"
 
 namespace {
 
-// A purchase never takes more than this, while the label shows prices up to the money cap.
-constexpr double kBuyingCap = 100'000'000'000;
-constexpr double kLabelCap = 500'000'000'000;
-constexpr double kFirstPrice = 100'000'000;
-constexpr float kStoneCap = 5000;
-
+// What a super row gives; its prices are its rule (state/ShopRules.hpp, kSuperRules by the same index).
 struct SuperRow {
   float PlayerMove::*value;
-  float valueStep;     // value = clamp(step × level, 0, cap), single precision
+  float valueStep;  // value = clamp(step × level, 0, cap), single precision
   float valueCap;
-  double priceStep;    // money = min(step × (level − 1) + 100,000,000, cap), double
-  float stoneDivisor;  // stones = min(⌊level ÷ divisor⌋ + 1, 5000), single precision
   bool warp;
 };
 
 using PM = PlayerMove;
 const std::array<SuperRow, PlayerMove::kSupers> kSuperRows{{
-    {&PM::SuperPowerA, 0.005f, 99.999f, 20'000'000, 5, false},
-    {&PM::SuperPowerB, 0.005f, 99.999f, 20'000'000, 5, false},
-    {&PM::SuperPowerC, 0.005f, 99.999f, 20'000'000, 5, false},
-    {&PM::SuperPowerD, 0.005f, 99.999f, 20'000'000, 5, false},
-    {&PM::SuperPowerE, 5, 1920, 10'000'000, 20, true},
+    {&PM::SuperPowerA, 0.005f, 99.999f, false},
+    {&PM::SuperPowerB, 0.005f, 99.999f, false},
+    {&PM::SuperPowerC, 0.005f, 99.999f, false},
+    {&PM::SuperPowerD, 0.005f, 99.999f, false},
+    {&PM::SuperPowerE, 5, 1920, true},
 }};
-
-double MoneyPrice(const SuperRow& row, int32_t level, double cap) {
-  return std::min(row.priceStep * (static_cast<double>(level) - 1) + kFirstPrice, cap);
-}
-float StonePrice(const SuperRow& row, int32_t level) {
-  return std::min(std::floor(static_cast<float>(level) / row.stoneDivisor) + 1, kStoneCap);
-}
 
 }  // namespace
 
 void PlayerMove::SuperSet() {
-  const size_t rows = std::min(SuperLevels.size(), kSuperRows.size());
+  const size_t rows = std::min(State().levels.SuperLevels.size(), kSuperRows.size());
   for (size_t i = 0; i < rows; ++i) {
     const SuperRow& row = kSuperRows[i];
     // Levels only rise; a negative one can only come from a damaged record.
-    const int32_t level = SuperLevels[i] = std::max(SuperLevels[i], 0);
+    const int32_t level = State().levels.SuperLevels[i] = std::max(State().levels.SuperLevels[i], 0);
     const float value = core::Clampf(row.valueStep * static_cast<float>(level), 0, row.valueCap);
     this->*row.value = value;
 
     if (i < Super_Levels.size()) ship::SetText(Super_Levels[i], {"- 레벨 : {0}", {core::Digits(level)}});
     if (i < Super_Moneys.size())
-      ship::SetText(Super_Moneys[i], {"비용 : {0}원\n파워스톤 {1}개",
-                                      {core::FormatPattern(MoneyPrice(row, level, kLabelCap), "#,##0"),
-                                       core::FormatPattern(StonePrice(row, level), "#,##0")}});
+      ship::SetText(Super_Moneys[i],
+                    {"비용 : {0}원\n파워스톤 {1}개",
+                     {core::FormatPattern(state::SuperPrice(i, level, state::kSuperLabelCap), "#,##0"),
+                      core::FormatPattern(state::SuperStones(i, level), "#,##0")}});
     if (i < Super_Abouts.size())
       ship::SetText(Super_Abouts[i], row.warp
                                          ? eng::LocalText{"- 최대 {0}광년", {core::FormatPattern(value, "#,##0.00")}}
                                          : eng::LocalText{"- 관통력 {0}", {core::FormatPattern(value * 1000, "#,##0")}});
   }
-  if (SuperLevels.size() >= kSuperRows.size()) ship::SetShown(Skill_Warp, SuperLevels[kSuperRows.size() - 1] >= 1);
+  if (State().levels.SuperLevels.size() >= kSuperRows.size())
+    ship::SetShown(Skill_Warp, State().levels.SuperLevels[kSuperRows.size() - 1] >= 1);
 }
 
 bool PlayerMove::CanBuySuper(ship::SuperLetter letter) const {
   const auto i = static_cast<size_t>(letter.index);
-  if (i >= SuperLevels.size() || i >= kSuperRows.size() || SuperLevels[i] == std::numeric_limits<int32_t>::max())
+  if (i >= State().levels.SuperLevels.size() || i >= kSuperRows.size() ||
+      State().levels.SuperLevels[i] == std::numeric_limits<int32_t>::max())
     return false;
-  return Money >= MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap) &&
-         PowerStone >= static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
+  return State().wallet.Money >=
+             state::SuperPrice(i, State().levels.SuperLevels[i], state::kSuperBuyingCap) &&
+         State().wallet.PowerStone >=
+             static_cast<int32_t>(state::SuperStones(i, State().levels.SuperLevels[i]));
 }
 
 void PlayerMove::BuySuper(ship::SuperLetter letter) {
   if (CanBuySuper(letter)) {
     const auto i = static_cast<size_t>(letter.index);
-    core::SubtractMoney(Money, MoneyPrice(kSuperRows[i], SuperLevels[i], kBuyingCap));
-    PowerStone -= static_cast<int32_t>(StonePrice(kSuperRows[i], SuperLevels[i]));
-    ++SuperLevels[i];
+    state::GameState& game = State();
+    game.wallet.Pay(state::SuperPrice(i, game.levels.SuperLevels[i], state::kSuperBuyingCap));
+    game.wallet.PayPowerStones(static_cast<int32_t>(state::SuperStones(i, game.levels.SuperLevels[i])));
+    ++State().levels.SuperLevels[i];
   }
   SuperSet();
 }

@@ -102,10 +102,10 @@ TEST(HeadlessRun, PressesOnlyWhatAPlayerCouldPress) {
             "2 call GMMove.ButtonOn\n"
             "2.1 press GMMove.MoveUp\n");
   s.Run(1.5);
-  EXPECT_EQ(s.run().MoveCode, 0);
+  EXPECT_EQ(s.run().State().run.MoveCode, 0);
   EXPECT_TRUE(s.run().GameStart());
   s.Run(3);
-  EXPECT_EQ(s.run().MoveCode, 1);
+  EXPECT_EQ(s.run().State().run.MoveCode, 1);
 }
 
 // The pointer goes to a world point through the camera: straight right of the ship aims at 270.
@@ -140,8 +140,8 @@ TEST(HeadlessRun, QuitEndsTheRunWithTheStateSaved) {
   EXPECT_TRUE(facts.quit);
   EXPECT_LT(facts.simulatedSeconds, 5);
   eng::PrefStore stored(s.dataDir() / "prefs.store");
-  EXPECT_EQ(stored.GetFloat("LightYear", -1), s.run().LightYear);
-  EXPECT_GT(s.run().LightYear, 0.2f);
+  EXPECT_EQ(stored.GetFloat("LightYear", -1), s.run().State().run.LightYear);
+  EXPECT_GT(s.run().State().run.LightYear, 0.2f);
 }
 
 }  // namespace

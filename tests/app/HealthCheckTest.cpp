@@ -44,9 +44,9 @@ TEST_F(HealthCheckTest, ASoundGamePassesAndSaysSo) {
 }
 
 TEST_F(HealthCheckTest, FindsValuesBeyondTheirCaps) {
-  ship().Money = -1;
-  ship().AddonLev[12] = 501;  // M stops at 500
-  ship().PowerStone = -3;
+  ship().State().wallet.Money = -1;
+  ship().State().levels.AddonLev[12] = 501;  // M stops at 500
+  ship().State().wallet.PowerStone = -3;
   std::vector<std::string> problems = Check();
   ASSERT_EQ(problems.size(), 3u);
   EXPECT_EQ(problems[0], "Money is -1, outside 0 … 500000000000");

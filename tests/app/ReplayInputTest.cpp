@@ -76,8 +76,9 @@ class ReplayOfBuild : public testing::Test {
     std::ostringstream log;
     app::ReplayInput replay(recording, os, log);
     replay.BeforeFrame(later.scene, app::Frame{100, 1.0 / 60, 0});
-    misses = replay.Misses();
-    return log.str();
+    const std::string said = log.str();
+    for (size_t at = said.find("replay: frame"); at != std::string::npos; at = said.find("replay: frame", at + 1)) ++misses;
+    return said;
   }
   app::RecordedInput Click(uint64_t serial, std::string name, std::string action) {
     app::RecordedInput input;

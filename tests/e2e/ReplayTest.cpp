@@ -185,10 +185,10 @@ TEST_P(RegressionRecording, EndsInItsGameStateWithEveryInputLanding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, RegressionRecording,
-                         testing::Values(Kept{"autoplay-20min.rec", "aa8b89f3c4e630cc", "Autoplay20Minutes"},
+                         testing::Values(Kept{"autoplay-20min.rec", "245c8d42e28e4bd6", "Autoplay20Minutes"},
                                          Kept{"scripted-shop-move-exit-quest.rec", "44dcf04a38904474",
                                               "ScriptedShopMoveExitQuest"},
-                                         Kept{"before-two-hashes.rec", "ac0719c798fdd1b6", "MadeBeforeTwoHashes"}),
+                                         Kept{"before-two-hashes.rec", "9e07821a757d2cb7", "MadeBeforeTwoHashes"}),
                          [](const testing::TestParamInfo<Kept>& param) { return std::string(param.param.test); });
 
 }  // namespace

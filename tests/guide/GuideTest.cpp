@@ -28,6 +28,27 @@ TEST(IncomeMeter, KeepsTheLastMinuteOfPlay) {
   EXPECT_NEAR(meter.Last(20).seconds, 20, 1);
 }
 
+// The HUD asks every frame: what it is told follows every second that completes.
+TEST(IncomeMeter, AskedEveryStepItTellsWhatItWouldTellOnce) {
+  IncomeMeter asked, once;
+  IncomeMeter::Totals totals;
+  for (int step = 1; step <= 90 * 50; ++step) {
+    totals.earned += step;  // more every second: a stale sum shows
+    totals.lost += step % 50 == 0 ? 3 : 0;
+    asked.Played(0.02, totals);
+    once.Played(0.02, totals);
+    const IncomeMeter::Span minute = asked.Last();
+    if (step % 1234 != 0) continue;
+    const IncomeMeter::Span recent = asked.Last(20);
+    for (auto [span, seconds] : {std::pair{minute, size_t{60}}, std::pair{recent, size_t{20}}}) {
+      const IncomeMeter::Span expected = once.Last(seconds);
+      EXPECT_EQ(span.earned, expected.earned) << step;
+      EXPECT_EQ(span.lost, expected.lost) << step;
+      EXPECT_EQ(span.seconds, expected.seconds) << step;
+    }
+  }
+}
+
 // Money that moved while nothing was played (a load, a time away measured) is no income.
 TEST(IncomeMeter, MoneyMovedOffPlayIsNotIncome) {
   IncomeMeter meter;

@@ -318,7 +318,7 @@ class MeteorScene {
     gm->UI_QuestBf = &offer;
     gm->Txt_QuestInf = &questInf;
     gm->QuestCoolMax = std::vector<float>(5, 100);
-    gm->QuestCoolCur = std::vector<float>(5, 0);
+    gm->State().run.QuestCoolCur = std::vector<float>(5, 0);
     player->GM = gm;
 
     mobs = &gmObject->AddComponent<MobPooling>();

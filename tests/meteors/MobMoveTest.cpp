@@ -37,20 +37,20 @@ class KillReward : public testing::TestWithParam<RewardCase> {};
 TEST_P(KillReward, PaysTheRewardShownInYellowRoundedHalfToEven) {
   const RewardCase& c = GetParam();
   MeteorScene m;
-  m.gm->LightYear = c.lightYear;
-  m.player->BurnTime = c.burnTime;
-  m.player->Money = 1000;
+  m.gm->State().run.LightYear = c.lightYear;
+  m.player->State().levels.BurnTime = c.burnTime;
+  m.player->State().wallet.Money = 1000;
   MobMove& mob = m.MakeMob();
   mob.MoneyAdd = c.moneyAdd;
   mob.MaxLY = c.maxLY;
   Shot(mob);
   m.Step();
 
-  EXPECT_EQ(m.player->Money, 1000 + c.paid);
+  EXPECT_EQ(m.player->State().wallet.Money, 1000 + c.paid);
   ASSERT_EQ(m.Texts().size(), 1u);
   EXPECT_EQ(m.Texts()[0]->text, c.shown);
   EXPECT_EQ(m.Texts()[0]->color, core::kTextYellow);
-  EXPECT_EQ(m.player->KillStones, 1);
+  EXPECT_EQ(m.player->State().wallet.KillStones, 1);
   EXPECT_EQ(m.Stat("kills.basic"), 1);
   EXPECT_FALSE(mob.Using);
   EXPECT_FALSE(mob.gameObject().activeSelf());
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(MobMove, KillReward,
 
 TEST(MobMove, MoneyGainsStopAtTheCap) {
   MeteorScene m;
-  m.gm->LightYear = 40;
-  m.player->Money = 499'999'999'950.0;
+  m.gm->State().run.LightYear = 40;
+  m.player->State().wallet.Money = 499'999'999'950.0;
   Shot(m.MakeMob()).MoneyAdd = 0.5f;
   m.Step();
-  EXPECT_EQ(m.player->Money, 500'000'000'000.0);
+  EXPECT_EQ(m.player->State().wallet.Money, 500'000'000'000.0);
 }
 
 struct ContactCase {
@@ -89,9 +89,9 @@ class ShipContact : public testing::TestWithParam<ContactCase> {};
 TEST_P(ShipContact, CostsTheUncappedPenaltyUnlessTheShipIsProtected) {
   const ContactCase& c = GetParam();
   MeteorScene m;
-  m.gm->LightYear = 150;
-  m.player->Money = c.before;
-  m.player->BurnTime = c.burnTime;
+  m.gm->State().run.LightYear = 150;
+  m.player->State().wallet.Money = c.before;
+  m.player->State().levels.BurnTime = c.burnTime;
   m.player->Barrier_Power = c.barrier;
   MobMove& mob = m.MakeMob();
   mob.MoneyAdd = 0.5f;
@@ -101,7 +101,7 @@ TEST_P(ShipContact, CostsTheUncappedPenaltyUnlessTheShipIsProtected) {
 
   EXPECT_EQ(mob.HPPoint, 0);
   EXPECT_TRUE(mob.Killed);
-  EXPECT_EQ(m.player->Money, c.after);
+  EXPECT_EQ(m.player->State().wallet.Money, c.after);
   EXPECT_EQ(m.LastText(), c.shown);
   if (*c.shown != '\0') {
     EXPECT_EQ(m.Texts()[0]->color, core::kTextRed);
@@ -109,8 +109,8 @@ TEST_P(ShipContact, CostsTheUncappedPenaltyUnlessTheShipIsProtected) {
 
   m.Step();  // dies: smoke and sound, no reward, no kill
   EXPECT_FALSE(mob.Using);
-  EXPECT_EQ(m.player->Money, c.after);
-  EXPECT_EQ(m.player->KillStones, 0);
+  EXPECT_EQ(m.player->State().wallet.Money, c.after);
+  EXPECT_EQ(m.player->State().wallet.KillStones, 0);
   EXPECT_EQ(m.Smokes().size(), 1u);
   EXPECT_EQ(m.finishSound->playCount, 1);
   EXPECT_EQ(m.Stat("contacts"), 1);
@@ -126,15 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MobMove, LifeRunsDownBeforeDeathSoALastMomentKillStillPays) {
   MeteorScene m;
-  m.gm->LightYear = 40;
+  m.gm->State().run.LightYear = 40;
   MobMove& late = Shot(m.MakeMob());
   late.LifeTime = 0.01f;
   MobMove& expired = Shot(m.MakeMob());
   expired.LifeTime = 0;
   m.Step();
 
-  EXPECT_EQ(m.player->Money, 210) << "only the kill with life left pays";
-  EXPECT_EQ(m.player->KillStones, 1);
+  EXPECT_EQ(m.player->State().wallet.Money, 210) << "only the kill with life left pays";
+  EXPECT_EQ(m.player->State().wallet.KillStones, 1);
   EXPECT_EQ(m.Texts().size(), 1u);
   EXPECT_EQ(m.Smokes().size(), 1u);
   EXPECT_EQ(m.finishSound->playCount, 1);
@@ -145,15 +145,15 @@ TEST(MobMove, LifeRunsDownBeforeDeathSoALastMomentKillStillPays) {
 
 TEST(MobMove, ARockCarrierPaysOneRockNoMoneyAndIsPaidOnceThoughAFrameRunsSeveralSteps) {
   MeteorScene m;
-  m.gm->LightYear = 40;
-  m.player->Money = 100;
+  m.gm->State().run.LightYear = 40;
+  m.player->State().wallet.Money = 100;
   Shot(m.Spawn(*m.bossTemplate));
   const size_t objects = m.s().ObjectCount();
   m.s().Frame(0.1);  // five fixed steps, then the end-of-frame removal
 
-  EXPECT_EQ(m.player->Stone, 1);
-  EXPECT_EQ(m.player->KillStones, 1);
-  EXPECT_EQ(m.player->Money, 100);
+  EXPECT_EQ(m.player->State().wallet.Stone, 1);
+  EXPECT_EQ(m.player->State().wallet.KillStones, 1);
+  EXPECT_EQ(m.player->State().wallet.Money, 100);
   EXPECT_EQ(m.LastText(), "암석1개");
   const core::Color shown = m.Texts()[0]->color;  // fading by now: compare the colour, not the alpha
   EXPECT_EQ((core::Color{shown.r, shown.g, shown.b, 1}), core::kTextWhite);
@@ -174,8 +174,8 @@ class GiantMeteor : public testing::TestWithParam<QuestCase> {};
 TEST_P(GiantMeteor, ItsDeathWinsOrLosesTheQuestOfTheArea) {
   const QuestCase& c = GetParam();
   MeteorScene m;
-  m.gm->LightYear = 120;
-  m.gm->QuestArea = c.questArea;
+  m.gm->State().run.LightYear = 120;
+  m.gm->State().run.QuestArea = c.questArea;
   m.player->Barrier_Power = c.barrier;
   m.kings->MakeMob(2, 2);
   MobMove& king = m.King();
@@ -188,8 +188,8 @@ TEST_P(GiantMeteor, ItsDeathWinsOrLosesTheQuestOfTheArea) {
 
   EXPECT_FALSE(king.Using);
   EXPECT_EQ(m.questEnd->text, c.title);
-  EXPECT_EQ(m.player->Stone, c.stones);
-  EXPECT_EQ(m.player->KillStones, c.byContact ? 0 : 1);
+  EXPECT_EQ(m.player->State().wallet.Stone, c.stones);
+  EXPECT_EQ(m.player->State().wallet.KillStones, c.byContact ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MobMove, AGiantMeteorWhoseLifeRunsOutCallsNoQuestResult) {
   MeteorScene m;
-  m.gm->QuestArea = 1;
+  m.gm->State().run.QuestArea = 1;
   m.kings->MakeMob(0, 0);
   m.King().LifeTime = 0;
   m.Step();
@@ -242,19 +242,19 @@ INSTANTIATE_TEST_SUITE_P(MobMove, Freeze, testing::Values(FreezeCase{0, 1}, Free
 
 TEST(MobMove, AFrozenMeteorCanStillDieAndPay) {
   MeteorScene m;
-  m.gm->LightYear = 40;
+  m.gm->State().run.LightYear = 40;
   MobMove& mob = m.MakeMob();
   mob.IceTime = 5;
   m.Step();
   Shot(mob);
   m.Step();
-  EXPECT_EQ(m.player->Money, 210);
+  EXPECT_EQ(m.player->State().wallet.Money, 210);
 }
 
 TEST(MobMove, WhileTheRunIsPausedNothingMovesRunsDownDiesOrTouches) {
   MeteorScene m;
-  m.gm->LightYear = 40;
-  m.player->Money = 5000;
+  m.gm->State().run.LightYear = 40;
+  m.player->State().wallet.Money = 5000;
   MobMove& dead = Shot(m.MakeMob());
   MobMove& touching = m.MakeMob();
   m.Place(touching, {0.5f, 0, 0});
@@ -264,7 +264,7 @@ TEST(MobMove, WhileTheRunIsPausedNothingMovesRunsDownDiesOrTouches) {
   EXPECT_EQ(dead.LifeTime, 30);
   EXPECT_TRUE(core::IsZeroVelocity(m.BodyOf(dead).velocity));
   EXPECT_GT(touching.HPPoint, 0);
-  EXPECT_EQ(m.player->Money, 5000);
+  EXPECT_EQ(m.player->State().wallet.Money, 5000);
 
   m.gm->Change(GMMove::ScreenChange::RunStarted);
   m.Step();

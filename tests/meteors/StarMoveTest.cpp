@@ -23,9 +23,9 @@ class StarContact : public testing::TestWithParam<StarCase> {};
 TEST_P(StarContact, CostsUnprotectedPaysUnderTheBarrierAndVanishesWithSmokeAndSound) {
   const StarCase& c = GetParam();
   MeteorScene m;
-  m.gm->LightYear = 300;
-  m.player->Money = c.before;
-  m.player->BurnTime = c.burnTime;
+  m.gm->State().run.LightYear = 300;
+  m.player->State().wallet.Money = c.before;
+  m.player->State().levels.BurnTime = c.burnTime;
   m.player->Barrier_Power = c.barrier;
   m.stars->MakeStar(0, 0);
   StarMove& star = m.Star(0);
@@ -33,7 +33,7 @@ TEST_P(StarContact, CostsUnprotectedPaysUnderTheBarrierAndVanishesWithSmokeAndSo
   m.Step();
 
   EXPECT_EQ(star.LifeTime, 0);
-  EXPECT_EQ(m.player->Money, c.after);
+  EXPECT_EQ(m.player->State().wallet.Money, c.after);
   EXPECT_EQ(m.LastText(), c.shown);
   if (*c.shown != '\0') {
     EXPECT_EQ(m.Texts()[0]->color, c.colour);
@@ -43,7 +43,7 @@ TEST_P(StarContact, CostsUnprotectedPaysUnderTheBarrierAndVanishesWithSmokeAndSo
   m.Step();
   EXPECT_FALSE(star.Using);
   EXPECT_FALSE(star.gameObject().activeSelf());
-  EXPECT_EQ(m.player->Money, c.after);
+  EXPECT_EQ(m.player->State().wallet.Money, c.after);
   EXPECT_EQ(m.starSound->playCount, 1);
   ASSERT_EQ(m.Smokes().size(), 1u);
   const auto& puff = *m.Smokes()[0]->Body->GetComponent<eng::SpriteRenderer>();

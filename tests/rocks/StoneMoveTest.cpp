@@ -35,7 +35,6 @@ class RockBreaking : public ::testing::Test {
 
     eng::GameObject& menu = scene.CreateObject("Menu");
     stones = &menu.AddComponent<StoneMove>();
-    stones->Player = &player;
 
     eng::GameObject& hammer = scene.CreateObject("Hammer", "", &menu);
     hammerAnimator = &hammer.AddComponent<eng::Animator>();
@@ -99,45 +98,45 @@ class RockBreaking : public ::testing::Test {
 };
 
 TEST_F(RockBreaking, ABlowSpendsARockAndLocksTheButtonsUntilItsReward) {
-  ship->Stone = 2;
+  ship->State().wallet.Stone = 2;
   services.random.Seed(rocktest::SeedFor(RockFind::Diamond));
   ASSERT_TRUE(buttons[0]->Click());
 
-  EXPECT_EQ(ship->Stone, 1);
+  EXPECT_EQ(ship->State().wallet.Stone, 1);
   EXPECT_EQ(stones->Txt_Result->text, "까는 중...");
   EXPECT_EQ(SpriteShown(), "rock");
   EXPECT_EQ(hammerAnimator->CurrentState(), "Hammering");
   EXPECT_TRUE(ButtonsLocked());
   EXPECT_FALSE(buttons[0]->Click()) << "a second blow before the first one's reward";
-  EXPECT_EQ(ship->Stone, 1);
+  EXPECT_EQ(ship->State().wallet.Stone, 1);
 
   PlayHammer();
   EXPECT_EQ(stones->Txt_Result->text, "다이아가 나왔습니다! (+500원)");
   EXPECT_EQ(SpriteShown(), "diamond");
-  EXPECT_EQ(ship->Money, 500);
+  EXPECT_EQ(ship->State().wallet.Money, 500);
   EXPECT_TRUE(ButtonsInteractable());
 }
 
 TEST_F(RockBreaking, NoRockNoBlow) {
   stones->Txt_Result->text = "hint";
   stones->StartHammer();
-  EXPECT_EQ(ship->Stone, 0);
+  EXPECT_EQ(ship->State().wallet.Stone, 0);
   EXPECT_EQ(stones->Txt_Result->text, "hint");
   EXPECT_TRUE(ButtonsInteractable());
   EXPECT_EQ(hammerAnimator->CurrentState(), "Idle");
 }
 
 TEST_F(RockBreaking, RewardsStopAtTheCapsWhileTheTextShowsTheFullAmount) {
-  ship->Money = core::kMoneyCap - 50;
+  ship->State().wallet.Money = core::kMoneyCap - 50;
   services.random.Seed(rocktest::SeedFor(RockFind::Gold));
   stones->EndHammer();
-  EXPECT_EQ(ship->Money, core::kMoneyCap);
+  EXPECT_EQ(ship->State().wallet.Money, core::kMoneyCap);
   EXPECT_EQ(stones->Txt_Result->text, "금이 나왔습니다! (+300원)");
 
-  ship->PowerStone = core::kPowerStoneCap - 5;
+  ship->State().wallet.PowerStone = core::kPowerStoneCap - 5;
   services.random.Seed(rocktest::SeedFor(RockFind::PowerStones, 10));
   stones->EndHammer();
-  EXPECT_EQ(ship->PowerStone, core::kPowerStoneCap);
+  EXPECT_EQ(ship->State().wallet.PowerStone, core::kPowerStoneCap);
   EXPECT_EQ(stones->Txt_Result->text, "파워스톤이 나왔습니다! (+10개)");
   EXPECT_EQ(SpriteShown(), "power");
 }
@@ -165,17 +164,17 @@ TEST_F(RockBreaking, MassBreakingRollsAtMostAThousandRocks) {
     int32_t left;
   };
   for (const Case c : {Case{1500, 1000, 500}, Case{40, 40, 0}}) {
-    ship->Stone = c.stone;
-    ship->Money = 0;
-    ship->PowerStone = 0;
-    ship->KillStones = 7;
+    ship->State().wallet.Stone = c.stone;
+    ship->State().wallet.Money = 0;
+    ship->State().wallet.PowerStone = 0;
+    ship->State().wallet.KillStones = 7;
     services.random.Seed(42);
     stones->ShowRewardedAd();
 
     const Totals expected = Replay(42, c.rolled, 7);
-    EXPECT_EQ(ship->Stone, c.left);
-    EXPECT_EQ(ship->Money, expected.money);
-    EXPECT_EQ(ship->PowerStone, static_cast<int32_t>(expected.powerStones));
+    EXPECT_EQ(ship->State().wallet.Stone, c.left);
+    EXPECT_EQ(ship->State().wallet.Money, expected.money);
+    EXPECT_EQ(ship->State().wallet.PowerStone, static_cast<int32_t>(expected.powerStones));
     EXPECT_TRUE(summary->activeSelf());
     EXPECT_EQ(stones->Txt_Get->text, "- 추가자금 : " + core::FormatPattern(expected.money, "#,##0") +
                                          "원\n- 파워스톤 : " + core::FormatPattern(expected.powerStones, "#,##0") +
@@ -192,19 +191,19 @@ TEST_F(RockBreaking, MassBreakingWithoutRocksShowsZeroTotals) {
   stones->OneShotting();
   EXPECT_TRUE(summary->activeSelf());
   EXPECT_EQ(stones->Txt_Get->text, "- 추가자금 : 0원\n- 파워스톤 : 0개");
-  EXPECT_EQ(ship->Money, 0);
-  EXPECT_EQ(ship->PowerStone, 0);
+  EXPECT_EQ(ship->State().wallet.Money, 0);
+  EXPECT_EQ(ship->State().wallet.PowerStone, 0);
   EXPECT_EQ(stones->Txt_Result->text, "hint") << "a mass breaking leaves the blow's text alone";
 }
 
 TEST_F(RockBreaking, MassBreakingStopsAtTheCaps) {
-  ship->Stone = 1000;
-  ship->Money = core::kMoneyCap - 1;
-  ship->PowerStone = core::kPowerStoneCap - 1;
+  ship->State().wallet.Stone = 1000;
+  ship->State().wallet.Money = core::kMoneyCap - 1;
+  ship->State().wallet.PowerStone = core::kPowerStoneCap - 1;
   services.random.Seed(7);
   stones->OneShotting();
-  EXPECT_EQ(ship->Money, core::kMoneyCap);
-  EXPECT_EQ(ship->PowerStone, core::kPowerStoneCap);
+  EXPECT_EQ(ship->State().wallet.Money, core::kMoneyCap);
+  EXPECT_EQ(ship->State().wallet.PowerStone, core::kPowerStoneCap);
   const Totals expected = Replay(7, 1000, 0);
   EXPECT_NE(stones->Txt_Get->text.find(core::FormatPattern(expected.money, "#,##0") + "원"), std::string::npos);
 }
@@ -229,10 +228,10 @@ TEST_F(RockBreaking, TabsShowOnePanelAndLeaveTheButtonsAlone) {
 }
 
 TEST_F(RockBreaking, TheRocksLeftLabelFollowsEveryStep) {
-  ship->Stone = 1234;
+  ship->State().wallet.Stone = 1234;
   scene.FixedStep();
   EXPECT_EQ(stones->Txt_StoneNum->text, "남은 암석 : 1234개");
-  ship->Stone = 0;
+  ship->State().wallet.Stone = 0;
   scene.FixedStep();
   EXPECT_EQ(stones->Txt_StoneNum->text, "남은 암석 : 0개");
 }

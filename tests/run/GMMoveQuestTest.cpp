@@ -33,7 +33,7 @@ TEST_F(Quests, TheMarsWindowIncludesBothEnds) {
   };
   for (const Case c : {Case{69.84f, 0}, Case{69.85f, 1}, Case{70.15f, 1}, Case{70.16f, 0}}) {
     StopAt(c.lightYear);
-    EXPECT_EQ(gm->QuestArea, c.area) << c.lightYear;
+    EXPECT_EQ(gm->State().run.QuestArea, c.area) << c.lightYear;
     EXPECT_EQ(Offered(), c.area == 1) << c.lightYear;
     EXPECT_EQ(gm->GameStart(), c.area != 1) << c.lightYear;
     EXPECT_EQ(ButtonsLocked(), c.area == 1) << c.lightYear;
@@ -60,7 +60,7 @@ TEST_F(Quests, EachWindowShowsItsPlanetOnTheStopButtonAndMarker) {
 }
 
 TEST_F(Quests, ACoolingQuestShowsItsTimerAndFillAndOffersNothing) {
-  gm->QuestCoolCur[0] = 45;
+  gm->State().run.QuestCoolCur[0] = 45;
   StopAt(70);
   EXPECT_FALSE(Offered());
   EXPECT_TRUE(gm->GameStart());
@@ -76,13 +76,13 @@ TEST_F(Quests, ACoolingQuestShowsItsTimerAndFillAndOffersNothing) {
 }
 
 TEST_F(Quests, CooldownsRunOnlyWhileLiveAllFiveAtOnce) {
-  gm->QuestCoolCur.assign(5, 10);
+  gm->State().run.QuestCoolCur.assign(5, 10);
   Steps(100);  // not live
-  EXPECT_EQ(gm->QuestCoolCur, std::vector<float>(5, 10));
+  EXPECT_EQ(gm->State().run.QuestCoolCur, std::vector<float>(5, 10));
 
   LiveAt(0);  // far from every planet
   Steps(50);
-  for (float left : gm->QuestCoolCur) EXPECT_NEAR(left, 9, 1e-4);
+  for (float left : gm->State().run.QuestCoolCur) EXPECT_NEAR(left, 9, 1e-4);
 }
 
 TEST_F(Quests, ADeclinedQuestIsOfferedAgainAtOnce) {
@@ -92,7 +92,7 @@ TEST_F(Quests, ADeclinedQuestIsOfferedAgainAtOnce) {
   EXPECT_FALSE(Offered());
   EXPECT_TRUE(gm->GameStart());
   EXPECT_TRUE(ButtonsInteractable());
-  EXPECT_EQ(gm->QuestCoolCur[0], 0);
+  EXPECT_EQ(gm->State().run.QuestCoolCur[0], 0);
   ASSERT_TRUE(moveStop->Click());
   EXPECT_TRUE(Offered());
 }
@@ -100,7 +100,7 @@ TEST_F(Quests, ADeclinedQuestIsOfferedAgainAtOnce) {
 TEST_F(Quests, AFightStartsTheCooldownSendsOneGiantMeteorAndKeepsTheButtonsOff) {
   StopAt(70);
   gm->DoMarse();
-  EXPECT_EQ(gm->QuestCoolCur[0], kQuestCoolMax);
+  EXPECT_EQ(gm->State().run.QuestCoolCur[0], kQuestCoolMax);
   EXPECT_TRUE(gm->GameStart());
   EXPECT_FALSE(Offered());
   ASSERT_NE(QuestBoss(), nullptr);
@@ -111,14 +111,14 @@ TEST_F(Quests, AFightStartsTheCooldownSendsOneGiantMeteorAndKeepsTheButtonsOff) 
   EXPECT_TRUE(ButtonsLocked());
   EXPECT_FALSE(moveUp->Click());
   Steps(100);
-  EXPECT_EQ(gm->LightYear, 70) << "the ship stays where it stopped";
+  EXPECT_EQ(gm->State().run.LightYear, 70) << "the ship stays where it stopped";
   EXPECT_FALSE(ResultShown()) << "the giant meteor is still in play";
 }
 
 // Win or lose, an accepted quest is not offered again before its full cooldown has passed.
 TEST_F(Quests, AnAcceptedQuestWaitsForItsFullCooldownWonOrLost) {
   for (bool won : {true, false}) {
-    gm->QuestCoolCur[0] = 0;
+    gm->State().run.QuestCoolCur[0] = 0;
     StopAt(70);
     gm->DoMarse();
     // Destroyed by the weapons, or by touching the ship: the giant meteor dies at its next step.
@@ -143,8 +143,8 @@ TEST_F(Quests, AnAcceptedQuestWaitsForItsFullCooldownWonOrLost) {
 }
 
 TEST_F(Quests, SuccessShowsTheAreasRewardAndPaysIt) {
-  ship->Money = 1000;
-  ship->Stone = 3;
+  ship->State().wallet.Money = 1000;
+  ship->State().wallet.Stone = 3;
   StopAt(400);
   gm->DoMarse();
   gm->ClearUranu();
@@ -153,8 +153,8 @@ TEST_F(Quests, SuccessShowsTheAreasRewardAndPaysIt) {
   EXPECT_TRUE(ButtonsLocked());
   EXPECT_EQ(gm->Txt_QuestEnd->text, "★ 퀘스트 성공 ★");
   EXPECT_EQ(gm->Txt_QuestGet->text, "- 자금 : 1555,000,000원\n- 암석 : 120개");
-  EXPECT_EQ(ship->Money, 1'555'001'000);
-  EXPECT_EQ(ship->Stone, 123);
+  EXPECT_EQ(ship->State().wallet.Money, 1'555'001'000);
+  EXPECT_EQ(ship->State().wallet.Stone, 123);
 
   gm->QuestEnd();
   EXPECT_FALSE(ResultShown());
@@ -163,26 +163,26 @@ TEST_F(Quests, SuccessShowsTheAreasRewardAndPaysIt) {
 }
 
 TEST_F(Quests, RewardsStopAtTheCaps) {
-  ship->Money = core::kMoneyCap - 100'000'000;
-  ship->Stone = core::kStoneCap - 10;
+  ship->State().wallet.Money = core::kMoneyCap - 100'000'000;
+  ship->State().wallet.Stone = core::kStoneCap - 10;
   gm->ClearMarse();
-  EXPECT_EQ(ship->Money, core::kMoneyCap);
-  EXPECT_EQ(ship->Stone, core::kStoneCap);
+  EXPECT_EQ(ship->State().wallet.Money, core::kMoneyCap);
+  EXPECT_EQ(ship->State().wallet.Stone, core::kStoneCap);
 }
 
 TEST_F(Quests, FailureShowsTheConsolationAndPaysNothing) {
-  ship->Money = 1000;
+  ship->State().wallet.Money = 1000;
   gm->FailMarse();
   EXPECT_TRUE(ResultShown());
   EXPECT_EQ(gm->Txt_QuestEnd->text, "★ 퀘스트 실패 ★");
   EXPECT_EQ(gm->Txt_QuestGet->text, "다음 기회에…");
-  EXPECT_EQ(ship->Money, 1000);
+  EXPECT_EQ(ship->State().wallet.Money, 1000);
 }
 
 TEST_F(Quests, TheBoosterRewardGrants120Seconds) {
-  ship->BurnTime = 3;
+  ship->State().levels.BurnTime = 3;
   ASSERT_TRUE(gm->Invoke("ShowRewardedAd"));
-  EXPECT_EQ(ship->BurnTime, 120);
+  EXPECT_EQ(ship->State().levels.BurnTime, 120);
 }
 
 // A fight whose giant meteor leaves play without a result ends as lost, so the buttons come back.
@@ -196,8 +196,8 @@ TEST_F(Quests, AFightThatLosesItsGiantMeteorEndsAsLost) {
       {"the warp to Earth removes it", [](Quests& q) { q.gm->WarpEarth(); }},
   };
   for (const Case& c : cases) {
-    gm->QuestCoolCur[0] = 0;
-    gm->EarthCoolCur = 0;
+    gm->State().run.QuestCoolCur[0] = 0;
+    gm->State().run.EarthCoolCur = 0;
     StopAt(70);
     gm->DoMarse();
     c.leave(*this);
@@ -221,7 +221,7 @@ class QuestsWithoutGiantMeteors : public Quests {
 TEST_F(QuestsWithoutGiantMeteors, AFightWithoutItsGiantMeteorEndsAsLostAtOnce) {
   StopAt(70);
   gm->DoMarse();
-  EXPECT_EQ(gm->QuestCoolCur[0], kQuestCoolMax);
+  EXPECT_EQ(gm->State().run.QuestCoolCur[0], kQuestCoolMax);
   EXPECT_TRUE(ResultShown());
   EXPECT_EQ(gm->Txt_QuestEnd->text, "★ 퀘스트 실패 ★");
   gm->QuestEnd();

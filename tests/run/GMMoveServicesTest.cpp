@@ -1,6 +1,7 @@
 // Leaderboards, achievements and the sharing reward of the run controller.
 #include <gtest/gtest.h>
 
+#include "core/Rules.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Os.hpp"
 #include "platform/PrefStore.hpp"
@@ -23,7 +24,7 @@ class RunServices : public testing::Test {
     gm_ = &scene_->CreateObject("GM", "GM").AddComponent<GMMove>();
     gm_->ServiceIds = {"best", "kills", "basic", "addA", "addB", "addC", "addD"};
     gm_->QuestCoolMax = {1, 1, 1, 1, 1};
-    gm_->QuestCoolCur = {0, 0, 0, 0, 0};
+    gm_->State().run.QuestCoolCur = {0, 0, 0, 0, 0};
     ship_ = &scene_->CreateObject("Player", "Player").AddComponent<PlayerMove>();
     gm_->Player = &ship_->gameObject();
     ship_->GM = gm_;
@@ -49,8 +50,8 @@ TEST_F(RunServices, EachSceneKeepsItsOwnIdentifiers) {
   otherGm.ServiceIds = {"best2", "kills2", "basic2", "addA2", "addB2", "addC2", "addD2"};
   auto& otherShip = other.CreateObject("Player", "Player").AddComponent<PlayerMove>();
   otherGm.Player = &otherShip.gameObject();
-  otherShip.KillStones = 5;
-  ship_->KillStones = 7;
+  otherShip.State().wallet.KillStones = 5;
+  ship_->State().wallet.KillStones = 7;
   otherGm.ShowLeaderBoard();
   gm_->ShowLeaderBoard();
   EXPECT_EQ(client_.calls, (Calls{"ReportScore(0, best)", "ReportScore(7, kills)", "ShowLeaderboards"}));
@@ -58,13 +59,13 @@ TEST_F(RunServices, EachSceneKeepsItsOwnIdentifiers) {
 }
 
 TEST_F(RunServices, LeaderboardReportsWholeLightYearsAndKillsThenOpens) {
-  gm_->BestLightYear = 69.99f;
-  ship_->KillStones = 1234;
+  gm_->State().run.BestLightYear = 69.99f;
+  ship_->State().wallet.KillStones = 1234;
   gm_->ShowLeaderBoard();
   EXPECT_EQ(client_.calls, (Calls{"ReportScore(69, best)", "ReportScore(1234, kills)", "ShowLeaderboards"}));
 
   client_.calls.clear();
-  gm_->BestLightYear = 3e10f;  // beyond 32 bits: saturates
+  gm_->State().run.BestLightYear = 3e10f;  // beyond 32 bits: saturates
   gm_->ShowLeaderBoard();
   EXPECT_EQ(client_.calls.front(), "ReportScore(2147483647, best)");
 }
@@ -74,16 +75,16 @@ TEST_F(RunServices, AchievementsReportExactlyWhatIsEarnedInTableOrder) {
   EXPECT_EQ(client_.calls, (Calls{"ShowAchievements"}));
 
   client_.calls.clear();
-  ship_->AddonLev[1] = 1;
-  ship_->AddonLev[3] = 7;
+  ship_->State().levels.AddonLev[1] = 1;
+  ship_->State().levels.AddonLev[3] = 7;
   gm_->ShowAchievements();
   EXPECT_EQ(client_.calls,
             (Calls{"ReportProgress(addB, 100)", "ReportProgress(addD, 100)", "ShowAchievements"}));
 
   client_.calls.clear();
-  ship_->BasicLevel = 1;
-  ship_->AddonLev[0] = 1;
-  ship_->AddonLev[2] = 1;
+  ship_->State().levels.BasicLevel = 1;
+  ship_->State().levels.AddonLev[0] = 1;
+  ship_->State().levels.AddonLev[2] = 1;
   gm_->ShowAchievements();
   EXPECT_EQ(client_.calls,
             (Calls{"ReportProgress(basic, 100)", "ReportProgress(addA, 100)", "ReportProgress(addB, 100)",
@@ -91,19 +92,19 @@ TEST_F(RunServices, AchievementsReportExactlyWhatIsEarnedInTableOrder) {
 }
 
 TEST_F(RunServices, SharingGrantsFiveRocksOnceAndStoresIt) {
-  ship_->Stone = 10;
+  ship_->State().wallet.Stone = 10;
   gm_->FaceBookSharing();
-  EXPECT_EQ(gm_->FBShare, 1);
-  EXPECT_EQ(ship_->Stone, 15);
+  EXPECT_EQ(gm_->State().run.FBShare, 1);
+  EXPECT_EQ(ship_->State().wallet.Stone, 15);
   EXPECT_EQ(prefs_.GetInt("FBShare", 0), 1);
   EXPECT_EQ(prefs_.GetInt("Stone", 0), 15);
   gm_->FaceBookSharing();
-  EXPECT_EQ(ship_->Stone, 15);
+  EXPECT_EQ(ship_->State().wallet.Stone, 15);
 
-  gm_->FBShare = 0;
-  ship_->Stone = 2147483645;
+  gm_->State().run.FBShare = 0;
+  ship_->State().wallet.Stone = core::kStoneCap - 2;
   gm_->FaceBookSharing();
-  EXPECT_EQ(ship_->Stone, 2147483647) << "saturates instead of overflowing";
+  EXPECT_EQ(ship_->State().wallet.Stone, core::kStoneCap) << "capped as every gain of rocks is";
 }
 
 }  // namespace

@@ -145,9 +145,9 @@ TEST_F(Spawns, BossUfoAndPirateThresholds) {
 
 TEST_F(Spawns, StarWarningThenAShowerThreeLiveSecondsLater) {
   LiveAt(251);
-  gm->StarCur = 0;
+  gm->State().run.StarCur = 0;
   Steps(1);
-  EXPECT_EQ(gm->StarCur, gm->StarMax);
+  EXPECT_EQ(gm->State().run.StarCur, gm->StarMax);
   EXPECT_EQ(gm->StarStr, 3 - eng::Scene::kFixedStep) << "the shower's countdown starts in the warning's step";
   EXPECT_EQ(gm->StarAni->CurrentState(), "Warn_Warn");
 
@@ -168,21 +168,21 @@ TEST_F(Spawns, StarWarningThenAShowerThreeLiveSecondsLater) {
 
 TEST_F(Spawns, NoStarWarningUpTo250LightYears) {
   LiveAt(250);
-  gm->StarCur = 0;
+  gm->State().run.StarCur = 0;
   Steps(1);
-  EXPECT_EQ(gm->StarCur, gm->StarMax);
+  EXPECT_EQ(gm->State().run.StarCur, gm->StarMax);
   EXPECT_LE(gm->StarStr, 0);
   Steps(200);
   EXPECT_EQ(ActiveStars(), 0);
 }
 
 TEST_F(Spawns, NothingSpawnsWhileTheRunIsNotLive) {
-  gm->LightYear = 1000;
-  gm->CoolCur = gm->BossCur = gm->UFOCur = gm->PirateCur = gm->StarCur = 0;
+  gm->State().run.LightYear = 1000;
+  gm->CoolCur = gm->BossCur = gm->UFOCur = gm->PirateCur = gm->State().run.StarCur = 0;
   Steps(100);
   EXPECT_TRUE(ActiveMobs().empty());
   EXPECT_EQ(gm->CoolCur, 0);
-  EXPECT_EQ(gm->StarCur, 0);
+  EXPECT_EQ(gm->State().run.StarCur, 0);
 }
 
 }  // namespace

@@ -36,15 +36,15 @@ TEST_F(RunController, StartUpSignsThePlayerIn) {
 }
 
 TEST_F(RunController, AFreshStoreLoadsDefaultsAndTheFirstStepSavesEveryKey) {
-  gm->BestLightYear = 12;  // the scene's value is the default
+  gm->StartBestLightYear = 12;  // the scene's value is the default
   Start();
-  EXPECT_EQ(gm->LightYear, 0);
-  EXPECT_EQ(gm->EarthCoolCur, 0);
-  EXPECT_EQ(gm->StarCur, 0);
-  EXPECT_EQ(gm->BestLightYear, 12);
-  EXPECT_EQ(gm->NewPlayer, 0);
-  EXPECT_EQ(gm->FBShare, 0);
-  EXPECT_EQ(gm->QuestCoolCur, std::vector<float>(5, 0));
+  EXPECT_EQ(gm->State().run.LightYear, 0);
+  EXPECT_EQ(gm->State().run.EarthCoolCur, 0);
+  EXPECT_EQ(gm->State().run.StarCur, 0);
+  EXPECT_EQ(gm->State().run.BestLightYear, 12);
+  EXPECT_EQ(gm->State().run.NewPlayer, 0);
+  EXPECT_EQ(gm->State().run.FBShare, 0);
+  EXPECT_EQ(gm->State().run.QuestCoolCur, std::vector<float>(5, 0));
 
   std::set<std::string> keys;
   for (const auto& [key, value] : prefs.Values()) keys.insert(key);
@@ -64,19 +64,19 @@ TEST_F(RunController, StoredStateComesBackExactly) {
   prefs.SetInt("FBShare", 1);
   for (int i = 0; i < 5; ++i) prefs.SetFloat("QuestCoolCur" + std::to_string(i), 10.5f + static_cast<float>(i));
   Start();
-  EXPECT_EQ(gm->LightYear, 123.456f);
-  EXPECT_EQ(gm->EarthCoolCur, 7.25f);
-  EXPECT_EQ(gm->StarCur, 3.5f);
-  EXPECT_EQ(gm->BestLightYear, 456.789f);
-  EXPECT_EQ(gm->NewPlayer, 1);
-  EXPECT_EQ(gm->FBShare, 1);
-  EXPECT_EQ(gm->QuestCoolCur, (std::vector<float>{10.5f, 11.5f, 12.5f, 13.5f, 14.5f}));
+  EXPECT_EQ(gm->State().run.LightYear, 123.456f);
+  EXPECT_EQ(gm->State().run.EarthCoolCur, 7.25f);
+  EXPECT_EQ(gm->State().run.StarCur, 3.5f);
+  EXPECT_EQ(gm->State().run.BestLightYear, 456.789f);
+  EXPECT_EQ(gm->State().run.NewPlayer, 1);
+  EXPECT_EQ(gm->State().run.FBShare, 1);
+  EXPECT_EQ(gm->State().run.QuestCoolCur, (std::vector<float>{10.5f, 11.5f, 12.5f, 13.5f, 14.5f}));
   EXPECT_FALSE(gm->FBSharingButton->interactable) << "the sharing reward was taken before";
 }
 
 TEST_F(RunController, TheStoreIsWrittenOncePerSecondLiveOrNot) {
   Start();
-  gm->LightYear = 5;
+  gm->State().run.LightYear = 5;
   Steps(45);
   EXPECT_EQ(prefs.GetFloat("LightYear", -1), 0);
   Steps(10);
@@ -94,15 +94,15 @@ TEST_F(RunController, MovementTable) {
   Start();
   for (const Case& c : cases) {
     LiveAt(100);
-    gm->BestLightYear = 100;
-    gm->MoveCode = c.code;
+    gm->State().run.BestLightYear = 100;
+    gm->State().run.MoveCode = c.code;
     gm->Space_0->transform().SetPosition({0, 0, 0});
     shipAnimator->SetFloat("Speed", -1);
     shipAnimator->SetFloat("Fast", -1);
     Steps(1);
     const float expected = 100.0f + c.rate * eng::Scene::kFixedStep;
-    EXPECT_EQ(gm->LightYear, expected) << c.code;
-    EXPECT_EQ(gm->BestLightYear, c.rate > 0 ? expected : 100.0f) << c.code;
+    EXPECT_EQ(gm->State().run.LightYear, expected) << c.code;
+    EXPECT_EQ(gm->State().run.BestLightYear, c.rate > 0 ? expected : 100.0f) << c.code;
     EXPECT_EQ(gm->Space_0->transform().Position().y, c.scroll * eng::Scene::kFixedStep) << c.code;
     EXPECT_EQ(shipAnimator->GetFloat("Speed"), c.speed) << c.code;
     EXPECT_EQ(shipAnimator->GetFloat("Fast"), c.fast) << c.code;
@@ -112,10 +112,10 @@ TEST_F(RunController, MovementTable) {
 TEST_F(RunController, AnUnknownMovementCodeMovesNothing) {
   Start();
   LiveAt(100);
-  gm->MoveCode = 7;
+  gm->State().run.MoveCode = 7;
   shipAnimator->SetFloat("Speed", 9);
   Steps(10);
-  EXPECT_EQ(gm->LightYear, 100);
+  EXPECT_EQ(gm->State().run.LightYear, 100);
   EXPECT_EQ(shipAnimator->GetFloat("Speed"), 9);
   EXPECT_EQ(gm->Space_0->transform().Position().y, 0);
 }
@@ -123,13 +123,13 @@ TEST_F(RunController, AnUnknownMovementCodeMovesNothing) {
 TEST_F(RunController, BackgroundTilesWrapAt55) {
   Start();
   LiveAt(100);
-  gm->MoveCode = 3;  // −3 units a step
+  gm->State().run.MoveCode = 3;  // −3 units a step
   gm->Space_0->transform().SetPosition({0, -54, 0});
   Steps(1);
   EXPECT_EQ(gm->Space_0->transform().Position(), (core::Vec3{0, 55, 0}));
   EXPECT_EQ(gm->Space_1->transform().Position(), (core::Vec3{0, 52, 0}));
 
-  gm->MoveCode = 4;  // +3 units a step
+  gm->State().run.MoveCode = 4;  // +3 units a step
   gm->Space_0->transform().SetPosition({0, 54, 0});
   Steps(1);
   EXPECT_EQ(gm->Space_0->transform().Position(), (core::Vec3{0, -55, 0}));
@@ -147,10 +147,10 @@ TEST_F(RunController, ReachingEarthStopsAtExactlyZero) {
     LiveAt(c.from);
     for (int i = 0; i < c.presses; ++i) gm->MoveDown();
     Steps(c.steps - 1);
-    EXPECT_GT(gm->LightYear, 0);
+    EXPECT_GT(gm->State().run.LightYear, 0);
     Steps(1);
-    EXPECT_EQ(gm->LightYear, 0.0f);
-    EXPECT_EQ(gm->MoveCode, 0);
+    EXPECT_EQ(gm->State().run.LightYear, 0.0f);
+    EXPECT_EQ(gm->State().run.MoveCode, 0);
     EXPECT_EQ(SpriteOf(gm->But_MovDw), c.downSprite);
     gm->MoveStop();
   }
@@ -172,7 +172,7 @@ TEST_F(RunController, MovementButtonsToggleSpeedAndSprites) {
   Start();  // not live: the buttons still work
   for (const Press& p : presses) {
     ASSERT_TRUE((this->*p.button)->Click());
-    EXPECT_EQ(gm->MoveCode, p.code);
+    EXPECT_EQ(gm->State().run.MoveCode, p.code);
     EXPECT_EQ(SpriteOf(gm->But_MovUp), p.up);
     EXPECT_EQ(SpriteOf(gm->But_MovDw), p.down);
   }
@@ -181,7 +181,7 @@ TEST_F(RunController, MovementButtonsToggleSpeedAndSprites) {
 TEST_F(RunController, DistanceLabelGaugeAndPlanets) {
   Start();
   LiveAt(0);
-  gm->EarthCoolCur = 15;
+  gm->State().run.EarthCoolCur = 15;
   Steps(1);
   EXPECT_EQ(gm->Txt_LightYear->text, "- 지구로 부터 : 0.00광년");
   const float left = 15.0f - eng::Scene::kFixedStep;
@@ -203,12 +203,12 @@ TEST_F(RunController, DistanceLabelGaugeAndPlanets) {
 
 TEST_F(RunController, NothingMovesWhileTheRunIsNotLive) {
   Start();
-  gm->LightYear = 10;
-  gm->MoveCode = 3;
-  gm->EarthCoolCur = 5;
+  gm->State().run.LightYear = 10;
+  gm->State().run.MoveCode = 3;
+  gm->State().run.EarthCoolCur = 5;
   Steps(50);
-  EXPECT_EQ(gm->LightYear, 10);
-  EXPECT_EQ(gm->EarthCoolCur, 5);
+  EXPECT_EQ(gm->State().run.LightYear, 10);
+  EXPECT_EQ(gm->State().run.EarthCoolCur, 5);
   EXPECT_EQ(gm->Txt_LightYear->text, "");
 }
 
@@ -236,30 +236,32 @@ TEST_F(RunController, TitleScreenOfAReturningPlayerStartsTheRun) {
 TEST_F(RunController, BackKeyPausesBehindTheExitDialogAndNoResumes) {
   Start();
   LiveAt(100);
-  gm->MoveCode = 3;
+  gm->State().run.MoveCode = 3;
   services.input.Press(eng::Key::Back);
   scene->Frame(0.02);
   EXPECT_EQ(scene->TimeScale(), 0);
   EXPECT_TRUE(exitDialog->activeSelf());
 
-  const float paused = gm->LightYear;
+  const float paused = gm->State().run.LightYear;
   for (int i = 0; i < 20; ++i) scene->Frame(0.1);
-  EXPECT_EQ(gm->LightYear, paused);
+  EXPECT_EQ(gm->State().run.LightYear, paused);
 
   gm->ExitNo();
   EXPECT_EQ(scene->TimeScale(), 1);
   EXPECT_FALSE(exitDialog->activeSelf());
   scene->Frame(0.1);
-  EXPECT_GT(gm->LightYear, paused);
+  EXPECT_GT(gm->State().run.LightYear, paused);
 }
 
 TEST_F(RunController, BackKeyIsIgnoredWhileACloudOperationRuns) {
   Start();
-  cloud->LoadUsing = true;
+  gm->PushHold(core::Hold::Cloud);  // as a cloud save or load does while it runs
   services.input.Press(eng::Key::Back);
   scene->Frame(0.02);
-  EXPECT_EQ(scene->TimeScale(), 1);
   EXPECT_FALSE(exitDialog->activeSelf());
+  EXPECT_EQ(gm->ScreenUp(), GMMove::Screen::CloudBusy);
+  gm->PopHold(core::Hold::Cloud);
+  EXPECT_EQ(scene->TimeScale(), 1);
 }
 
 TEST_F(RunController, LeavingWhileSignedOutQuitsAtOnce) {
@@ -293,23 +295,23 @@ TEST_F(RunController, WarpEarthIsRefusedWhileNotLiveOrCharging) {
   };
   Start();
   for (const Case c : {Case{false, 0}, Case{true, 0.5f}}) {
-    gm->LightYear = 100;
+    gm->State().run.LightYear = 100;
     gm->Change(c.live ? GMMove::ScreenChange::RunStarted : GMMove::ScreenChange::MenuOpened);
-    gm->EarthCoolCur = c.charging;
-    gm->MoveCode = 3;
+    gm->State().run.EarthCoolCur = c.charging;
+    gm->State().run.MoveCode = 3;
     gm->WarpEarth();
-    EXPECT_EQ(gm->LightYear, 100);
-    EXPECT_EQ(gm->EarthCoolCur, c.charging);
-    EXPECT_EQ(gm->MoveCode, 3);
+    EXPECT_EQ(gm->State().run.LightYear, 100);
+    EXPECT_EQ(gm->State().run.EarthCoolCur, c.charging);
+    EXPECT_EQ(gm->State().run.MoveCode, 3);
   }
 }
 
 TEST_F(RunController, WarpEarthClearsPlayAndSavesAtOnce) {
   Start();
   LiveAt(300);
-  gm->BestLightYear = 350;
-  gm->EarthCoolCur = -0.01f;
-  gm->QuestCoolCur[2] = 40;
+  gm->State().run.BestLightYear = 350;
+  gm->State().run.EarthCoolCur = -0.01f;
+  gm->State().run.QuestCoolCur[2] = 40;
   gm->MoveUp();
   for (int i = 0; i < 3; ++i) mobPool->MakeMob(0, 0);
   for (int i = 0; i < 2; ++i) starPool->MakeStar(0, 0);
@@ -317,17 +319,17 @@ TEST_F(RunController, WarpEarthClearsPlayAndSavesAtOnce) {
   ASSERT_EQ(ActiveStars(), 2);
 
   gm->WarpEarth();
-  EXPECT_EQ(gm->MoveCode, 0);
+  EXPECT_EQ(gm->State().run.MoveCode, 0);
   EXPECT_EQ(SpriteOf(gm->But_MovUp), "up_lit") << "the button sprites are left as they are";
-  EXPECT_EQ(gm->EarthCoolCur, 60);
+  EXPECT_EQ(gm->State().run.EarthCoolCur, 60);
   EXPECT_EQ(warpAnimator->CurrentState(), "Warp");
-  EXPECT_EQ(gm->LightYear, 0);
+  EXPECT_EQ(gm->State().run.LightYear, 0);
   EXPECT_TRUE(ActiveMobs().empty());
   EXPECT_EQ(ActiveStars(), 0);
   EXPECT_EQ(prefs.GetFloat("LightYear", -1), 0);
   EXPECT_EQ(prefs.GetFloat("EarthCoolCur", -1), 60);
-  EXPECT_EQ(gm->BestLightYear, 350);
-  EXPECT_EQ(gm->QuestCoolCur[2], 40);
+  EXPECT_EQ(gm->State().run.BestLightYear, 350);
+  EXPECT_EQ(gm->State().run.QuestCoolCur[2], 40);
   EXPECT_EQ(gm->CoolCur, kNever);
 }
 

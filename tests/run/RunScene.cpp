@@ -186,7 +186,7 @@ RunScene::RunScene(int kingCapacity) {
   gm->EarthCoolMax = 60;
   gm->CoolMax = 2;
   gm->QuestCoolMax.assign(kQuests, kQuestCoolMax);
-  gm->QuestCoolCur.assign(kQuests, 0);
+  gm->State().run.QuestCoolCur.assign(kQuests, 0);
   gm->CoolCur = gm->BossCur = gm->UFOCur = gm->PirateCur = kNever;
 
   s.Awake();
@@ -202,8 +202,8 @@ void RunScene::Steps(int count) {
 
 void RunScene::LiveAt(float lightYear) {
   gm->Change(GMMove::ScreenChange::RunStarted);
-  gm->LightYear = lightYear;
-  gm->CoolCur = gm->BossCur = gm->UFOCur = gm->PirateCur = gm->StarCur = kNever;
+  gm->State().run.LightYear = lightYear;
+  gm->CoolCur = gm->BossCur = gm->UFOCur = gm->PirateCur = gm->State().run.StarCur = kNever;
 }
 
 std::vector<MobMove*> RunScene::ActiveMobs() const {

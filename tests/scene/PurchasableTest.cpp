@@ -21,10 +21,11 @@ struct Store {
 };
 
 std::string State(const PlayerMove& ship) {
-  std::string state = std::to_string(ship.Money) + " " + std::to_string(ship.PowerStone) + " " +
-                      std::to_string(ship.BasicLevel);
-  for (int level : ship.AddonLev) state += ' ' + std::to_string(level);
-  for (int level : ship.SuperLevels) state += ' ' + std::to_string(level);
+  std::string state = std::to_string(ship.State().wallet.Money) + " " +
+                      std::to_string(ship.State().wallet.PowerStone) + " " +
+                      std::to_string(ship.State().levels.BasicLevel);
+  for (int level : ship.State().levels.AddonLev) state += ' ' + std::to_string(level);
+  for (int level : ship.State().levels.SuperLevels) state += ' ' + std::to_string(level);
   return state;
 }
 

@@ -119,7 +119,7 @@ TEST(SceneBuilder, BehavioursAreWired) {
   EXPECT_EQ(run.UFOs.size(), 7u);
   EXPECT_EQ(run.Pirates.size(), 7u);
   EXPECT_EQ(run.Img_MovSp.size(), 6u);
-  EXPECT_EQ(run.QuestCoolCur.size(), 5u);
+  EXPECT_EQ(run.State().run.QuestCoolCur.size(), 5u);
   EXPECT_EQ(ship.Super_Moneys.size(), 5u);
   EXPECT_EQ(run.Buttons.size(), 8u);  // movement ×3, menu, both warps, cloud save and load
   // Each robot's kills count under its own add-on letter.
@@ -130,7 +130,7 @@ TEST(SceneBuilder, BehavioursAreWired) {
   ASSERT_NE(stones, nullptr);
   EXPECT_EQ(stones->Menus.size(), 5u);
   EXPECT_EQ(stones->Stones.size(), 5u);
-  EXPECT_TRUE(stones->Hammer && stones->Player && stones->UI_OneShot && stones->Txt_Get && stones->Stone);
+  EXPECT_TRUE(stones->Hammer && stones->UI_OneShot && stones->Txt_Get && stones->Stone);
   auto* cloud = game.scene->FindObjectOfType<CloudSaving>();
   EXPECT_TRUE(cloud->GM && cloud->Player && cloud->UI_CloudLoad && cloud->Loading);
   auto* sound = game.scene->FindObjectOfType<SoundMove>();

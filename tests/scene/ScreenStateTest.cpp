@@ -33,7 +33,7 @@ TEST(ScreenState, FollowsThePlayerThroughEveryScreen) {
   game.Run(0.1);
   GMMove& run = *game.built.gm->GetComponent<GMMove>();
   PlayerMove& ship = *game.built.player->GetComponent<PlayerMove>();
-  ship.SuperLevels[4] = 14;  // super E: the warp button, up to 70 light-years
+  ship.State().levels.SuperLevels[4] = 14;  // super E: the warp button, up to 70 light-years
   ship.SuperSet();
   EXPECT_EQ(run.ScreenUp(), Screen::Title);
 

@@ -42,14 +42,14 @@ TEST_F(Keys, MoveTheShipLikeItsButtons) {
   for (const Step& step : {Step{eng::Key::Up, 1}, Step{eng::Key::Up, 3}, Step{eng::Key::Down, 2},
                            Step{eng::Key::Down, 4}, Step{eng::Key::Stop, 0}}) {
     Key(step.key);
-    EXPECT_EQ(run().MoveCode, step.moveCode) << static_cast<int>(step.key);
+    EXPECT_EQ(run().State().run.MoveCode, step.moveCode) << static_cast<int>(step.key);
   }
 }
 
 TEST_F(Keys, FireTheSkillsWhenTheyAreReady) {
   Live();
   Key(eng::Key::Skill1);
-  EXPECT_GT(ship().BigBang_CoolCur, 0);
+  EXPECT_GT(ship().State().run.BigBang_CoolCur, 0);
   Key(eng::Key::Skill2);
   EXPECT_GT(ship().Barrier_Power, 0);
 }
@@ -89,19 +89,19 @@ TEST_F(Keys, F1OpensTheSettingsOverTheTitleAndTheComic) {
 TEST_F(Keys, RefuseWhatAClickCouldNotDo) {
   Key(eng::Key::Up);
   Key(eng::Key::Menu);
-  EXPECT_EQ(run().MoveCode, 0);
+  EXPECT_EQ(run().State().run.MoveCode, 0);
   EXPECT_FALSE(Shown("UI_Shop"));
 
   Live();
   Key(eng::Key::Settings);
   Key(eng::Key::Up);
   Key(eng::Key::Menu);
-  EXPECT_EQ(run().MoveCode, 0) << "the settings overlay covers the movement buttons";
+  EXPECT_EQ(run().State().run.MoveCode, 0) << "the settings overlay covers the movement buttons";
   EXPECT_FALSE(Shown("UI_Shop"));
   Key(eng::Key::Settings);
 
   game.prefs.SetInt("Stone", 3);
-  ship().Stone = 3;
+  ship().State().wallet.Stone = 3;
   Key(eng::Key::Menu);
   eng::FindButtonByAction(*game.scene, "StoneMove.StoneShop")->Click();
   eng::FindButtonByAction(*game.scene, "StoneMove.StartHammer")->Click();

@@ -169,12 +169,12 @@ const Case kCases[] = {
        game.built.gm->Invoke("GMMove.CartoonStart");
        const float windows[] = {70, 40, 120, 225, 400};
        for (float lightYear : windows) {
-         Run(game).LightYear = lightYear;
+         Run(game).State().run.LightYear = lightYear;
          game.Run(0.05);
          game.built.gm->Invoke("GMMove.MoveStop");
          measure();
          game.built.gm->Invoke("GMMove.QuestNo");
-         for (float& cool : Run(game).QuestCoolCur) cool = 0;
+         for (float& cool : Run(game).State().run.QuestCoolCur) cool = 0;
        }
        for (const char* result : {"GMMove.ClearMarse", "GMMove.ClearMoons", "GMMove.ClearJupit",
                                   "GMMove.ClearSatur", "GMMove.ClearUranu", "GMMove.FailMarse"}) {

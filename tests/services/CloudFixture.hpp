@@ -47,7 +47,7 @@ class CloudFixture : public testing::Test {
 
     gm_ = &scene_->CreateObject("GM", "GM").AddComponent<GMMove>();
     gm_->QuestCoolMax = {100, 200, 300, 400, 500};
-    gm_->QuestCoolCur = {0, 0, 0, 0, 0};
+    gm_->State().run.QuestCoolCur = {0, 0, 0, 0, 0};
     ship_ = &scene_->CreateObject("Player", "Player").AddComponent<PlayerMove>();
     gm_->Player = &ship_->gameObject();
     ship_->GM = gm_;
@@ -67,24 +67,25 @@ class CloudFixture : public testing::Test {
 
   // A state unlike the default one in every member the record carries.
   void SetDistinctState() {
-    gm_->LightYear = 321.5f;
-    gm_->EarthCoolCur = 12.25f;
-    gm_->StarCur = 7.5f;
-    gm_->BestLightYear = 400.75f;
-    gm_->NewPlayer = 1;
-    gm_->FBShare = 1;
-    gm_->QuestCoolCur = {1, 2, 3, 4, 5};
-    ship_->BurnTime = 33;
-    ship_->BigBang_CoolCur = 44;
-    ship_->Barrier_CoolCur = 55;
-    ship_->Money = 987654321.125;
-    ship_->PowerStone = 66;
-    ship_->Stone = 77;
-    ship_->BasicLevel = 88;
-    ship_->KillStones = 99;
-    for (size_t i = 0; i < ship_->AddonLev.size(); ++i) ship_->AddonLev[i] = static_cast<int32_t>(i + 1);
-    for (size_t i = 0; i < ship_->SuperLevels.size(); ++i)
-      ship_->SuperLevels[i] = static_cast<int32_t>(10 + i);
+    gm_->State().run.LightYear = 321.5f;
+    gm_->State().run.EarthCoolCur = 12.25f;
+    gm_->State().run.StarCur = 7.5f;
+    gm_->State().run.BestLightYear = 400.75f;
+    gm_->State().run.NewPlayer = 1;
+    gm_->State().run.FBShare = 1;
+    gm_->State().run.QuestCoolCur = {1, 2, 3, 4, 5};
+    ship_->State().levels.BurnTime = 33;
+    ship_->State().run.BigBang_CoolCur = 44;
+    ship_->State().run.Barrier_CoolCur = 55;
+    ship_->State().wallet.Money = 987654321.125;
+    ship_->State().wallet.PowerStone = 66;
+    ship_->State().wallet.Stone = 77;
+    ship_->State().levels.BasicLevel = 88;
+    ship_->State().wallet.KillStones = 99;
+    for (size_t i = 0; i < ship_->State().levels.AddonLev.size(); ++i)
+      ship_->State().levels.AddonLev[i] = static_cast<int32_t>(i + 1);
+    for (size_t i = 0; i < ship_->State().levels.SuperLevels.size(); ++i)
+      ship_->State().levels.SuperLevels[i] = static_cast<int32_t>(10 + i);
   }
 
   // Other local services for the same data directory, e.g. failing one operation.

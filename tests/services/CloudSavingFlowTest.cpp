@@ -108,7 +108,7 @@ TEST_F(CloudFlow, EveryOpenFailureEndsThePauseAndTheExitPathQuitsAnyway) {
     cloud_->LoadFromCloud();
     Settle();
     ExpectIdle();
-    EXPECT_EQ(ship_->Money, 987654321.125) << "a failed open changes nothing";
+    EXPECT_EQ(ship_->State().wallet.Money, 987654321.125) << "a failed open changes nothing";
   }
 }
 
@@ -158,8 +158,8 @@ TEST_F(CloudFlow, ConfirmationShowsAndHidesAndLoadReplacesTheState) {
   ExpectBusy();
   Settle();
   ExpectIdle();
-  EXPECT_EQ(ship_->Money, 123456789.25);
-  EXPECT_EQ(gm_->LightYear, 1234.5f);
+  EXPECT_EQ(ship_->State().wallet.Money, 123456789.25);
+  EXPECT_EQ(gm_->State().run.LightYear, 1234.5f);
   EXPECT_EQ(cloud_->LoadFile, golden::State());
   EXPECT_FALSE(os_.quitRequested) << "the load path never quits";
 }
@@ -180,7 +180,7 @@ TEST_F(CloudFlow, AReadFailureEndsThePauseWithTheStateUnchanged) {
   cloud_->LoadFromCloud();
   Settle();
   ExpectIdle();
-  EXPECT_EQ(ship_->Money, 987654321.125);
+  EXPECT_EQ(ship_->State().wallet.Money, 987654321.125);
 }
 
 TEST_F(CloudFlow, ALoadThatSucceedsAfterItsCancelStillApplies) {
@@ -189,7 +189,7 @@ TEST_F(CloudFlow, ALoadThatSucceedsAfterItsCancelStillApplies) {
   cloud_->Cancling();
   ExpectIdle();
   Settle();
-  EXPECT_EQ(ship_->Money, 123456789.25);
+  EXPECT_EQ(ship_->State().wallet.Money, 123456789.25);
   ExpectIdle();
 }
 
@@ -214,7 +214,7 @@ TEST_F(CloudFlow, ARefusedStreamStillClosesThePanel) {
   Settle();
   const std::string log = testing::internal::GetCapturedStderr();
   ExpectIdle();
-  EXPECT_EQ(ship_->Money, 987654321.125);
+  EXPECT_EQ(ship_->State().wallet.Money, 987654321.125);
   EXPECT_NE(log.find("the cloud save was not loaded"), std::string::npos);
 }
 

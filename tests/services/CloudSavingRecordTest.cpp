@@ -24,10 +24,25 @@ struct Snapshot {
 };
 
 Snapshot Take(const GMMove& gm, const PlayerMove& ship) {
-  return {gm.LightYear,  gm.EarthCoolCur,  gm.StarCur,    gm.BestLightYear,     gm.NewPlayer,
-          gm.FBShare,    gm.QuestCoolCur,  ship.BurnTime, ship.BigBang_CoolCur, ship.Barrier_CoolCur,
-          ship.Money,    ship.PowerStone,  ship.Stone,    ship.BasicLevel,      ship.KillStones,
-          ship.AddonLev, ship.SuperLevels, ship.Power,    ship.SuperPowerA};
+  return {gm.State().run.LightYear,
+          gm.State().run.EarthCoolCur,
+          gm.State().run.StarCur,
+          gm.State().run.BestLightYear,
+          gm.State().run.NewPlayer,
+          gm.State().run.FBShare,
+          gm.State().run.QuestCoolCur,
+          ship.State().levels.BurnTime,
+          ship.State().run.BigBang_CoolCur,
+          ship.State().run.Barrier_CoolCur,
+          ship.State().wallet.Money,
+          ship.State().wallet.PowerStone,
+          ship.State().wallet.Stone,
+          ship.State().levels.BasicLevel,
+          ship.State().wallet.KillStones,
+          ship.State().levels.AddonLev,
+          ship.State().levels.SuperLevels,
+          ship.Power,
+          ship.SuperPowerA};
 }
 
 TEST_F(CloudRecord, RoundTripsEveryMemberThroughTheBehaviours) {
@@ -39,11 +54,11 @@ TEST_F(CloudRecord, RoundTripsEveryMemberThroughTheBehaviours) {
   EXPECT_EQ(cloud_->SaveFile.Test, 0);
   EXPECT_EQ(cloud_->SaveFile.Version, gm_->Version);
 
-  gm_->LightYear = 0;
-  gm_->QuestCoolCur = {9, 9, 9, 9, 9};
-  ship_->Money = 1;
-  ship_->AddonLev.assign(16, 0);
-  ship_->SuperLevels.assign(5, 0);
+  gm_->State().run.LightYear = 0;
+  gm_->State().run.QuestCoolCur = {9, 9, 9, 9, 9};
+  ship_->State().wallet.Money = 1;
+  ship_->State().levels.AddonLev.assign(16, 0);
+  ship_->State().levels.SuperLevels.assign(5, 0);
   cloud_->LoadFromByte(bytes);
   EXPECT_EQ(Take(*gm_, *ship_), saved);
 }
@@ -55,21 +70,22 @@ TEST_F(CloudRecord, ArraysOfOtherLengthsLoadMissingEntriesAsZero) {
   entry.QuestCoolCur.reset();
   SetDistinctState();
   cloud_->LoadFromByte(EncodeSaveEntry(entry));
-  EXPECT_EQ(ship_->AddonLev, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(ship_->SuperLevels, (std::vector<int32_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(gm_->QuestCoolCur, (std::vector<float>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(ship_->State().levels.AddonLev,
+            (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(ship_->State().levels.SuperLevels, (std::vector<int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(gm_->State().run.QuestCoolCur, (std::vector<float>{0, 0, 0, 0, 0}));
 }
 
 TEST_F(CloudRecord, QuestCooldownsLoadOnlyFromVersion154On) {
   SaveEntry entry = golden::State();
-  gm_->QuestCoolCur = {1, 2, 3, 4, 5};
+  gm_->State().run.QuestCoolCur = {1, 2, 3, 4, 5};
   entry.Version = 153;
   cloud_->LoadFromByte(EncodeSaveEntry(entry));
-  EXPECT_EQ(gm_->QuestCoolCur, (std::vector<float>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(gm_->LightYear, 1234.5f) << "the rest of an old record loads";
+  EXPECT_EQ(gm_->State().run.QuestCoolCur, (std::vector<float>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(gm_->State().run.LightYear, 1234.5f) << "the rest of an old record loads";
   entry.Version = 154;
   cloud_->LoadFromByte(EncodeSaveEntry(entry));
-  EXPECT_EQ(gm_->QuestCoolCur, *golden::State().QuestCoolCur);
+  EXPECT_EQ(gm_->State().run.QuestCoolCur, *golden::State().QuestCoolCur);
 }
 
 TEST_F(CloudRecord, DerivedValuesFollowTheLoadedLevelsAtOnce) {
@@ -78,9 +94,9 @@ TEST_F(CloudRecord, DerivedValuesFollowTheLoadedLevelsAtOnce) {
 
   PlayerMove& reference = scene_->CreateObject("Reference").AddComponent<PlayerMove>();
   reference.GM = gm_;
-  reference.BasicLevel = entry.BasicLevel;
-  reference.AddonLev = *entry.AddonLev;
-  reference.SuperLevels = *entry.SuperLevels;
+  reference.State().levels.BasicLevel = entry.BasicLevel;
+  reference.State().levels.AddonLev = *entry.AddonLev;
+  reference.State().levels.SuperLevels = *entry.SuperLevels;
   reference.AddonShopSet();
   reference.SuperSet();
   EXPECT_EQ(ship_->Power, reference.Power);

@@ -86,9 +86,9 @@ inline std::vector<Field> Fields() {
     // AdditionalInfos: PrimitiveTypeEnumeration (8 Int32, 11 Single, 6 Double), in member order
     {"types.Version..FBShare", "08 0B 0B 0B 0B 08 08"},
     {"types.QuestCoolCur",     "0B"},
-    {"types.BurnTime..Barrier","0B 0B 0B"},
+    {"types.State().levels.BurnTime..Barrier","0B 0B 0B"},
     {"types.Money",            "06"},
-    {"types.PowerStone..Kill", "08 08 08 08"},
+    {"types.State().wallet.PowerStone..Kill", "08 08 08 08"},
     {"types.AddonLev",         "08"},
     {"types.SuperLevels",      "08"},
     {"types.Test",             "08"},

@@ -24,10 +24,10 @@ class Addons : public ShipFixture {
     WithProjectiles(40);
     Start();
     Live();
-    player->BasicLevel = 100;
+    player->State().levels.BasicLevel = 100;
   }
   void Own(std::initializer_list<int> letters, int32_t level = 1) {
-    for (int letter : letters) player->AddonLev[static_cast<size_t>(letter)] = level;
+    for (int letter : letters) player->State().levels.AddonLev[static_cast<size_t>(letter)] = level;
     player->AddonShopSet();
   }
   // The projectiles in flight by weapon group.

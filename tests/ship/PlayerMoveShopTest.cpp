@@ -1,8 +1,11 @@
 // The upgrade shop as the player sees it: cost, level and stat labels, locks, maxima and purchases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/autoplay/UpgradeModel.hpp"
+#include "core/NumberText.hpp"
 #include "ship/ShipFixture.hpp"
 
 namespace ship_test {
@@ -16,8 +19,9 @@ class Shop : public ShipFixture {
 
   // Every other row high enough to open any row, the row under test at `level`.
   void OnlyRowAt(int row, int32_t level) {
-    player->BasicLevel = row == kBasic ? level : 100;
-    for (int i = 0; i < PlayerMove::kAddons; ++i) player->AddonLev[static_cast<size_t>(i)] = i == row ? level : 100;
+    player->State().levels.BasicLevel = row == kBasic ? level : 100;
+    for (int i = 0; i < PlayerMove::kAddons; ++i)
+      player->State().levels.AddonLev[static_cast<size_t>(i)] = i == row ? level : 100;
     player->AddonShopSet();
   }
   const std::string& Cost(int row) const {
@@ -25,6 +29,46 @@ class Shop : public ShipFixture {
   }
   const std::string& About(int row) const { return player->Addons[static_cast<size_t>(row)].Txt_About->text; }
 };
+
+// The autoplayer forecasts by the shop's own rules: at every level, with every row at that level, each
+// row shows the price and stones of the forecast, a finished row its end and a locked row its lock
+// exactly where the forecast's prerequisite says; each super row shows the forecast's price.
+TEST_F(Shop, TheAutoplayersForecastIsTheShopsPriceAtEveryLevel) {
+  state::Levels& levels = player->State().levels;
+  auto cost = [](double price, int64_t stones) {
+    std::string text = "비용 : " + core::FormatPattern(price, "#,##0") + "원";
+    return stones > 0
+               ? text + "\n파워스톤 " + core::FormatPattern(static_cast<double>(stones), "#,##0") + "개"
+               : text;
+  };
+  for (int32_t level = 0; level <= 5000; ++level) {
+    levels.BasicLevel = level;
+    std::fill(levels.AddonLev.begin(), levels.AddonLev.end(), level);
+    std::fill(levels.SuperLevels.begin(), levels.SuperLevels.end(), level);
+    player->AddonShopSet();
+    player->SuperSet();
+    for (int row = 0; row < app::kShopRows; ++row) {
+      const std::string& shown = Cost(row - 1);
+      const int32_t at = std::min(level, app::RowMaxLevel(row));
+      const std::optional<app::Prerequisite> opens = app::PrerequisiteOf(row);
+      if (at >= app::RowMaxLevel(row)) {
+        ASSERT_EQ(shown, "강화 완료") << "row " << row << " level " << level;
+      } else if (opens && level < opens->level) {
+        ASSERT_NE(shown.rfind("비용", 0), 0u) << "row " << row << " level " << level << " is locked";
+      } else {
+        ASSERT_EQ(shown, cost(app::ForecastPrice(row, at), app::RowStones(row)))
+            << "row " << row << " level " << level;
+      }
+    }
+    for (int super = 0; super < app::kSuperRows; ++super) {
+      const double price = app::ForecastSuperPrice(super, level);
+      if (price >= 100e9) continue;  // the label goes on to the money cap, a purchase stops here
+      ASSERT_EQ(player->Super_Moneys[static_cast<size_t>(super)]->text,
+                cost(price, app::SuperStones(super, level)))
+          << "super " << super << " level " << level;
+    }
+  }
+}
 
 TEST_F(Shop, PricesAtLevelsZeroOneTenAndTheCaps) {
   struct Case {
@@ -108,88 +152,88 @@ TEST_F(Shop, LockedRowsNameWhatOpensThem) {
 }
 
 TEST_F(Shop, LockedRowCannotBeBoughtUntilItsPrerequisite) {
-  player->Money = 1000;
-  player->BasicLevel = 9;
+  player->State().wallet.Money = 1000;
+  player->State().levels.BasicLevel = 9;
   player->BuyAddon(addon::A, 1);
-  EXPECT_EQ(player->AddonLev[0], 0);
-  EXPECT_DOUBLE_EQ(player->Money, 1000);
+  EXPECT_EQ(player->State().levels.AddonLev[0], 0);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1000);
   EXPECT_EQ(Cost(0), "기본 무기 레벨 10 이상");
 
-  player->BasicLevel = 10;
+  player->State().levels.BasicLevel = 10;
   player->AddonShopSet();
   EXPECT_EQ(Cost(0), "비용 : 70원");
   player->BuyAddon(addon::A, 1);
-  EXPECT_EQ(player->AddonLev[0], 1);
-  EXPECT_DOUBLE_EQ(player->Money, 930);
+  EXPECT_EQ(player->State().levels.AddonLev[0], 1);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 930);
   EXPECT_EQ(player->Addons[0].Txt_Level->text, "- 레벨 : 1");
 }
 
 TEST_F(Shop, RowAtItsMaximumIsCompleteEvenWhenLocked) {
-  player->Money = 1e11;
-  player->PowerStone = 100;
-  player->AddonLev[0] = 5000;
-  player->AddonLev[addon::M.index] = 500;
-  player->AddonLev[addon::P.index] = 50;
+  player->State().wallet.Money = 1e11;
+  player->State().wallet.PowerStone = 100;
+  player->State().levels.AddonLev[0] = 5000;
+  player->State().levels.AddonLev[addon::M.index] = 500;
+  player->State().levels.AddonLev[addon::P.index] = 50;
   player->BuyAddon(addon::M, 1);
   player->BuyAddon(addon::P, 100);
-  EXPECT_DOUBLE_EQ(player->Money, 1e11);
-  EXPECT_EQ(player->PowerStone, 100);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1e11);
+  EXPECT_EQ(player->State().wallet.PowerStone, 100);
   for (int row : {0, addon::M.index, addon::P.index}) EXPECT_EQ(Cost(row), "강화 완료") << "row " << row;
 }
 
 TEST_F(Shop, StoredLevelsOutOfRangeAreCutAtTheRefresh) {
-  player->AddonLev[addon::M.index] = 600;
-  player->AddonLev[0] = -4;
+  player->State().levels.AddonLev[addon::M.index] = 600;
+  player->State().levels.AddonLev[0] = -4;
   player->AddonShopSet();
-  EXPECT_EQ(player->AddonLev[addon::M.index], 500);
-  EXPECT_EQ(player->AddonLev[0], 0);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::M.index], 500);
+  EXPECT_EQ(player->State().levels.AddonLev[0], 0);
   EXPECT_FLOAT_EQ(player->PersentM, 90);
   player->Save();
   EXPECT_EQ(prefs.GetInt("AddonLev12", -1), 500);
 }
 
 TEST_F(Shop, HundredFoldStopsWhenTheMoneyRunsOut) {
-  player->Money = 50 + 60 + 72 + 85;  // three levels, and 85 short of the fourth's 86
+  player->State().wallet.Money = 50 + 60 + 72 + 85;  // three levels, and 85 short of the fourth's 86
   player->BasicUp100();
-  EXPECT_EQ(player->BasicLevel, 3);
-  EXPECT_DOUBLE_EQ(player->Money, 85);
+  EXPECT_EQ(player->State().levels.BasicLevel, 3);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 85);
   EXPECT_EQ(player->Txt_Level->text, "- 레벨 : 3");
   EXPECT_EQ(Cost(kBasic), "비용 : 86원");
 }
 
 TEST_F(Shop, HundredFoldStopsAtTheMaximum) {
-  player->Money = 1e11;
-  player->PowerStone = 1000;
+  player->State().wallet.Money = 1e11;
+  player->State().wallet.PowerStone = 1000;
   OnlyRowAt(addon::P.index, 45);
   player->BuyAddon(addon::P, 100);
-  EXPECT_EQ(player->AddonLev[addon::P.index], 50);
-  EXPECT_EQ(player->PowerStone, 1000 - 5 * 2);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::P.index], 50);
+  EXPECT_EQ(player->State().wallet.PowerStone, 1000 - 5 * 2);
 }
 
 TEST_F(Shop, StoneRowsNeedEveryStoneBeforeTakingAny) {
   OnlyRowAt(addon::P.index, 0);
-  player->Money = 20'000'000;
-  player->PowerStone = 1;
+  player->State().wallet.Money = 20'000'000;
+  player->State().wallet.PowerStone = 1;
   player->BuyAddon(addon::P, 1);
-  EXPECT_EQ(player->AddonLev[addon::P.index], 0);
-  EXPECT_DOUBLE_EQ(player->Money, 20'000'000);
-  EXPECT_EQ(player->PowerStone, 1);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::P.index], 0);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 20'000'000);
+  EXPECT_EQ(player->State().wallet.PowerStone, 1);
 
-  player->PowerStone = 2;
+  player->State().wallet.PowerStone = 2;
   player->BuyAddon(addon::P, 1);
-  EXPECT_EQ(player->AddonLev[addon::P.index], 1);
-  EXPECT_DOUBLE_EQ(player->Money, 10'000'000);
-  EXPECT_EQ(player->PowerStone, 0);
+  EXPECT_EQ(player->State().levels.AddonLev[addon::P.index], 1);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 10'000'000);
+  EXPECT_EQ(player->State().wallet.PowerStone, 0);
 }
 
 TEST_F(Shop, LabelsTheSceneLacksAreSkipped) {
   player->Addons[3].Txt_LevelCost.Reset();
   player->Txt_About.Reset();
   player->Super_Moneys.resize(2);
-  player->Money = 100;
+  player->State().wallet.Money = 100;
   player->BasicUp();
   player->BuySuper(super::E);
-  EXPECT_EQ(player->BasicLevel, 1);
+  EXPECT_EQ(player->State().levels.BasicLevel, 1);
   EXPECT_EQ(player->Txt_Level->text, "- 레벨 : 1");
 }
 

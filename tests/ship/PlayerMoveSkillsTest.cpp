@@ -40,7 +40,7 @@ TEST_F(Skills, BigBangHitsEveryLiveMeteorThroughTheDamageRule) {
   EXPECT_EQ(weak.LastHitBy, "bigbang");
   EXPECT_DOUBLE_EQ(dead.HPPoint, 0);
   EXPECT_EQ(SmokeSizes(), std::vector<float>{1});  // Size 1.5: half is below 1
-  EXPECT_FLOAT_EQ(player->BigBang_CoolCur, player->BigBang_CoolMax);
+  EXPECT_FLOAT_EQ(player->State().run.BigBang_CoolCur, player->BigBang_CoolMax);
   EXPECT_EQ(player->BigBang_Sound->playCount, 1);
   EXPECT_EQ(player->BigBang_Ani->CurrentState(), "BigBang_Act");
 
@@ -48,7 +48,7 @@ TEST_F(Skills, BigBangHitsEveryLiveMeteorThroughTheDamageRule) {
   player->BigBangAct();
   EXPECT_DOUBLE_EQ(weak.HPPoint, 1000 - 100 * 2 * static_cast<double>(0.2f + 0.05f));
 
-  player->BigBang_CoolCur = 0;
+  player->State().run.BigBang_CoolCur = 0;
   player->SuperPowerC = 0.9f;  // factor clamped to 1
   const double before = weak.HPPoint;
   player->BigBangAct();
@@ -69,21 +69,21 @@ TEST_F(Skills, BigBangWaitsWhileTheRunIsPaused) {
   Live(false);
   player->BigBangAct();
   EXPECT_DOUBLE_EQ(mob.HPPoint, 1000);
-  EXPECT_FLOAT_EQ(player->BigBang_CoolCur, 0);
+  EXPECT_FLOAT_EQ(player->State().run.BigBang_CoolCur, 0);
 }
 
 TEST_F(Skills, LoweredBigBangMaximumCutsASavedCooldown) {
-  player->BigBang_CoolCur = 200;  // saved under the scene's 300-second maximum
-  player->AddonLev[addon::O.index] = 60;  // CoolMaxO = max(300 − 330, 25)
+  player->State().run.BigBang_CoolCur = 200;             // saved under the scene's 300-second maximum
+  player->State().levels.AddonLev[addon::O.index] = 60;  // CoolMaxO = max(300 − 330, 25)
   player->AddonShopSet();
   Steps(1);
   EXPECT_FLOAT_EQ(player->BigBang_CoolMax, 25);
-  EXPECT_FLOAT_EQ(player->BigBang_CoolCur, 25 - 0.02f);
+  EXPECT_FLOAT_EQ(player->State().run.BigBang_CoolCur, 25 - 0.02f);
   EXPECT_FLOAT_EQ(player->BigBang_Img->fillAmount, (25 - (25 - 0.02f)) / 25);
 }
 
 TEST_F(Skills, ShortBarrierWarnsFromItsFirstStepAndDrops) {
-  player->AddonLev[addon::P.index] = 1;  // PowerP = clamp(1, 1, 20)
+  player->State().levels.AddonLev[addon::P.index] = 1;  // PowerP = clamp(1, 1, 20)
   player->AddonShopSet();
   player->BarrierAct();
   EXPECT_TRUE(player->Barrier_Obj->activeSelf());
@@ -101,7 +101,7 @@ TEST_F(Skills, ShortBarrierWarnsFromItsFirstStepAndDrops) {
 }
 
 TEST_F(Skills, LongBarrierWarnsOnlyInItsLastTwoSeconds) {
-  player->AddonLev[addon::P.index] = 10;  // 5.5 seconds
+  player->State().levels.AddonLev[addon::P.index] = 10;  // 5.5 seconds
   player->AddonShopSet();
   player->BarrierAct();
   Steps(170);  // 3.4 s: 2.1 s left
@@ -111,7 +111,7 @@ TEST_F(Skills, LongBarrierWarnsOnlyInItsLastTwoSeconds) {
 }
 
 TEST_F(Skills, WarpAcceptsOnlyDistancesWithinTheRange) {
-  player->SuperLevels[4] = 20;  // 100 light-years
+  player->State().levels.SuperLevels[4] = 20;  // 100 light-years
   player->SuperSet();
   struct Case {
     const char* entry;
@@ -124,7 +124,7 @@ TEST_F(Skills, WarpAcceptsOnlyDistancesWithinTheRange) {
       {".", false, 0},    {"-.", false, 0},   {"abc", false, 0}, {"1e400", false, 0},
   };
   for (const Case& c : cases) {
-    gm->LightYear = 55;
+    gm->State().run.LightYear = 55;
     player->OpenWarp();
     EXPECT_FALSE(gm->GameStart());
     player->Txt_Warp->text = c.entry;
@@ -134,11 +134,11 @@ TEST_F(Skills, WarpAcceptsOnlyDistancesWithinTheRange) {
     EXPECT_EQ(player->UI_Warp->activeSelf(), !c.accepted) << '"' << c.entry << '"';
     EXPECT_EQ(gm->GameStart(), c.accepted) << '"' << c.entry << '"';
     if (c.accepted) {
-      EXPECT_FLOAT_EQ(gm->LightYear, c.lightYear) << '"' << c.entry << '"';
-      EXPECT_FALSE(std::signbit(gm->LightYear)) << '"' << c.entry << '"';
+      EXPECT_FLOAT_EQ(gm->State().run.LightYear, c.lightYear) << '"' << c.entry << '"';
+      EXPECT_FALSE(std::signbit(gm->State().run.LightYear)) << '"' << c.entry << '"';
       EXPECT_EQ(playerAnimator->CurrentState(), "Warp");
     } else {
-      EXPECT_FLOAT_EQ(gm->LightYear, 55) << '"' << c.entry << '"';
+      EXPECT_FLOAT_EQ(gm->State().run.LightYear, 55) << '"' << c.entry << '"';
       player->CloseWarp();
     }
     playerAnimator->Rebind();

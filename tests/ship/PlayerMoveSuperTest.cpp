@@ -12,7 +12,7 @@ class Super : public ShipFixture {
  protected:
   void SetUp() override { Start(); }
   void At(int row, int32_t level) {
-    player->SuperLevels[static_cast<size_t>(row)] = level;
+    player->State().levels.SuperLevels[static_cast<size_t>(row)] = level;
     player->SuperSet();
   }
   const std::string& Money(int row) const { return player->Super_Moneys[static_cast<size_t>(row)]->text; }
@@ -45,39 +45,39 @@ TEST_F(Super, LabelsAtLevelsZeroFiveAndTwenty) {
 }
 
 TEST_F(Super, PurchaseTakesMoneyAndStonesAndRaisesTheValue) {
-  player->Money = 80'000'000;
-  player->PowerStone = 1;
+  player->State().wallet.Money = 80'000'000;
+  player->State().wallet.PowerStone = 1;
   player->BuySuper(super::C);
-  EXPECT_EQ(player->SuperLevels[2], 1);
-  EXPECT_DOUBLE_EQ(player->Money, 0);
-  EXPECT_EQ(player->PowerStone, 0);
+  EXPECT_EQ(player->State().levels.SuperLevels[2], 1);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 0);
+  EXPECT_EQ(player->State().wallet.PowerStone, 0);
   EXPECT_FLOAT_EQ(player->SuperPowerC, 0.005f);
 
-  player->Money = 1e9;  // money enough, no stone
+  player->State().wallet.Money = 1e9;  // money enough, no stone
   player->BuySuper(super::C);
-  EXPECT_EQ(player->SuperLevels[2], 1);
-  EXPECT_DOUBLE_EQ(player->Money, 1e9);
+  EXPECT_EQ(player->State().levels.SuperLevels[2], 1);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1e9);
 }
 
 TEST_F(Super, LabelShowsTheUncappedPriceWhileAPurchaseTakesTheCap) {
   At(0, 4997);  // 20,000,000 × 4,996 + 100,000,000 first exceeds 100,000,000,000 here
   EXPECT_EQ(Money(0), "비용 : 100,020,000,000원\n파워스톤 1,000개");
-  player->Money = 250'000'000'000;
-  player->PowerStone = 1000;
+  player->State().wallet.Money = 250'000'000'000;
+  player->State().wallet.PowerStone = 1000;
   player->BuySuper(super::A);
-  EXPECT_EQ(player->SuperLevels[0], 4998);
-  EXPECT_DOUBLE_EQ(player->Money, 150'000'000'000);
-  EXPECT_EQ(player->PowerStone, 0);
+  EXPECT_EQ(player->State().levels.SuperLevels[0], 4998);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 150'000'000'000);
+  EXPECT_EQ(player->State().wallet.PowerStone, 0);
 }
 
 TEST_F(Super, FirstWarpRangePurchaseShowsTheWarpButton) {
   EXPECT_FALSE(player->Skill_Warp->activeSelf());
-  player->Money = 89'999'999;
-  player->PowerStone = 1;
+  player->State().wallet.Money = 89'999'999;
+  player->State().wallet.PowerStone = 1;
   player->BuySuper(super::E);
   EXPECT_FALSE(player->Skill_Warp->activeSelf());
 
-  player->Money = 90'000'000;
+  player->State().wallet.Money = 90'000'000;
   player->BuySuper(super::E);
   EXPECT_TRUE(player->Skill_Warp->activeSelf());
   EXPECT_FLOAT_EQ(player->SuperPowerE, 5);

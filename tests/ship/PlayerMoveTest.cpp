@@ -59,9 +59,9 @@ TEST_F(BasicShot, CriticalAndFreezingRollsShapeTheProjectile) {
   services.input.pointerScreen = {services.camera.screenWidth, services.camera.screenHeight / 2};  // 270
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "L " << c.freezeLevel << " M " << c.criticalLevel);
-    player->AddonLev[addon::L.index] = c.freezeLevel;
-    player->AddonLev[addon::M.index] = c.criticalLevel;
-    player->BasicLevel = 20;
+    player->State().levels.AddonLev[addon::L.index] = c.freezeLevel;
+    player->State().levels.AddonLev[addon::M.index] = c.criticalLevel;
+    player->State().levels.BasicLevel = 20;
     player->AddonShopSet();
     player->PersentL = 100;  // every roll of an owned add-on succeeds
     player->PersentM = 100;
@@ -92,9 +92,9 @@ TEST_F(BasicShot, CriticalAndFreezingRollsShapeTheProjectile) {
 
 TEST_F(ShipStep, LabelsShowMoneyStonesAndKills) {
   Start();
-  player->Money = 1234567;
-  player->PowerStone = 2500;
-  player->KillStones = 1000;
+  player->State().wallet.Money = 1234567;
+  player->State().wallet.PowerStone = 2500;
+  player->State().wallet.KillStones = 1000;
   Steps(1);
   EXPECT_EQ(Text(player->Txt_Money), "- 자금 : 1,234,567원");
   EXPECT_EQ(Text(player->Txt_InMoney), "▣ 자금 : 1,234,567원\n▣ 파워스톤: 2,500개");
@@ -104,13 +104,13 @@ TEST_F(ShipStep, LabelsShowMoneyStonesAndKills) {
 TEST_F(ShipStep, BoosterCountsDownWhileLiveAndHidesWhenOver) {
   Start();
   Live();
-  player->BurnTime = 120;
+  player->State().levels.BurnTime = 120;
   Steps(1);
   EXPECT_TRUE(player->UI_BurnTime->activeSelf());
   EXPECT_EQ(Text(player->Txt_BurnTime), "120초");
-  EXPECT_FLOAT_EQ(player->BurnTime, 120 - 0.02f);
+  EXPECT_FLOAT_EQ(player->State().levels.BurnTime, 120 - 0.02f);
 
-  player->BurnTime = 0.01f;
+  player->State().levels.BurnTime = 0.01f;
   Steps(2);
   EXPECT_FALSE(player->UI_BurnTime->activeSelf());
 }
@@ -120,16 +120,16 @@ TEST_F(ShipStep, PauseStopsTimersButNotTheSave) {
   Live(false);
   player->CoolCur = 0.3f;
   player->Addon(addon::A).CoolCur = 0.3f;
-  player->BurnTime = 50;
-  player->BigBang_CoolCur = 10;
-  player->Barrier_CoolCur = 20;
-  player->Money = 777;
+  player->State().levels.BurnTime = 50;
+  player->State().run.BigBang_CoolCur = 10;
+  player->State().run.Barrier_CoolCur = 20;
+  player->State().wallet.Money = 777;
   Steps(60);  // 1.2 s
   EXPECT_FLOAT_EQ(player->CoolCur, 0.3f);
   EXPECT_FLOAT_EQ(player->Addon(addon::A).CoolCur, 0.3f);
-  EXPECT_FLOAT_EQ(player->BurnTime, 50);
-  EXPECT_FLOAT_EQ(player->BigBang_CoolCur, 10);
-  EXPECT_FLOAT_EQ(player->Barrier_CoolCur, 20);
+  EXPECT_FLOAT_EQ(player->State().levels.BurnTime, 50);
+  EXPECT_FLOAT_EQ(player->State().run.BigBang_CoolCur, 10);
+  EXPECT_FLOAT_EQ(player->State().run.Barrier_CoolCur, 20);
   EXPECT_EQ(prefs.GetString("SMoney", ""), "777");
   EXPECT_FLOAT_EQ(prefs.GetFloat("BurnTime", -1), 50);
 }
@@ -175,19 +175,19 @@ TEST_F(ShipStep, StateRoundTripsThroughTheStore) {
   prefs.SetInt("AddonLev15", 3);
   prefs.SetInt("SuperLevels4", 6);
   Start();
-  EXPECT_DOUBLE_EQ(player->Money, 123456789012.5);
-  EXPECT_EQ(player->PowerStone, 42);
-  EXPECT_EQ(player->Stone, 9);
-  EXPECT_EQ(player->BasicLevel, 77);
-  EXPECT_EQ(player->KillStones, 31337);
-  EXPECT_EQ(player->AddonLev[15], 3);
-  EXPECT_EQ(player->SuperLevels[4], 6);
-  EXPECT_FLOAT_EQ(player->BurnTime, 12.5f);
-  EXPECT_FLOAT_EQ(player->BigBang_CoolCur, 3.25f);
-  EXPECT_FLOAT_EQ(player->Barrier_CoolCur, 7.75f);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 123456789012.5);
+  EXPECT_EQ(player->State().wallet.PowerStone, 42);
+  EXPECT_EQ(player->State().wallet.Stone, 9);
+  EXPECT_EQ(player->State().levels.BasicLevel, 77);
+  EXPECT_EQ(player->State().wallet.KillStones, 31337);
+  EXPECT_EQ(player->State().levels.AddonLev[15], 3);
+  EXPECT_EQ(player->State().levels.SuperLevels[4], 6);
+  EXPECT_FLOAT_EQ(player->State().levels.BurnTime, 12.5f);
+  EXPECT_FLOAT_EQ(player->State().run.BigBang_CoolCur, 3.25f);
+  EXPECT_FLOAT_EQ(player->State().run.Barrier_CoolCur, 7.75f);
 
-  player->Money = 0.1 + 0.2;  // the text keeps 15 significant digits
-  player->AddonLev[0] = 5;
+  player->State().wallet.Money = 0.1 + 0.2;  // the text keeps 15 significant digits
+  player->State().levels.AddonLev[0] = 5;
   player->Save();
   EXPECT_EQ(prefs.GetString("SMoney", ""), "0.3");
   EXPECT_EQ(prefs.GetInt("AddonLev0", -1), 5);
@@ -198,18 +198,18 @@ TEST_F(ShipStep, OlderIntegerMoneyIsFoldedInOnce) {
   prefs.SetString("SMoney", "1000");
   prefs.SetInt("Money", 500);
   Start();
-  EXPECT_DOUBLE_EQ(player->Money, 1500);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1500);
   EXPECT_EQ(prefs.GetInt("Money", -1), 0);
   EXPECT_EQ(prefs.GetString("SMoney", ""), "1500");
 
   player->Load();  // a second load adds nothing
-  EXPECT_DOUBLE_EQ(player->Money, 1500);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 1500);
 }
 
 TEST_F(ShipStep, UnreadableMoneyTextStartsAtZero) {
   prefs.SetString("SMoney", "12,3x");
   Start();
-  EXPECT_DOUBLE_EQ(player->Money, 0);
+  EXPECT_DOUBLE_EQ(player->State().wallet.Money, 0);
 }
 
 TEST_F(ShipStep, EveryButtonActionIsReachableByName) {

@@ -1,17 +1,14 @@
 #include "app/autoplay/BalanceReport.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <numeric>
 #include <ostream>
 #include <system_error>
 
 #include "app/Json.hpp"
+#include "app/TextFile.hpp"
 #include "app/autoplay/SvgPlot.hpp"
-#include "core/Tags.hpp"
-#include "platform/GameObject.hpp"
-#include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/GameState.hpp"
 
 namespace app {
 
@@ -22,12 +19,6 @@ constexpr double kSlack = 1e-9;  // device seconds are whole frames of 1/60 s
 constexpr const char* kPlanets[] = {"", "Mars", "Moon", "Jupiter", "Saturn", "Uranus"};
 // Distances whose first arrival is a milestone: the quest planets and the first star showers.
 constexpr int kMilestoneDistances[] = {40, 70, 120, 225, 250, 400};
-
-template <class T>
-T* Find(const eng::Scene& scene, std::string_view tag) {
-  eng::GameObject* object = scene.FindWithTag(tag);
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
 
 int64_t Stat(const eng::Scene& scene, std::string_view name) {
   const auto& stats = scene.services().stats;
@@ -66,38 +57,25 @@ void WriteSample(JsonWriter& json, const ReportSample& s) {
   json.EndObject();
 }
 
-bool WriteText(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    err << "orbalune: cannot write the report file " << file.string() << "\n";
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 BalanceReport::BalanceReport(const eng::Scene& scene) : scene_(scene) {}
 
-std::optional<ReportSample> BalanceReport::Sample(double seconds) const {
-  const auto* run = Find<GMMove>(scene_, core::kTagGM);
-  const auto* ship = Find<PlayerMove>(scene_, core::kTagPlayer);
-  if (run == nullptr || ship == nullptr) return std::nullopt;
+ReportSample BalanceReport::Sample(double seconds) const {
+  const state::GameState& game = scene_.Shared<state::GameState>();
+  const std::vector<int32_t>& addons = game.levels.AddonLev;
+  const std::vector<int32_t>& supers = game.levels.SuperLevels;
   ReportSample s;
   s.seconds = seconds;
-  s.lightYears = run->LightYear;
-  s.bestLightYears = run->BestLightYear;
-  s.money = ship->Money;
-  s.powerStones = ship->PowerStone;
-  s.rocks = ship->Stone;
-  s.kills = ship->KillStones;
-  s.basicLevel = ship->BasicLevel;
-  std::copy_n(ship->AddonLev.begin(), std::min(ship->AddonLev.size(), s.addonLevels.size()),
-              s.addonLevels.begin());
-  std::copy_n(ship->SuperLevels.begin(), std::min(ship->SuperLevels.size(), s.superLevels.size()),
-              s.superLevels.begin());
+  s.lightYears = game.run.LightYear;
+  s.bestLightYears = game.run.BestLightYear;
+  s.money = game.wallet.Money;
+  s.powerStones = game.wallet.PowerStone;
+  s.rocks = game.wallet.Stone;
+  s.kills = game.wallet.KillStones;
+  s.basicLevel = game.levels.BasicLevel;
+  std::copy_n(addons.begin(), std::min(addons.size(), s.addonLevels.size()), s.addonLevels.begin());
+  std::copy_n(supers.begin(), std::min(supers.size(), s.superLevels.size()), s.superLevels.begin());
   s.contacts = Stat(scene_, "contacts");
   s.starsMet = Stat(scene_, "stars.met");
   s.questsWon = Stat(scene_, "quests.won");
@@ -110,20 +88,18 @@ void BalanceReport::Milestone(const std::string& name, double seconds) {
 }
 
 void BalanceReport::Observe(double seconds) {
-  const auto* run = Find<GMMove>(scene_, core::kTagGM);
-  const auto* ship = Find<PlayerMove>(scene_, core::kTagPlayer);
-  if (run == nullptr || ship == nullptr) return;
-  if (!upgraded_ && ship->BasicLevel >= 1) {
+  const state::GameState& game = scene_.Shared<state::GameState>();
+  if (!upgraded_ && game.levels.BasicLevel >= 1) {
     upgraded_ = true;
     Milestone("firstBasicUpgrade", seconds);
   }
   while (nextDistance_ < std::size(kMilestoneDistances) &&
-         run->BestLightYear >= static_cast<float>(kMilestoneDistances[nextDistance_]))
+         game.run.BestLightYear >= static_cast<float>(kMilestoneDistances[nextDistance_]))
     Milestone("reached" + std::to_string(kMilestoneDistances[nextDistance_++]) + "ly", seconds);
 
   const int64_t won = Stat(scene_, "quests.won"), lost = Stat(scene_, "quests.lost");
   if (won != won_ || lost != lost_) {
-    const int area = run->QuestArea;
+    const int area = game.run.QuestArea;
     const std::string planet = area >= 1 && area <= 5 ? kPlanets[area] : "unknown";
     quests_.push_back({seconds, planet, won > won_});
     if (won > won_) Milestone("questWon." + planet, seconds);
@@ -135,16 +111,15 @@ void BalanceReport::Observe(double seconds) {
     Progress(seconds);
   }
   if (seconds + kSlack >= kMinute * static_cast<double>(minutes_.size() + 1))
-    if (std::optional<ReportSample> s = Sample(seconds)) minutes_.push_back(*s);
+    minutes_.push_back(Sample(seconds));
 }
 
 void BalanceReport::Progress(double seconds) {
-  std::optional<ReportSample> s = Sample(seconds);
-  if (!s) return;
-  const int64_t levels = LevelSum(*s);
-  if (levels != levelSum_ || s->bestLightYears > best_) {
+  const ReportSample s = Sample(seconds);
+  const int64_t levels = LevelSum(s);
+  if (levels != levelSum_ || s.bestLightYears > best_) {
     levelSum_ = levels;
-    best_ = s->bestLightYears;
+    best_ = s.bestLightYears;
     lastProgress_ = seconds;
   }
   if (seconds - lastProgress_ > longestStall_) {
@@ -197,8 +172,8 @@ bool BalanceReport::Write(const std::filesystem::path& dir, std::ostream& err) c
     err << "orbalune: cannot create the report directory " << dir.string() << ": " << ec.message() << "\n";
     return false;
   }
-  return WriteText(dir / "timeline.json", Json(), err) &&
-         WriteText(dir / "timeline.svg", PlotTimeline(*this), err);
+  return WriteTextFile(dir / "timeline.json", Json(), err) &&
+         WriteTextFile(dir / "timeline.svg", PlotTimeline(*this), err);
 }
 
 }  // namespace app

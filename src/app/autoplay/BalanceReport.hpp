@@ -55,7 +55,7 @@ class BalanceReport {
   bool Write(const std::filesystem::path& dir, std::ostream& err) const;
 
  private:
-  std::optional<ReportSample> Sample(double seconds) const;
+  ReportSample Sample(double seconds) const;
   void Milestone(const std::string& name, double seconds);
   void Progress(double seconds);
 

@@ -100,9 +100,9 @@ TEST(Autoplayer, BuysAndTravelsInTheFirstMinutes) {
   Session s;
   s.Run(300);
   EXPECT_TRUE(s.run().GameStart());
-  EXPECT_GE(s.ship().BasicLevel, 5);
-  EXPECT_GT(s.run().BestLightYear, 3);
-  EXPECT_GT(s.ship().KillStones, 50);
+  EXPECT_GE(s.ship().State().levels.BasicLevel, 5);
+  EXPECT_GT(s.run().State().run.BestLightYear, 3);
+  EXPECT_GT(s.ship().State().wallet.KillStones, 50);
   ASSERT_TRUE(s.report().Milestones().count("firstBasicUpgrade"));
   EXPECT_LT(s.report().Milestones().at("firstBasicUpgrade"), 60);
 
@@ -182,7 +182,7 @@ TEST(Autoplayer, WarpsToAQuestWithinRange) {
   EXPECT_LT(open, log.find(" clear  # empty the distance entry"));
   EXPECT_LT(log.find(" clear  #"), log.find(" type 70.00  # warp distance"));
   EXPECT_NE(log.find("press PlayerMove.WarpAct  # warp to 70.00 light-years"), std::string::npos);
-  EXPECT_NEAR(s.run().LightYear, 70, 0.15) << log;  // inside Mars's window
+  EXPECT_NEAR(s.run().State().run.LightYear, 70, 0.15) << log;  // inside Mars's window
 }
 
 // Beyond 250 light-years the shower warning arms it; the barrier goes up just before the stars touch
