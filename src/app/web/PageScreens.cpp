@@ -64,7 +64,7 @@ void PageScreens::BeforeFrame(Pointing pointing) {
   // The rock's prompt comes back after each blow in the game's words: the page's, when touched.
   if (eng::UiLabel* rock = rockResult_.Get(); rock != nullptr && pointing_ == Pointing::Touch && rock->local &&
                                               rock->local->id == kClickTheHammer)
-    rock->Say(std::string(kTouchTheHammer));
+    rock->Say(eng::LocalText(kTouchTheHammer));
 }
 
 void PageScreens::Follow(Pointing pointing) {
@@ -73,7 +73,7 @@ void PageScreens::Follow(Pointing pointing) {
   if (eng::UiLabel* tap = tapToStart_.Get()) tap->Say(touch ? "화면을 터치하여 시작" : "화면을 클릭하여 시작");
   if (eng::UiLabel* rock = rockResult_.Get(); rock != nullptr && !touch && rock->local &&
                                               rock->local->id == kTouchTheHammer)
-    rock->Say(std::string(kClickTheHammer));
+    rock->Say(eng::LocalText(kClickTheHammer));
   for (eng::GameObject* keys : {settingsKeys_.Get(), helpKeys_.Get()})
     if (keys != nullptr) keys->SetActive(!touch);
 }
