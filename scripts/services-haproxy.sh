@@ -4,19 +4,24 @@
 # (default 200) through haproxy for SECONDS (default 60), one instance killed with SIGKILL halfway.
 # Passes when no acknowledged save is lost or mixed up, every player is answered again within 2 s of
 # the kill, and, with both instances up again, the sign-in limit holds as one limit across them.
-#   scripts/services-haproxy.sh [SECONDS] [CLIENTS]        (run by hand; needs haproxy: apt-get install haproxy)
+#   scripts/services-haproxy.sh [SECONDS] [CLIENTS]        (by hand: the full run is 60 s, 200 players)
+#   scripts/services-haproxy.sh SECONDS CLIENTS BUILD_DIR  (ctest's short run: that build, no rebuild)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 clients=${2:-200}
-command -v haproxy >/dev/null || { echo "services-haproxy: haproxy is not installed (apt-get install haproxy)" >&2; exit 1; }
-./scripts/setup.sh >/dev/null
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$(( $(nproc) > 8 ? 8 : $(nproc) ))" --target orbalune_services_load orbalune-services >/dev/null
-build=build/default
+command -v haproxy >/dev/null || { echo "services-haproxy: haproxy is not installed (scripts/setup.sh installs it)" >&2; exit 1; }
+if [ -n "${3:-}" ]; then
+  build=$3
+else
+  ./scripts/setup.sh >/dev/null
+  cmake --preset default >/dev/null
+  cmake --build --preset default -j "$(( $(nproc) > 8 ? 8 : $(nproc) ))" --target orbalune_services_load orbalune-services >/dev/null
+  build=build/default
+fi
 server=$build/orbalune-services
 load=$build/tests/server/orbalune_services_load
-work=$build/haproxy
+work=$build/haproxy-$seconds-$clients
 rm -rf "$work" && mkdir -p "$work"
 
 pids=()

@@ -11,6 +11,7 @@ packages=(
   fonts-nanum
   libcpp-httplib-dev nlohmann-json3-dev  # game services: HTTP with JSON, client and server
   libsodium-dev libsqlite3-dev libpq-dev postgresql  # the server: password hashes and tokens, its databases
+  haproxy  # the example proxy in front of two server instances, and its test
   libboost-dev libssl-dev  # the server's HTTP core (Beast on Asio, header-only) and its TLS
   gettext  # msgfmt checks the translations at build time; xgettext and msgcmp in a test
   xvfb xdotool x11-apps  # the real-window tests: a virtual display, a pointer that clicks in it, xwd to look

@@ -35,8 +35,7 @@ const std::vector<std::vector<const char*>> kMigrations = {
         // oldest keeps the plain key and the others a key no name can have, so each still signs in
         // with its exact spelling.
         "ALTER TABLE accounts ADD COLUMN name_key TEXT",
-        "UPDATE accounts SET name_key = lower(name) WHERE NOT EXISTS"
-        " (SELECT 1 FROM accounts older WHERE lower(older.name) = lower(accounts.name) AND older.id < accounts.id)",
+        "UPDATE accounts SET name_key = lower(name) WHERE id IN (SELECT MIN(id) FROM accounts GROUP BY lower(name))",
         "UPDATE accounts SET name_key = lower(name) || '#' || id WHERE name_key IS NULL",
         "CREATE UNIQUE INDEX accounts_by_name_key ON accounts (name_key)",
         // Rate limits that every instance on one database shares.

@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
     for (const auto& [status, count] : flooded) std::printf(" %d x%d", status, count);
     std::printf("\n");
   }
-  std::printf("  server memory: peak %.0f MB during the load\n", memory.Peak());
+  if (server != 0) std::printf("  server memory: peak %.0f MB during the load\n", memory.Peak());
   int notRefused = 0;
   if (oversized) {
     const double before = ResidentMegabytes(server);
