@@ -7,11 +7,11 @@ namespace core {
 // controller (GMMove) derives the pause from them and from the screen, and is the only writer of the
 // time scale and of whether the run is live.
 //
-// | hold       | pushed by                              | popped by                          | the run             |
-// |------------|----------------------------------------|------------------------------------|---------------------|
-// | ExitDialog | the back key (the dialog opens)        | ExitNo; the way out, as it quits    | paused (time 0)     |
-// | Cloud      | a cloud save or load as it starts      | its reply, or its cancel           | paused (time 0)     |
-// | CatchUp    | the catch-up of time away at the start | its end                            | live under the title |
+// | hold       | pushed by                              | popped by                        | the run              |
+// |------------|----------------------------------------|----------------------------------|----------------------|
+// | ExitDialog | the back key (the dialog opens)        | ExitNo; the way out, as it quits | paused (time 0)      |
+// | Cloud      | a cloud save or load as it starts      | its reply, or its cancel         | paused (time 0)      |
+// | CatchUp    | the catch-up of time away at the start | its end                          | live under the title |
 //
 // The time scale is 0 while a pausing hold is held, else 1; the run is live on its live screens and
 // while the catch-up holds it.

@@ -92,7 +92,7 @@ void GMMove::OnStart() {
 
 void GMMove::OnFrame() {
   if (!scene().services().input.BackDown()) return;
-  if (Cloud && Cloud->LoadUsing) return;  // a cloud save or load is running
+  if (Held(core::Hold::Cloud)) return;  // a cloud save or load is running
   Change(ScreenChange::ExitAsked);
 }
 

@@ -153,7 +153,7 @@ void GMMove::Leave() {
 }
 
 GMMove::Screen GMMove::ScreenUp() const {
-  if (Cloud && Cloud->LoadUsing) return Screen::CloudBusy;
+  if (Held(core::Hold::Cloud)) return Screen::CloudBusy;
   if (Held(core::Hold::ExitDialog)) return Screen::ExitDialog;
   if (Cloud && Cloud->UI_CloudLoad && Cloud->UI_CloudLoad->activeInHierarchy()) return Screen::CloudLoad;
   return screen_;

@@ -13,7 +13,7 @@ namespace server {
 class Metrics {
  public:
   void Observe(const std::string& route, int status, double seconds);
-  // The request series, under the given name prefix.
+  // The request series: counts by route and status, latency histograms by route.
   std::string Render() const;
 
   // One sample line, its HELP and TYPE first when `help` is given. `labels` as `key="value",...`.

@@ -255,11 +255,13 @@ TEST_F(RunController, BackKeyPausesBehindTheExitDialogAndNoResumes) {
 
 TEST_F(RunController, BackKeyIsIgnoredWhileACloudOperationRuns) {
   Start();
-  cloud->LoadUsing = true;
+  gm->PushHold(core::Hold::Cloud);  // as a cloud save or load does while it runs
   services.input.Press(eng::Key::Back);
   scene->Frame(0.02);
-  EXPECT_EQ(scene->TimeScale(), 1);
   EXPECT_FALSE(exitDialog->activeSelf());
+  EXPECT_EQ(gm->ScreenUp(), GMMove::Screen::CloudBusy);
+  gm->PopHold(core::Hold::Cloud);
+  EXPECT_EQ(scene->TimeScale(), 1);
 }
 
 TEST_F(RunController, LeavingWhileSignedOutQuitsAtOnce) {

@@ -3,6 +3,7 @@
 // achievements, link codes, limits.
 #include <gtest/gtest.h>
 
+#include "RawClient.hpp"
 #include "ServerFixture.hpp"
 
 namespace servertest {
@@ -418,6 +419,9 @@ TEST(ServerAddress, ACertificateMakesItServeTls) {
   server::ServicesServer s(config, store, log);
   const int port = s.Bind();
   std::thread serving([&] { s.Run(); });
+  // Connections that never begin their handshake take nobody's place.
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (int i = 0; i < 50; ++i) silent.push_back(std::make_unique<RawClient>(port));
 
   httplib::SSLClient tls("127.0.0.1", port);
   tls.set_ca_cert_path(cert.c_str());
