@@ -14,7 +14,8 @@ packages=(
   haproxy  # the example proxy in front of two server instances, and its test
   libboost-dev libssl-dev  # the server's HTTP core (Beast on Asio, header-only) and its TLS
   gettext  # msgfmt checks the translations at build time; xgettext and msgcmp in a test
-  xvfb xdotool x11-apps  # the real-window tests: a virtual display, a pointer that clicks in it, xwd to look
+  xvfb xdotool x11-apps x11-utils xfonts-base  # the real-window tests: a virtual display, a pointer that
+                                              # clicks, xwd and xwininfo to look, the fonts of its message boxes
   dpkg-dev lintian desktop-file-utils appstream man-db  # the Debian package and its checks
 )
 # Extra packages for some test and tool paths; they are installed when asked for (e.g. "clang").

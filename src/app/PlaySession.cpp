@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 #include "app/DataDirectory.hpp"
 #include "app/HeadlessDevice.hpp"
@@ -16,6 +18,7 @@
 #include "platform/DirectoryLock.hpp"
 #include "platform/DurableFile.hpp"
 #include "platform/ServicesMode.hpp"
+#include "platform/sdl/MessageBox.hpp"
 
 namespace app {
 
@@ -78,6 +81,18 @@ SessionConfig ConfigOf(const PlayOptions& options, const std::filesystem::path& 
   return SessionConfigFor(options.headless ? Player::Headless : Player::Window, choices);
 }
 
+// Says why the game could not start: on stderr, and for a window in a message box as well (started
+// from the desktop's menu, nobody reads its stderr). `said` holds the lines; the box shows the last one.
+int StartFailed(const PlayOptions& options, std::ostream& err, const std::string& said, int exitCode) {
+  err << said;
+  if (options.headless) return exitCode;
+  std::string line = said.substr(0, said.find_last_not_of('\n') + 1);
+  line = line.substr(line.find_last_of('\n') + 1);
+  if (line.rfind("orbalune: ", 0) == 0) line.erase(0, 10);
+  eng::sdl::ShowStartFailure(line);
+  return exitCode;
+}
+
 }  // namespace
 
 int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::ostream& out,
@@ -87,19 +102,20 @@ int Play(const PlayOptions& options, const std::filesystem::path& dataDir, std::
   try {
     if (const std::string note = EnsureDataDirectory(dataDir); !note.empty()) err << note << "\n";
   } catch (const std::exception& e) {
-    err << "orbalune: " << e.what() << "\n";
-    return 1;
+    return StartFailed(options, err, "orbalune: " + std::string(e.what()) + "\n", 1);
   }
   // One game per data directory: a second one would write over the first one's progress.
   auto lock = eng::DirectoryLock::Take(dataDir, options.headless ? "a headless run" : "a game in a window");
-  if (const auto* why = std::get_if<std::string>(&lock)) {
-    err << "orbalune: " << *why << "; only one game at a time can use a data directory (close the other one, "
-        << "or pass --data-dir with another directory)\n";
-    return 1;
-  }
+  if (const auto* why = std::get_if<std::string>(&lock))
+    return StartFailed(options, err,
+                       "orbalune: " + *why + "; only one game at a time can use a data directory (close the " +
+                           "other one, or pass --data-dir with another directory)\n",
+                       1);
   eng::RemoveStrayTemporaries(dataDir);  // what writers killed mid-write left
-  std::unique_ptr<Device> device = OpenDevice(options, err);
-  if (!device) return 1;
+  std::ostringstream opening;
+  std::unique_ptr<Device> device = OpenDevice(options, opening);
+  if (!device) return StartFailed(options, err, opening.str(), 1);
+  err << opening.str();
   // The window's "cloud" setting, unless the command line chose the services.
   if (options.services == "normal") {
     if (std::optional<std::string> server = device->SettingsServer()) prepared.servicesMode.server = server;

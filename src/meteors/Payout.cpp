@@ -46,7 +46,9 @@ void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
 }
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextRed, Amount("-{0}원", amount), where);
+  // A hit that costs nothing (at Earth) says nothing: "-0원" on every hit reads as a fault.
+  const eng::LocalText cost = Amount("-{0}원", amount);
+  ShowText(gm, core::kTextRed, cost.args.front().id == "0" ? eng::LocalText{} : cost, where);
   state::Wallet& wallet = player.State().wallet;
   const double before = wallet.Money;
   wallet.Pay(core::RoundHalfEven(amount));

@@ -64,13 +64,19 @@ void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path)
 }
 
 // Writes a new owner-only file with bytes and flushes it to disk; a stale file of that name is replaced.
-void WriteSyncedFile(const std::filesystem::path& path, std::string_view bytes) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("removing the stale", path, errno);
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode));
-  if (fd.get() < 0) Fail("creating", path, errno);
-  WriteAll(fd.get(), bytes, path);
-  if (::fsync(fd.get()) != 0) Fail("flushing", path, errno);
-  if (fd.Close() != 0) Fail("closing", path, errno);
+// Failures name `target`, the file the bytes are for (a read-only disk is about it, not its temporary).
+void WriteSyncedFile(const std::filesystem::path& path, std::string_view bytes, const std::filesystem::path& target) {
+  const auto create = [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode); };
+  int opened = create();
+  if (opened < 0 && errno == EEXIST) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("removing the stale", path, errno);
+    opened = create();
+  }
+  Descriptor fd(opened);
+  if (fd.get() < 0) Fail("writing", target, errno);
+  WriteAll(fd.get(), bytes, target);
+  if (::fsync(fd.get()) != 0) Fail("flushing", target, errno);
+  if (fd.Close() != 0) Fail("closing", target, errno);
 }
 
 // A hard link costs nothing; file systems without them get a flushed copy.
@@ -81,7 +87,7 @@ void KeepAsBackup(const std::filesystem::path& file, const std::filesystem::path
   if (current.status != FileContents::Status::kRead) Fail("reading for the backup", file, current.error, EIO);
   const std::filesystem::path temporary = TemporaryFor(backup);
   try {
-    WriteSyncedFile(temporary, current.bytes);
+    WriteSyncedFile(temporary, current.bytes, backup);
     if (::rename(temporary.c_str(), backup.c_str()) != 0) Fail("renaming the backup", temporary, errno);
   } catch (const WriteError&) {
     ::unlink(temporary.c_str());
@@ -189,7 +195,7 @@ void ReplaceFileDurably(const std::filesystem::path& file, std::string_view byte
   CreatePrivateDirectories(directory);
   const std::filesystem::path temporary = TemporaryFor(file);
   try {
-    WriteSyncedFile(temporary, bytes);
+    WriteSyncedFile(temporary, bytes, file);
     if (!backup.empty() && Exists(file)) KeepAsBackup(file, backup);
     if (::rename(temporary.c_str(), file.c_str()) != 0) Fail("renaming the new file over", file, errno);
   } catch (const WriteError&) {

@@ -42,10 +42,19 @@ void AwayPanel::Close() {
 
 void AwayPanel::ShowProgress(double playedSeconds, double totalSeconds, double speed, double secondsLeft) {
   SetShown(Panel_CatchUp, true);
-  if (Img_CatchUpBar)
-    Img_CatchUpBar->fillAmount =
-        totalSeconds > 0 ? static_cast<float>(std::clamp(playedSeconds / totalSeconds, 0.0, 1.0)) : 1.0f;
-  if (Txt_CatchUp)
+  // Where the time left ends before the span does, the rest is estimated: the bar fills toward what
+  // will be played, so that it agrees with the time it says is left.
+  const double played = std::max(playedSeconds, 0.0);
+  const double playable = std::min(totalSeconds, played + std::max(speed, 0.0) * std::max(secondsLeft, 0.0));
+  const double estimated = totalSeconds - playable;
+  const double goal = estimated > 1 ? playable : totalSeconds;
+  if (Img_CatchUpBar) Img_CatchUpBar->fillAmount = goal > 0 ? static_cast<float>(std::clamp(played / goal, 0.0, 1.0)) : 1.0f;
+  if (!Txt_CatchUp) return;
+  if (estimated > 1)
+    Txt_CatchUp->Say({"떠나 있던 시간을 진행하는 중\n{0} / {1}\n{2}배 속도 · 남은 시간 {3}\n나머지 {4}은 그 빠르기로 추정합니다",
+                      {Duration(playedSeconds), Duration(totalSeconds), Whole(speed), Duration(secondsLeft),
+                       Duration(estimated)}});
+  else
     Txt_CatchUp->Say({"떠나 있던 시간을 진행하는 중\n{0} / {1}\n{2}배 속도 · 남은 시간 {3}",
                       {Duration(playedSeconds), Duration(totalSeconds), Whole(speed), Duration(secondsLeft)}});
 }

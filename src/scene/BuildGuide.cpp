@@ -64,8 +64,8 @@ void Hud(Context& c, GuideMove& guide) {
 }
 
 void HintCard(Context& c, eng::GameObject& layer, eng::GameObject& object, GuideMove& guide) {
-  // Above the skills and left of the movement column: it covers no button of the run.
-  eng::GameObject& card = c.ui.Node(layer, "Panel_Hint", {14, 690, 424, 126});
+  // Below the ship and above the controls: it covers no button of the run, nor the quest timer.
+  eng::GameObject& card = c.ui.Node(layer, "Panel_Hint", {14, 550, 424, 126});
   c.ui.Fill(card, kHintCard, 14);
   guide.Txt_Hint = &c.ui.Label(card, "Txt_Hint", {14, 8, 358, 110}, "", {theme::kSmall + 1, TextAlign::Left});
   c.ui.Button(card, "But_HintClose", {374, 4, 46, 46}, "GuideMove.CloseHint", object, "×", theme::kButton,
@@ -77,11 +77,19 @@ void HintCard(Context& c, eng::GameObject& layer, eng::GameObject& object, Guide
   guide.Mark_UpgradeTab = Mark(c, "But_Tab_Upgrade", {28, 44, 40, 36}, "▲");
   guide.Mark_StoneTab = Mark(c, "But_Tab_Stone", {28, 44, 40, 36}, "▲");
   guide.Mark_BasicUp = Mark(c, "But_Up_Basic", {-36, 4, 34, 36}, "▶");
-  guide.Mark_MoveUp = Mark(c, "But_MovUp", {18, -40, 40, 38}, "▼");  // above: the hint card is to its left
+  guide.Mark_MoveUp = Mark(c, "But_MovUp", {18, -40, 40, 38}, "▼");
+}
+
+// The quest's cooldown beside the stop button, in whole seconds: a caption says what it counts.
+void QuestTimerCaption(Context& c) {
+  eng::GameObject* timer = c.scene.FindByName("Txt_QuestTime");
+  if (timer == nullptr) return;
+  c.ui.Label(*timer, "Lbl_QuestTime", {-66, -22, 128, 20}, "다음 퀘스트까지 (초)",
+             {theme::kTiny, TextAlign::Right, theme::kTextDim});
 }
 
 void ToastCard(Context& c, eng::GameObject& layer, GuideMove& guide) {
-  eng::GameObject& toast = c.ui.Node(layer, "Panel_Toast", {70, 610, 400, 60});
+  eng::GameObject& toast = c.ui.Node(layer, "Panel_Toast", {70, 380, 400, 60});  // under the loss warning
   c.ui.Fill(toast, theme::kPanel, 14);  // coloured by each toast
   guide.Txt_Toast = &c.ui.Label(toast, "Txt_Toast", {10, 0, 380, 60}, "", {theme::kBody, TextAlign::Center});
   toast.SetActive(false);
@@ -105,6 +113,7 @@ void BuildGuide(Context& c) {
   eng::GameObject& layer = c.ui.Cover(*c.canvas, "Layer_Guide");
   HintCard(c, layer, object, guide);
   ToastCard(c, layer, guide);
+  QuestTimerCaption(c);
   if (c.cloud) c.cloud->OnResult = [&guide](eng::LocalText text, bool done) { guide.Toast(std::move(text), done); };
 }
 

@@ -109,6 +109,8 @@ TEST_F(SmallDisk, AReadOnlyDataDirectoryIsSaidOnceAndItsStateStays) {
   EXPECT_EQ(Count(readOnly.err, "terminate"), 0u) << readOnly.err;
   EXPECT_EQ(Count(readOnly.err, "progress is not being saved"), 1u) << readOnly.err;
   EXPECT_NE(readOnly.err.find("the file system is read-only"), std::string::npos) << readOnly.err;
+  EXPECT_NE(readOnly.err.find("writing " + (Data() / "prefs.store").string()), std::string::npos)
+      << "the message names the file not written, not its temporary: " << readOnly.err;
   EXPECT_EQ(Count(readOnly.err, "saving works again"), 0u) << readOnly.err;
   EXPECT_EQ(Show(Data()), before);
   // Tools that write say so plainly too.

@@ -31,7 +31,7 @@ constexpr Box kMenuMark{365, 826, 40, 38};      // ▼ above the menu button
 constexpr Box kBasicUpMark{390, 194, 30, 32};   // ▶ beside the basic weapon's upgrade button
 constexpr Box kMoveUpMark{470, 642, 40, 36};    // ▼ above Up
 constexpr Box kLossWarning{34, 284, 24, 20};    // the red band's left end
-constexpr Box kToast{74, 614, 20, 16};          // the toast's left end
+constexpr Box kToast{74, 384, 20, 16};          // the toast's left end
 
 class Player {
  public:

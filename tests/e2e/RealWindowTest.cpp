@@ -128,3 +128,48 @@ TEST(RealWindow, FullscreenCoversTheDisplayAndAResizeLetterboxesTheCanvas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that cannot start (here: a second game on the data directory in use) says why in a box
+// of the desktop, not on stderr alone, and ends when the box is closed.
+TEST(RealWindow, AWindowThatCannotStartSaysWhyInABox) {
+  const auto xvfb = e2e::OnPath("Xvfb");
+  if (!xvfb || !e2e::OnPath("xdotool") || !e2e::OnPath("xwininfo") || !e2e::OnPath("timeout"))
+    GTEST_SKIP() << "the start-failure box test needs Xvfb, xdotool and xwininfo (Debian packages xvfb, xdotool "
+                    "and x11-utils, which scripts/setup.sh installs); skipped";
+  apptest::TempDir dir;
+  e2e::XServer server(*xvfb, dir.path() / "xvfb.log");
+  if (server.display.empty())
+    GTEST_SKIP() << "Xvfb did not start here: " << e2e::ReadFile(dir.path() / "xvfb.log");
+  const std::string data = (dir.path() / "data").string();
+  e2e::Background first({ORBALUNE_BINARY, "--headless", "--speed", "real", "--seconds", "60", "--data-dir", data},
+                        {}, dir.path() / "first.log");
+  std::this_thread::sleep_for(1500ms);  // it holds the directory
+  e2e::Background second({ORBALUNE_BINARY, "--data-dir", data},
+                         {"DISPLAY=" + server.display, "SDL_AUDIODRIVER=dummy",
+                          "XDG_CONFIG_HOME=" + (dir.path() / "config").string()},
+                         dir.path() / "second.log");
+  // The box is found by its title in the display's tree (xdotool's search does not list it).
+  std::string box;
+  for (int i = 0; i < 100 && box.empty(); ++i) {
+    std::this_thread::sleep_for(100ms);
+    const e2e::Outcome tree =
+        e2e::RunProgram({"timeout", "10", "xwininfo", "-root", "-tree"}, {"DISPLAY=" + server.display});
+    const size_t title = tree.out.find("\"Orbalune cannot start\"");
+    if (title == std::string::npos) continue;
+    const size_t id = tree.out.rfind("0x", title);
+    box = tree.out.substr(id, tree.out.find(' ', id) - id);
+  }
+  ASSERT_FALSE(box.empty()) << "no box came up: " << e2e::ReadFile(dir.path() / "second.log");
+  EXPECT_FALSE(second.Wait(0.5)) << "the game did not wait for the box to be read";
+  ASSERT_TRUE(XDo(server.display, {"key", "--window", box, "Return"}));
+  const std::optional<int> exit = second.Wait(20);
+  ASSERT_TRUE(exit) << "closing the box did not end the game";
+  EXPECT_EQ(*exit, 1);
+  EXPECT_NE(e2e::ReadFile(dir.path() / "second.log").find("only one game at a time can use a data directory"),
+            std::string::npos)
+      << e2e::ReadFile(dir.path() / "second.log");
+}
+
+}  // namespace
