@@ -56,8 +56,6 @@ class Game {
   // on stderr says so and that the data directory keeps the last state that was saved; false then
   // (the session ends with exit status 1).
   bool SaveAndFlush();
-  // A SaveAndFlush failed, and no later one succeeded.
-  bool LastSaveFailed() const { return lastSaveFailed_; }
 
  private:
   eng::PrefStore prefs_;

@@ -32,7 +32,6 @@ class HeadlessDevice : public Device {
   bool Screenshot(const eng::Scene& scene, const std::filesystem::path& png, std::string& why) override;
 
   const eng::VirtualClock& clock() const { return clock_; }
-  eng::HeadlessOs& headlessOs() { return os_; }
   eng::CountingAudio& audio() { return audio_; }
 
  private:

@@ -1,12 +1,12 @@
 #include "app/Session.hpp"
 
-#include <fstream>
 #include <ostream>
 
 #include "app/AwayTakeover.hpp"
 #include "app/InputRecorder.hpp"
 #include "app/SessionStart.hpp"
 #include "app/StateHash.hpp"
+#include "app/TextFile.hpp"
 
 namespace app {
 
@@ -118,17 +118,6 @@ int Session::Finish() {
     for (auto& observer : *stage) code = std::max(code, observer->Finish(facts_, out_, err_));
   exitCode_ = code;
   return code;
-}
-
-bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    err << "orbalune: cannot write " << file.string() << "\n";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace app

@@ -123,7 +123,4 @@ class Session {
   std::unique_ptr<AwayTakeover> away_;  // time away, when it is credited
 };
 
-// Writes a whole file; false after a message on `err`.
-bool WriteTextFile(const std::filesystem::path& file, const std::string& text, std::ostream& err);
-
 }  // namespace app

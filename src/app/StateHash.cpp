@@ -12,6 +12,7 @@
 
 #include "app/AppMessages.hpp"
 #include "app/Away.hpp"
+#include "core/Fnv1a.hpp"
 #include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
@@ -26,12 +27,12 @@ namespace app {
 
 namespace {
 
-void AddText(Fnv1a& hash, std::string_view text) {
+void AddText(core::Fnv1a& hash, std::string_view text) {
   hash.AddValue(text.size());
   hash.Add(text);
 }
 
-void AddVec(Fnv1a& hash, core::Vec3 v) {
+void AddVec(core::Fnv1a& hash, core::Vec3 v) {
   hash.AddValue(v.x);
   hash.AddValue(v.y);
   hash.AddValue(v.z);
@@ -56,7 +57,7 @@ Declared Array(std::string_view name, const std::vector<Number>& values) {
 }
 
 // The declared state, by name in name order.
-void AddDeclaredState(Fnv1a& hash, const eng::Scene& scene) {
+void AddDeclaredState(core::Fnv1a& hash, const eng::Scene& scene) {
   std::vector<Declared> values;
   state::ForEachValue(std::as_const(scene.Shared<state::GameState>()),
                       [&](const state::SavedValue& value, const auto& member) {
@@ -89,7 +90,7 @@ std::map<std::string, eng::PrefStore::Value, std::less<>> StoredValues(const eng
   return values;
 }
 
-void AddSavedFiles(Fnv1a& hash, const std::filesystem::path& dataDir) {
+void AddSavedFiles(core::Fnv1a& hash, const std::filesystem::path& dataDir) {
   eng::LocalServicesStore store(dataDir, AppMessages());
   std::vector<std::string> savedGames;
   std::error_code error;
@@ -126,7 +127,7 @@ bool IsGameObject(const eng::GameObject& object) {
          object.GetComponent<eng::WorldText>() == nullptr && !InInterface(object);
 }
 
-void AddPlace(Fnv1a& hash, const eng::GameObject& object) {
+void AddPlace(core::Fnv1a& hash, const eng::GameObject& object) {
   AddText(hash, object.name());
   AddText(hash, object.tag());
   const eng::Transform& t = object.transform();
@@ -135,7 +136,7 @@ void AddPlace(Fnv1a& hash, const eng::GameObject& object) {
   AddVec(hash, t.localScale);
 }
 
-void AddPhysicalState(Fnv1a& hash, const eng::GameObject& object) {
+void AddPhysicalState(core::Fnv1a& hash, const eng::GameObject& object) {
   AddPlace(hash, object);
   if (const auto* body = object.GetComponent<eng::Body>()) {
     AddVec(hash, body->velocity);
@@ -143,7 +144,7 @@ void AddPhysicalState(Fnv1a& hash, const eng::GameObject& object) {
   }
 }
 
-void AddInterfaceObject(Fnv1a& hash, const eng::GameObject& object) {
+void AddInterfaceObject(core::Fnv1a& hash, const eng::GameObject& object) {
   hash.AddValue(object.serial());
   AddPlace(hash, object);
   if (const auto* label = object.GetComponent<eng::UiLabel>()) AddText(hash, label->text);
@@ -157,13 +158,6 @@ bool InPlay(const eng::GameObject& object) {
 
 }  // namespace
 
-void Fnv1a::Add(std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    hash_ ^= c;
-    hash_ *= 1099511628211ull;
-  }
-}
-
 std::string HexText(uint64_t value) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -171,7 +165,7 @@ std::string HexText(uint64_t value) {
 }
 
 std::string GameStateHash(const eng::Scene& scene, const std::filesystem::path& dataDir) {
-  Fnv1a hash;
+  core::Fnv1a hash;
   AddText(hash, eng::PrefStore::Serialize(StoredValues(scene, true)));
   AddSavedFiles(hash, dataDir);
   AddDeclaredState(hash, scene);
@@ -189,7 +183,7 @@ std::string GameStateHash(const eng::Scene& scene, const std::filesystem::path& 
 }
 
 std::string InterfaceHash(const eng::Scene& scene) {
-  Fnv1a hash;
+  core::Fnv1a hash;
   AddText(hash, eng::PrefStore::Serialize(StoredValues(scene, false)));
   for (const eng::GameObject* object : scene.ObjectsInCreationOrder())
     if (InPlay(*object) && !IsGameObject(*object)) AddInterfaceObject(hash, *object);
@@ -201,7 +195,7 @@ uint64_t HashOfFile(const std::filesystem::path& file) {
   if (!in) throw std::runtime_error("cannot read " + file.string());
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  Fnv1a hash;
+  core::Fnv1a hash;
   hash.Add(bytes.str());
   return hash.Value();
 }

@@ -8,20 +8,6 @@
 
 namespace app {
 
-// 64-bit FNV-1a: small, stable across machines and builds.
-class Fnv1a {
- public:
-  void Add(std::string_view bytes);
-  template <class T>
-  void AddValue(const T& value) {
-    Add(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
-  }
-  uint64_t Value() const { return hash_; }
-
- private:
-  uint64_t hash_ = 14695981039346656037ull;
-};
-
 // Two hashes of where a session stands, taken after the state was saved (Game::SaveAndFlush); 16 hex
 // digits each. A recording must end in the same game state; its interface may change under it.
 //

@@ -73,9 +73,7 @@ class LocalGameServices final : public GameServices {
   void Pump(double realSeconds) override;
 
   void SetLatency(double seconds) { latency_ = seconds; }
-  double Latency() const { return latency_; }
   size_t PendingCount() const { return pending_.size(); }
-  const ClientConfiguration& Configuration() const { return config_; }
   bool Activated() const { return activated_; }
   const ServiceRecords& Records() const { return records_; }
 

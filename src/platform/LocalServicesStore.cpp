@@ -7,6 +7,7 @@
 
 #include "platform/DurableFile.hpp"
 #include "core/CharConv.hpp"
+#include "core/Fnv1a.hpp"
 
 namespace eng {
 namespace {
@@ -20,18 +21,9 @@ constexpr std::string_view kRecordsMagicV1 = "orbalune game-services records 1\n
 constexpr std::string_view kChecksumKey = "checksum ";
 constexpr size_t kMaxNameLength = 64;
 
-uint64_t Fnv1a64(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
-
 std::string ChecksumLine(std::string_view body) {
   char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(Fnv1a64(body)));
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(core::Fnv1a64(body)));
   return std::string(kChecksumKey) + hex + "\n";
 }
 

@@ -44,7 +44,6 @@ class LocalServicesStore {
   static constexpr size_t kMaxSavedGameFileBytes = 256 * 1024;
   static constexpr size_t kMaxRecordsFileBytes = 1024 * 1024;
 
-  const std::filesystem::path& DataDir() const { return dataDir_; }
   // Saved-game names become file names: 1 to 64 letters, digits, '-' and '_'.
   static bool IsValidSavedGameName(std::string_view name);
   std::filesystem::path SavedGameFile(std::string_view name) const;

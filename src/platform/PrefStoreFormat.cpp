@@ -13,6 +13,7 @@
 
 #include "platform/PrefStore.hpp"
 #include "core/CharConv.hpp"
+#include "core/Fnv1a.hpp"
 
 namespace eng {
 namespace {
@@ -23,15 +24,6 @@ constexpr std::string_view kMagic = "orbalune-prefs";
 constexpr std::string_view kVersion = "1";
 constexpr std::string_view kChecksumName = "checksum";
 constexpr std::string_view kTypeNames[] = {"int", "float", "text"};  // in the order of PrefStore::Value
-
-uint64_t Fnv1a64(std::string_view bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
-}
 
 std::string Hex(uint64_t value, int digits) {
   char text[17];
@@ -151,7 +143,7 @@ std::string PrefStore::Serialize(const ValueMap& values) {
   for (const auto& [key, value] : values) {
     text += Escape(key) + "\t" + std::string(kTypeNames[value.index()]) + "\t" + ValueText(value) + "\n";
   }
-  text += std::string(kChecksumName) + "\t" + Hex(Fnv1a64(text), 16) + "\n";
+  text += std::string(kChecksumName) + "\t" + Hex(core::Fnv1a64(text), 16) + "\n";
   return text;
 }
 
@@ -168,7 +160,7 @@ std::variant<ValueMap, std::string> PrefStore::Parse(std::string_view text) {
 
   const size_t checksumAt = text.size() - lines.back().size() - 1;
   const std::string expected =
-      std::string(kChecksumName) + "\t" + Hex(Fnv1a64(text.substr(0, checksumAt)), 16);
+      std::string(kChecksumName) + "\t" + Hex(core::Fnv1a64(text.substr(0, checksumAt)), 16);
   if (lines.back() != expected) return "the checksum does not match (the file was cut short or changed)";
 
   const auto count = ParseExact<size_t>(header[2]);

@@ -89,8 +89,7 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   // Applies a change: the screen it leads to, its panels, the control buttons and whether the run is
   // live; the exit dialog's hold. Every change of screen goes through here.
   void Change(ScreenChange change);
-  // The screen under the dialogs, and what is up on top of everything.
-  Screen CurrentScreen() const { return screen_; }
+  // What is up on top of everything.
   Screen ScreenUp() const;
 
   // The holds (core/Holds.hpp): the time scale and GameStart follow from them and the screen.

@@ -160,8 +160,8 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
                          ": TOML syntax: " + core::PrintableText(error.description()));
   }
   SceneData data;
-  data.valuesHash = 0xcbf29ce484222325ull;  // FNV-1a's offset basis
-  TableReader root(document, "", sourceName, &data.valuesHash);
+  core::Fnv1a digest;
+  TableReader root(document, "", sourceName, &digest);
   data.run = ReadRun(root);
   data.services = ReadTable<ServiceSettings>(root, "services");
   data.camera = ReadTable<CameraSettings>(root, "camera");
@@ -188,6 +188,7 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
   }
   CheckEffects(root, data);
   root.Finish();
+  data.valuesHash = digest.Value();
   return data;
 }
 

@@ -80,13 +80,12 @@ std::string Indexed(const std::string& name, size_t index) {
 
 }  // namespace
 
-TableReader::TableReader(const toml::table& table, std::string path, const std::string& source, uint64_t* digest)
+TableReader::TableReader(const toml::table& table, std::string path, const std::string& source, core::Fnv1a* digest)
     : table_(&table), path_(std::move(path)), source_(&source), digest_(digest) {}
 
 void TableReader::Digest(const void* bytes, size_t size) {
   if (digest_ == nullptr) return;
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  for (size_t i = 0; i < size; ++i) *digest_ = (*digest_ ^ p[i]) * 0x100000001b3ull;
+  digest_->Add(bytes, size);
 }
 
 std::string TableReader::Name(std::string_view key) const {

@@ -11,6 +11,7 @@
 
 #include "core/Color.hpp"
 #include "core/DataKeys.hpp"
+#include "core/Fnv1a.hpp"
 #include "core/Vec3.hpp"
 
 namespace scene {
@@ -24,7 +25,7 @@ using core::Check;
 class TableReader {
  public:
   // `digest`, when given, takes in every value that Read fills (see Digest), here and in sub-tables.
-  TableReader(const toml::table& table, std::string path, const std::string& source, uint64_t* digest = nullptr);
+  TableReader(const toml::table& table, std::string path, const std::string& source, core::Fnv1a* digest = nullptr);
 
   float Float(std::string_view key, Check check = Check::Any);
   double Double(std::string_view key, Check check = Check::Any);
@@ -64,7 +65,7 @@ class TableReader {
   const toml::table* table_;
   std::string path_;
   const std::string* source_;
-  uint64_t* digest_;
+  core::Fnv1a* digest_;
   std::set<std::string, std::less<>> read_;
 };
 

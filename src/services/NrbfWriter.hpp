@@ -24,7 +24,6 @@ class Writer {
   void String(std::string_view text);
 
   size_t Length() const { return length_; }
-  size_t Capacity() const { return buffer_.size(); }
   std::vector<uint8_t> TakeBuffer() && { return std::move(buffer_); }
 
  private:

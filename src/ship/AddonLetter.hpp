@@ -23,7 +23,6 @@ struct AddonLetter {
   constexpr int ShopRow() const { return index + 1; }
   std::string Name() const { return std::string(1, Char()); }
   std::string UpAction() const { return "Add" + Name() + "Up"; }        // one level
-  std::string Up100Action() const { return "Add" + Name() + "Up100"; }  // up to a hundred
   constexpr bool operator==(const AddonLetter&) const = default;
 };
 

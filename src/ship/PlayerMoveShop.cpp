@@ -12,37 +12,13 @@
 #include "platform/GameObject.hpp"
 #include "ship/PlayerMove.hpp"
 #include "ship/ShipUi.hpp"
+#include "state/ShopRules.hpp"
 #include "weapons/LaserMove.hpp"
 
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kHundredFold = 100;
-
-constexpr double kB12 = static_cast<double>(1.2f);
-constexpr double kB125 = 1.25;
-constexpr double kB13 = static_cast<double>(1.3f);
-constexpr double kB135 = static_cast<double>(1.35f);
-constexpr double kPriceCap = 300'000'000;
-
-// Add-on P's price, in single precision; every value it takes is a whole number a float holds.
-double BarrierBoosterPrice(int32_t level) {
-  return static_cast<double>(std::min(15'000'000.0f * static_cast<float>(level) + 10'000'000.0f, 500'000'000.0f));
-}
-
-// Money prices: ⌊base^level × multiplier⌋ in double, capped, unless the row has a rule of its own.
-// Three bases are the single-precision numbers widened, which is what makes add-on E's level 1 cost 194
-// and not 195.
-struct Price {
-  double base = 1;
-  double multiplier = 0;
-  double cap = 0;
-  double (*special)(int32_t level) = nullptr;
-  double At(int32_t level) const {
-    if (special != nullptr) return special(level);
-    return std::min(std::floor(std::pow(base, static_cast<double>(level)) * multiplier), cap);
-  }
-};
 
 // Where a derived stat goes: a field of the row's own slot, or one of the few named stats.
 enum class Into { None, Power, CoolMax, RangeH, PersentL, PersentM };
@@ -71,72 +47,59 @@ float* StatField(PlayerMove& ship, AddonSlot& slot, Into into) {
 
 enum class About { AttackRate, Laser, Field, Freeze, Critical, BigBang, Barrier };
 
+// An add-on's row as the shop shows it; what it costs and what opens it are its rule
+// (state/ShopRules.hpp, kAddonRules by the same index).
 struct AddonRow {
-  std::string_view name;    // how the locked labels of the rows it opens name it; empty for M … P
-  int prerequisite;         // the add-on (letter index) whose level opens this row, or kBasic
-  int32_t unlockLevel;
-  int32_t maxLevel;
-  Price price;
-  int32_t stones;           // power stones per level
+  std::string_view name;  // how the locked labels of the rows it opens name it; empty for M … P
   Stat first, second;
   About about;
 };
 
-constexpr int kBasic = -1;
 namespace addon = ship::addon;
 constexpr std::string_view kBasicName = "기본 무기";
 
 // clang-format off
 const std::array<AddonRow, PlayerMove::kAddons> kRows{{
-  {"보조 무기",        kBasic, 10, 5000, Price{kB125, 70.0, kPriceCap},  0,
+  {"보조 무기",
    {Into::Power, 1, 0.1f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"GPS 추적 미사일",   kBasic, 30, 5000, Price{kB125, 90.0, kPriceCap},  0,
+  {"GPS 추적 미사일",
    {Into::Power, 1, 0.2f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"기폭 미사일",       kBasic, 40, 5000, Price{kB125, 110.0, kPriceCap}, 0,
+  {"기폭 미사일",
    {Into::Power, 1, 0.3f},   {Into::CoolMax, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"플라즈마 레이저",   kBasic, 50, 5000, Price{kB125, 130.0, kPriceCap}, 0,
+  {"플라즈마 레이저",
    {Into::Power, 0.2f, 0.1f}, {},                                       About::Laser},
-  {"후방 무기",         addon::A.index, 35, 5000, Price{kB13, 150.0, kPriceCap}, 0,
+  {"후방 무기",
    {Into::Power, 1, 0.2f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"소형 인공위성",     addon::B.index, 35, 5000, Price{kB13, 170.0, kPriceCap}, 0,
+  {"소형 인공위성",
    {Into::Power, 1, 0.3f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"EMP 충격파",        addon::C.index, 35, 5000, Price{kB13, 190.0, kPriceCap}, 0,
+  {"EMP 충격파",
    {Into::Power, 1, 0.35f},  {Into::CoolMax, 3.5f, -0.05f, 1, 3.5f},     About::AttackRate},
   // H's Power is not linear: the refresh computes it (Field).
-  {"자기장 방출기",     addon::D.index, 35, 5000, Price{kB13, 210.0, kPriceCap}, 0,
+  {"자기장 방출기",
    {},                       {Into::RangeH, 6.15f, 0.35f, 6.5f, 25},      About::Field},
-  {"측방 무기",         addon::E.index, 30, 5000, Price{kB13, 230.0, kPriceCap}, 0,
+  {"측방 무기",
    {Into::Power, 1, 0.2f},   {Into::CoolMax, 0.5f, -0.005f, 0.1f, 0.5f}, About::AttackRate},
-  {"미니 로봇",         addon::F.index, 30, 5000, Price{kB13, 250.0, kPriceCap}, 0,
+  {"미니 로봇",
    {Into::Power, 1, 0.4f},   {Into::CoolMax, 0.5f, -0.005f, 0.2f, 0.5f}, About::AttackRate},
-  {"파워 샷건",         addon::G.index, 40, 5000, Price{kB13, 270.0, kPriceCap}, 0,
+  {"파워 샷건",
    {Into::Power, 1, 1.25f},  {Into::CoolMax, 2, -0.02f, 1, 2},           About::AttackRate},
-  {"냉동탄",            addon::H.index, 50, 5000, Price{kB13, 290.0, kPriceCap}, 0,
+  {"냉동탄",
    {Into::Power, 0.5f, 0.05f}, {Into::PersentL, 0, 2, 0, 90},             About::Freeze},
-  {"",                  addon::I.index, 60, 500,  Price{kB135, 300.0, 600'000'000.0}, 1,
+  {"",
    {Into::Power, 1, 0.05f},  {Into::PersentM, 0, 1.5f, 0, 90},            About::Critical},
-  {"",                  addon::J.index, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
+  {"",
    {Into::Power, 1, 0.6f},   {Into::CoolMax, 0.5f, -0.005f, 0.15f, 0.5f}, About::AttackRate},
-  {"",                  addon::K.index, 60, 5000, Price{kB135, 300.0, kPriceCap}, 1,
+  {"",
    {Into::Power, 1, 4.5f},   {Into::CoolMax, 300, -5.5f, 25, 300},       About::BigBang},
-  {"",                  addon::L.index, 60, 50,   Price{.special = BarrierBoosterPrice}, 2,
+  {"",
    {Into::Power, 0.5f, 0.5f, 1, 20}, {Into::CoolMax, 300, -5.5f, 25, 300}, About::Barrier},
 }};
 // clang-format on
 
-const auto kBasicPrice = Price{kB12, 50.0, kPriceCap};
-
-int32_t PrerequisiteLevel(const state::Levels& levels, const AddonRow& row) {
-  return row.prerequisite == kBasic ? levels.BasicLevel
-                                    : levels.AddonLev[static_cast<size_t>(row.prerequisite)];
-}
-bool Unlocked(const state::Levels& levels, const AddonRow& row) {
-  return PrerequisiteLevel(levels, row) >= row.unlockLevel;
-}
-eng::LocalText LockedText(const AddonRow& row) {
+eng::LocalText LockedText(const state::AddonRule& rule) {
   const std::string_view opener =
-      row.prerequisite == kBasic ? kBasicName : kRows[static_cast<size_t>(row.prerequisite)].name;
-  return {"{0} 레벨 {1} 이상", {opener, core::Digits(row.unlockLevel)}};
+      rule.opener == state::kOpenedByBasic ? kBasicName : kRows[static_cast<size_t>(rule.opener)].name;
+  return {"{0} 레벨 {1} 이상", {opener, core::Digits(rule.unlockLevel)}};
 }
 eng::LocalText CostText(double price, int32_t stones) {
   if (stones > 0) return {"비용 : {0}원\n파워스톤 {1}개", {core::FormatPattern(price, "#,##0"), core::Digits(stones)}};
@@ -169,29 +132,29 @@ eng::LocalText AboutText(const PlayerMove& s, const AddonSlot& slot, const Addon
 
 // One purchase attempt of an add-on row; false when it could not buy (nothing changed).
 bool CanBuyAddon(const state::GameState& game, size_t index) {
-  const AddonRow& row = kRows[index];
+  const state::AddonRule& rule = state::kAddonRules[index];
   const int32_t level = game.levels.AddonLev[index];
-  if (!Unlocked(game.levels, row) || level >= row.maxLevel) return false;
-  return game.wallet.Money >= row.price.At(level) &&
-         (row.stones <= 0 || game.wallet.PowerStone >= row.stones);
+  if (!state::Unlocked(game.levels, rule) || level >= rule.maxLevel) return false;
+  return game.wallet.Money >= rule.price.At(level) &&
+         (rule.stones <= 0 || game.wallet.PowerStone >= rule.stones);
 }
 bool TryBuyAddon(state::GameState& game, size_t index) {
   if (!CanBuyAddon(game, index)) return false;
-  const AddonRow& row = kRows[index];
+  const state::AddonRule& rule = state::kAddonRules[index];
   int32_t& level = game.levels.AddonLev[index];
-  game.wallet.Pay(row.price.At(level));
-  game.wallet.PayPowerStones(row.stones);
+  game.wallet.Pay(rule.price.At(level));
+  game.wallet.PayPowerStones(rule.stones);
   ++level;
   return true;
 }
 
 bool CanBuyBasic(const state::GameState& game) {
   return game.levels.BasicLevel < std::numeric_limits<int32_t>::max() &&
-         game.wallet.Money >= kBasicPrice.At(game.levels.BasicLevel);
+         game.wallet.Money >= state::BasicPrice(game.levels.BasicLevel);
 }
 bool TryBuyBasic(state::GameState& game) {
   if (!CanBuyBasic(game)) return false;
-  game.wallet.Pay(kBasicPrice.At(game.levels.BasicLevel));
+  game.wallet.Pay(state::BasicPrice(game.levels.BasicLevel));
   ++game.levels.BasicLevel;
   return true;
 }
@@ -221,14 +184,15 @@ void PlayerMove::AddonShopSet() {
   Power = static_cast<double>(5.0f * basic + 1.0f);
   CoolMax = core::Clampf(0.5f - 0.005f * basic, 0.1f, 0.5f);
   ship::SetText(Txt_Level, {"- 레벨 : {0}", {core::Digits(levels.BasicLevel)}});
-  ship::SetText(Txt_LevelCost, CostText(kBasicPrice.At(levels.BasicLevel), 0));
+  ship::SetText(Txt_LevelCost, CostText(state::BasicPrice(levels.BasicLevel), 0));
   ship::SetText(Txt_About, AttackRateText(Power, CoolMax));
 
   const size_t rows = std::min(levels.AddonLev.size(), kRows.size());
   for (size_t i = 0; i < rows; ++i) {
     const AddonRow& row = kRows[i];
+    const state::AddonRule& rule = state::kAddonRules[i];
     int32_t& level = levels.AddonLev[i];
-    level = std::clamp(level, 0, row.maxLevel);
+    level = std::clamp(level, 0, rule.maxLevel);
     AddonSlot& slot = Addons[i];
     const float l = static_cast<float>(level);
     if (float* first = StatField(*this, slot, row.first.into)) *first = row.first.At(l);
@@ -236,12 +200,12 @@ void PlayerMove::AddonShopSet() {
     if (row.about == About::Field) slot.Power = 0.8f * core::Powf(0.9f, l) + 0.15f;
 
     ship::SetText(slot.Txt_Level, {"- 레벨 : {0}", {core::Digits(level)}});
-    if (level >= row.maxLevel) {
+    if (level >= rule.maxLevel) {
       ship::SetText(slot.Txt_LevelCost, "강화 완료");
-    } else if (!Unlocked(levels, row)) {
-      ship::SetText(slot.Txt_LevelCost, LockedText(row));
+    } else if (!state::Unlocked(levels, rule)) {
+      ship::SetText(slot.Txt_LevelCost, LockedText(rule));
     } else {
-      ship::SetText(slot.Txt_LevelCost, CostText(row.price.At(level), row.stones));
+      ship::SetText(slot.Txt_LevelCost, CostText(rule.price.At(level), rule.stones));
     }
     ship::SetText(slot.Txt_About, AboutText(*this, slot, row));
     if (row.about == About::Laser && Laser)

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "state/ShopRules.hpp"
+
 namespace state {
 
 namespace {
@@ -29,10 +31,7 @@ bool IsArray(const SavedValue& value) {
 }  // namespace
 
 double AddonLevelCap(size_t index) {
-  // Add-on M stops at 500 and P at 50; the others at 5000.
-  if (index == 12) return 500;
-  if (index == 15) return 50;
-  return 5000;
+  return kAddonRules[index].maxLevel;
 }
 
 std::string EntryName(std::string_view name, std::optional<size_t> index) {

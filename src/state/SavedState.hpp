@@ -66,10 +66,10 @@ inline constexpr core::ValueRule kMoney{0, core::kMoneyCap, kRefuse, kClamp};
 inline constexpr core::ValueRule kPowerStones{0, core::kPowerStoneCap, kRefuse, kClamp};
 inline constexpr core::ValueRule kStones{0, core::kStoneCap, kRefuse, kClamp};
 inline constexpr core::ValueRule kMoveCode{0, 4, kRefuse, kRefuse};
-inline constexpr core::ValueRule kAddonLevel{0, 5000, kClamp, kClamp};  // the cap per add-on: AddonLevelCap
+inline constexpr core::ValueRule kAddonLevel{0, 5000, kClamp, kClamp};  // each add-on's cap: AddonLevelCap
 }  // namespace rule
 
-// The highest level of an add-on (by its index, A = 0).
+// The highest level of an add-on (by its index, A = 0): the shop's (state/ShopRules.hpp).
 double AddonLevelCap(size_t index);
 
 using R = Run;

@@ -1,8 +1,11 @@
 // The upgrade shop as the player sees it: cost, level and stat labels, locks, maxima and purchases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/autoplay/UpgradeModel.hpp"
+#include "core/NumberText.hpp"
 #include "ship/ShipFixture.hpp"
 
 namespace ship_test {
@@ -26,6 +29,46 @@ class Shop : public ShipFixture {
   }
   const std::string& About(int row) const { return player->Addons[static_cast<size_t>(row)].Txt_About->text; }
 };
+
+// The autoplayer forecasts by the shop's own rules: at every level, with every row at that level, each
+// row shows the price and stones of the forecast, a finished row its end and a locked row its lock
+// exactly where the forecast's prerequisite says; each super row shows the forecast's price.
+TEST_F(Shop, TheAutoplayersForecastIsTheShopsPriceAtEveryLevel) {
+  state::Levels& levels = player->State().levels;
+  auto cost = [](double price, int64_t stones) {
+    std::string text = "비용 : " + core::FormatPattern(price, "#,##0") + "원";
+    return stones > 0
+               ? text + "\n파워스톤 " + core::FormatPattern(static_cast<double>(stones), "#,##0") + "개"
+               : text;
+  };
+  for (int32_t level = 0; level <= 5000; ++level) {
+    levels.BasicLevel = level;
+    std::fill(levels.AddonLev.begin(), levels.AddonLev.end(), level);
+    std::fill(levels.SuperLevels.begin(), levels.SuperLevels.end(), level);
+    player->AddonShopSet();
+    player->SuperSet();
+    for (int row = 0; row < app::kShopRows; ++row) {
+      const std::string& shown = Cost(row - 1);
+      const int32_t at = std::min(level, app::RowMaxLevel(row));
+      const std::optional<app::Prerequisite> opens = app::PrerequisiteOf(row);
+      if (at >= app::RowMaxLevel(row)) {
+        ASSERT_EQ(shown, "강화 완료") << "row " << row << " level " << level;
+      } else if (opens && level < opens->level) {
+        ASSERT_NE(shown.rfind("비용", 0), 0u) << "row " << row << " level " << level << " is locked";
+      } else {
+        ASSERT_EQ(shown, cost(app::ForecastPrice(row, at), app::RowStones(row)))
+            << "row " << row << " level " << level;
+      }
+    }
+    for (int super = 0; super < app::kSuperRows; ++super) {
+      const double price = app::ForecastSuperPrice(super, level);
+      if (price >= 100e9) continue;  // the label goes on to the money cap, a purchase stops here
+      ASSERT_EQ(player->Super_Moneys[static_cast<size_t>(super)]->text,
+                cost(price, app::SuperStones(super, level)))
+          << "super " << super << " level " << level;
+    }
+  }
+}
 
 TEST_F(Shop, PricesAtLevelsZeroOneTenAndTheCaps) {
   struct Case {

@@ -1,12 +1,12 @@
 #include "app/autoplay/BalanceReport.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <numeric>
 #include <ostream>
 #include <system_error>
 
 #include "app/Json.hpp"
+#include "app/TextFile.hpp"
 #include "app/autoplay/SvgPlot.hpp"
 #include "state/GameState.hpp"
 
@@ -55,17 +55,6 @@ void WriteSample(JsonWriter& json, const ReportSample& s) {
   json.Key("questsWon").Value(s.questsWon);
   json.Key("questsLost").Value(s.questsLost);
   json.EndObject();
-}
-
-bool WriteText(const std::filesystem::path& file, const std::string& text, std::ostream& err) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    err << "orbalune: cannot write the report file " << file.string() << "\n";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -183,8 +172,8 @@ bool BalanceReport::Write(const std::filesystem::path& dir, std::ostream& err) c
     err << "orbalune: cannot create the report directory " << dir.string() << ": " << ec.message() << "\n";
     return false;
   }
-  return WriteText(dir / "timeline.json", Json(), err) &&
-         WriteText(dir / "timeline.svg", PlotTimeline(*this), err);
+  return WriteTextFile(dir / "timeline.json", Json(), err) &&
+         WriteTextFile(dir / "timeline.svg", PlotTimeline(*this), err);
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "state/ShopRules.hpp"
+
 namespace app {
 
 namespace {
@@ -48,29 +50,6 @@ constexpr Weapon kWeapons[] = {
 
 // The BigBang hits everything on screen; before add-on O it does three shots' damage every 300 s.
 constexpr double kBigBangCrowd = 10;
-
-struct RowPrice {
-  double first;   // price of level 0
-  double growth;  // per level
-  double cap;
-  int32_t stones;
-  int32_t maxLevel;
-  Prerequisite opens;  // row and level that open it (row -1: none)
-};
-
-// clang-format off
-constexpr RowPrice kPrices[kShopRows] = {
-  {50,  1.2,  3e8, 0, kNoMax, {-1, 0}},
-  {70,  1.25, 3e8, 0, 5000, {kBasicRow, 10}}, {90,  1.25, 3e8, 0, 5000, {kBasicRow, 30}},
-  {110, 1.25, 3e8, 0, 5000, {kBasicRow, 40}}, {130, 1.25, 3e8, 0, 5000, {kBasicRow, 50}},
-  {150, 1.3,  3e8, 0, 5000, {addon::A.ShopRow(), 35}}, {170, 1.3,  3e8, 0, 5000, {addon::B.ShopRow(), 35}},
-  {190, 1.3,  3e8, 0, 5000, {addon::C.ShopRow(), 35}}, {210, 1.3,  3e8, 0, 5000, {addon::D.ShopRow(), 35}},
-  {230, 1.3,  3e8, 0, 5000, {addon::E.ShopRow(), 30}}, {250, 1.3,  3e8, 0, 5000, {addon::F.ShopRow(), 30}},
-  {270, 1.3,  3e8, 0, 5000, {addon::G.ShopRow(), 40}}, {290, 1.3,  3e8, 0, 5000, {addon::H.ShopRow(), 50}},
-  {300, 1.35, 6e8, 1, 500,  {addon::I.ShopRow(), 60}}, {300, 1.35, 3e8, 1, 5000, {addon::J.ShopRow(), 60}},
-  {300, 1.35, 3e8, 1, 5000, {addon::K.ShopRow(), 60}}, {0,  0,    5e8, 2, 50,   {addon::L.ShopRow(), 60}},
-};
-// clang-format on
 
 double Cooldown(const Weapon& w, int32_t level) {
   return std::clamp(w.cool0 - w.coolStep * level, w.coolFloor, w.cool0);
@@ -125,32 +104,31 @@ double ExpectedArmour(double lightYears) {
   return 0.5;
 }
 
+// The shop's own rules (state/ShopRules.hpp): row 0 is the basic weapon, row r add-on r − 1.
 double ForecastPrice(int row, int32_t level) {
-  const RowPrice& p = kPrices[static_cast<size_t>(row)];
-  if (row == kRowP) return std::min(15e6 * level + 10e6, p.cap);
-  return std::min(std::floor(std::pow(p.growth, level) * p.first), p.cap);
+  if (row == kBasicRow) return state::BasicPrice(level);
+  return state::kAddonRules[static_cast<size_t>(row - 1)].price.At(level);
 }
 
 int32_t RowStones(int row) {
-  return kPrices[static_cast<size_t>(row)].stones;
+  return row == kBasicRow ? 0 : state::kAddonRules[static_cast<size_t>(row - 1)].stones;
 }
 int32_t RowMaxLevel(int row) {
-  return kPrices[static_cast<size_t>(row)].maxLevel;
+  return row == kBasicRow ? kNoMax : state::kAddonRules[static_cast<size_t>(row - 1)].maxLevel;
 }
 
 std::optional<Prerequisite> PrerequisiteOf(int row) {
-  const Prerequisite& p = kPrices[static_cast<size_t>(row)].opens;
-  if (p.row < 0) return std::nullopt;
-  return p;
+  if (row == kBasicRow) return std::nullopt;
+  const state::AddonRule& rule = state::kAddonRules[static_cast<size_t>(row - 1)];
+  return Prerequisite{rule.opener == state::kOpenedByBasic ? kBasicRow : rule.opener + 1, rule.unlockLevel};
 }
 
 double ForecastSuperPrice(int super, int32_t level) {
-  const double step = super == kSuperE ? 10e6 : 20e6;
-  return std::min(step * (level - 1) + 100e6, 100e9);
+  return state::SuperPrice(static_cast<size_t>(super), level, state::kSuperBuyingCap);
 }
 
 int32_t SuperStones(int super, int32_t level) {
-  return std::min(level / (super == kSuperE ? 20 : 5) + 1, 5000);
+  return static_cast<int32_t>(state::SuperStones(static_cast<size_t>(super), level));
 }
 
 namespace {

@@ -11,8 +11,9 @@ namespace app {
 
 // The autoplayer's understanding of the shop, as a player who has read the help and watched the
 // labels builds it: what each weapon does per level, how prices grow and which row opens which. The
-// current levels, prices and locks always come from the shop's labels; this model only forecasts
-// the levels after them and reckons damage. It is a player's estimate, not the game's rule.
+// current levels, prices and locks always come from the shop's labels; this model forecasts the
+// levels after them by the shop's own price rules (state/ShopRules.hpp) and reckons damage (a
+// player's estimate, not the game's rule).
 
 // The shop's rows as the menu lists them: the basic weapon (row 0), then add-on A … P at their letters'
 // shop rows (ship/AddonLetter.hpp); the super rows by the super letters' indexes.
@@ -40,8 +41,8 @@ Firepower Reckon(const Loadout& loadout, double armour);
 // Earth, thicker far out (the penetration upgrades only pay there).
 double ExpectedArmour(double lightYears);
 
-// Forecast price of a row's level `level` (money) and its power stones; the label's price is used
-// instead for the next level whenever it has been read.
+// The price of a row's level `level` (money) and its power stones, by the shop's rules; the label's
+// price is used instead for the next level whenever it has been read.
 double ForecastPrice(int row, int32_t level);
 int32_t RowStones(int row);
 int32_t RowMaxLevel(int row);
