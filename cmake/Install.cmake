@@ -5,7 +5,7 @@
 #   share/metainfo/APP_ID.metainfo.xml            AppStream
 #   share/icons/hicolor/NxN/apps/APP_ID.png       the ship, painted by the game's own art code
 #   share/man/man6/orbalune.6.gz                  made from the command line's own help
-#   share/doc/orbalune/                           copyright and changelog
+#   share/doc/orbalune/                           copyright, changelog, README.md.gz (the man page points here)
 # and, in a second package of the same cpack run, the game-services server (component services):
 #   bin/orbalune-services
 #   /lib/systemd/system/orbalune-services.service   its sandboxed unit
@@ -55,13 +55,20 @@ add_custom_command(OUTPUT ${ORBALUNE_DESKTOP_DIR}/changelog.gz
   COMMAND gzip -9nkf ${ORBALUNE_DESKTOP_DIR}/changelog
   DEPENDS ${ORBALUNE_DESKTOP_DIR}/changelog VERBATIM)
 list(APPEND ORBALUNE_DESKTOP_OUTPUTS ${ORBALUNE_DESKTOP_DIR}/changelog.gz)
+# The README, which the manual page points to, compressed as Debian keeps long documents.
+configure_file(README.md ${ORBALUNE_DESKTOP_DIR}/README.md COPYONLY)
+add_custom_command(OUTPUT ${ORBALUNE_DESKTOP_DIR}/README.md.gz
+  COMMAND gzip -9nkf ${ORBALUNE_DESKTOP_DIR}/README.md
+  DEPENDS ${ORBALUNE_DESKTOP_DIR}/README.md VERBATIM)
+list(APPEND ORBALUNE_DESKTOP_OUTPUTS ${ORBALUNE_DESKTOP_DIR}/README.md.gz)
 add_custom_target(orbalune_desktop_files ALL DEPENDS ${ORBALUNE_DESKTOP_OUTPUTS})
 
 install(FILES ${ORBALUNE_DESKTOP_DIR}/${ORBALUNE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORBALUNE_DESKTOP_DIR}/${ORBALUNE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${ORBALUNE_DESKTOP_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${ORBALUNE_DESKTOP_DIR}/orbalune.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES desktop/copyright ${ORBALUNE_DESKTOP_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES desktop/copyright ${ORBALUNE_DESKTOP_DIR}/changelog.gz ${ORBALUNE_DESKTOP_DIR}/README.md.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(TARGETS orbalune-services RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT services)
 install(FILES server/orbalune-services.service DESTINATION /lib/systemd/system COMPONENT services)
@@ -95,7 +102,8 @@ set(CPACK_DEBIAN_GAME_DESCRIPTION "idle space shooter
 Your ship sits at the centre of a portrait screen, turns toward the pointer
 and fires on its own at the meteors closing in from every side. The farther
 you travel from Earth, the stranger and richer the meteors get. The game
-plays on while you are away and saves every second. Its text is Korean.")
+plays on while you are away and saves every second. Its text is in Korean
+and English.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

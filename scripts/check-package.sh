@@ -35,7 +35,8 @@ done
 # Files: the layout of a desktop game.
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for f in ./usr/games/orbalune ./usr/share/orbalune/scene.toml ./usr/share/man/man6/orbalune.6.gz \
-         ./usr/share/doc/orbalune/copyright ./usr/share/doc/orbalune/changelog.gz; do
+         ./usr/share/doc/orbalune/copyright ./usr/share/doc/orbalune/changelog.gz \
+         ./usr/share/doc/orbalune/README.md.gz; do
   grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
 done
 grep -q '^\./usr/share/applications/.*\.desktop$' <<<"$contents" || fail "the package has no desktop entry"

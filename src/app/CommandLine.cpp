@@ -76,7 +76,7 @@ void AddPlayOptions(CLI::App& app, Options& options) {
   app.add_option("--scene", play.sceneFile, "Scene data file (default: the game's data/scene.toml)")
       ->type_name("FILE")
       ->check(Quiet(CLI::ExistingFile));
-  app.add_option("--script", play.script, "Scripted input, one 'TIME VERB ARGS' a line (see README)")
+  app.add_option("--script", play.script, "Scripted input, one 'TIME VERB ARGS' a line (see the README)")
       ->type_name("FILE")
       ->check(Quiet(CLI::ExistingFile));
   app.add_option("--summary", play.summary, "Write the final state as JSON to FILE")->type_name("FILE");

@@ -122,7 +122,11 @@ std::string ManPage(std::string_view date) {
          ".TP\n\\fI$XDG_DATA_HOME/orbalune\\fR, else \\fI~/.local/share/orbalune\\fR\n"
          "the data directory: the preference store and the saved game\n"
          ".TP\n\\fI$XDG_CONFIG_HOME/orbalune/settings.toml\\fR, else \\fI~/.config/orbalune/settings.toml\\fR\n"
-         "the desktop settings: volume, fullscreen, interface scale, fewer flashes\n";
+         "the desktop settings: volume, fullscreen, interface scale, fewer flashes, language, hints\n";
+  out += ".SH SEE ALSO\n"
+         "The README, installed with the game's documentation: \\fI/usr/share/doc/orbalune/README.md.gz\\fR "
+         "(\\fIshare/doc/orbalune\\fR under another install prefix): play scripts, recordings, the balance "
+         "report, the game services and their server.\n";
   return out;
 }
 

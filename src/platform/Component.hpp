@@ -16,12 +16,12 @@ class Collider;
 class Component {
  public:
   Component() = default;
-  Component(const Component&) : owner_(nullptr) {}
+  Component(const Component&) : owner_(nullptr), scene_(nullptr) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *owner_; }
-  Scene& scene() const;
+  Scene& scene() const { return *scene_; }  // inline: behaviours ask for it all the time
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   // The class name, as used by "Type.Method" actions ("GMMove", "SmokeMove").
@@ -32,6 +32,7 @@ class Component {
   friend class Scene;
   friend GameObject* OwnerOf(const Component& component);
   GameObject* owner_ = nullptr;
+  Scene* scene_ = nullptr;  // the owner's, set with it
   uint8_t kind_ = 0;  // which of the scene's per-kind indexes lists it; set when attached
 };
 

@@ -9,7 +9,6 @@
 
 namespace eng {
 
-Scene& Component::scene() const { return owner_->scene(); }
 
 GameObject::GameObject(Scene& scene, std::string name, std::string tag, uint64_t serial, bool isTemplate)
     : scene_(&scene), name_(std::move(name)), tag_(std::move(tag)), serial_(serial), template_(isTemplate) {
@@ -87,6 +86,7 @@ uint32_t GameObject::IndexOf(const Component& component) const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Scene::Impl& impl = *scene_->impl_;
   component->owner_ = this;
+  component->scene_ = scene_;
   impl.Classify(*component);
   components_.push_back(std::move(component));
   if (inPlay_) impl.IndexComponent(*this, static_cast<uint32_t>(components_.size() - 1), true);

@@ -65,7 +65,8 @@ class Ref {
     return *this;
   }
 
-  T* Get() const;
+  // Inline everywhere: references are read all the time, and the found component makes it a few loads.
+  [[gnu::always_inline]] T* Get() const;
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -100,7 +101,7 @@ Ref<T>::Ref(T* target) {
 }
 
 template <class T>
-T* Ref<T>::Get() const {
+[[gnu::always_inline]] inline T* Ref<T>::Get() const {
   if constexpr (std::is_same_v<T, GameObject>) {
     return handle_.Get();
   } else {

@@ -17,6 +17,7 @@
 #include "services/CloudSaving.hpp"
 #include "services/GPGSMng.hpp"
 #include "ship/PlayerMove.hpp"
+#include "state/Planets.hpp"
 #include "state/StateStore.hpp"
 
 namespace {
@@ -39,7 +40,6 @@ constexpr std::array<Movement, 5> kMovements{{
 }};
 
 constexpr float kTileWrap = 55;  // the background tiles jump back at this height
-constexpr float kUnitsPerLightYear = 50;
 constexpr float kPlanetSpinMin = 30, kPlanetSpinMax = 100;
 constexpr float kSaveInterval = 1;
 
@@ -60,7 +60,7 @@ void Scroll(const eng::Ref<eng::GameObject>& tile, float velocity, float dt) {
 }
 
 void Place(const eng::Ref<eng::GameObject>& planet, float at, float lightYear) {
-  if (planet) planet->transform().SetPosition({0, kUnitsPerLightYear * (at - lightYear), 0});
+  if (planet) planet->transform().SetPosition({0, state::kUnitsPerLightYear * (at - lightYear), 0});
 }
 
 void SetSprites(const eng::Ref<eng::UiImage>& image, const std::vector<eng::SpriteId>& sprites, size_t index) {
@@ -127,12 +127,8 @@ void GMMove::OnFixedStep() {
           },
           run.LightYear);
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - run.EarthCoolCur) / EarthCoolMax;
-    Place(Earth, 0, run.LightYear);
-    Place(Marse, 70, run.LightYear);
-    Place(Moons, 40, run.LightYear);
-    Place(Jupit, 120, run.LightYear);
-    Place(Satur, 225, run.LightYear);
-    Place(Uranu, 400, run.LightYear);
+    const eng::Ref<eng::GameObject>* planets[] = {&Earth, &Marse, &Moons, &Jupit, &Satur, &Uranu};
+    for (size_t i = 0; i < state::kPlanets.size(); ++i) Place(*planets[i], state::kPlanets[i].lightYears, run.LightYear);
     GoMarse();
   }
 

@@ -13,6 +13,7 @@
 #include "platform/Ui.hpp"
 #include "services/GameServiceIds.hpp"
 #include "state/GameState.hpp"
+#include "state/Planets.hpp"
 
 class CloudSaving;
 
@@ -24,7 +25,7 @@ class CloudSaving;
 class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
  public:
   static constexpr std::string_view kTypeName = "GMMove";
-  static constexpr size_t kQuestAreas = 5;  // Mars, Moon, Jupiter, Saturn, Uranus
+  static constexpr size_t kQuestAreas = state::kQuestAreas;  // Mars, Moon, Jupiter, Saturn, Uranus
   // Cloud saves of this version and later carry the quest cooldowns.
   static constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
 

@@ -11,27 +11,28 @@
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
 #include "ship/PlayerMove.hpp"
+#include "state/Planets.hpp"
 
 namespace {
 
+// A planet's quest; its window of the distance (both ends included) is the planet's (state/Planets.hpp).
 struct Quest {
-  float from, to;  // window of State().run.LightYear, both ends included
   double money;
   int32_t rocks;
   std::string_view offer;
   std::string_view reward;
 };
 // Area k is entry k − 1; its cooldown is QuestCoolCur[k − 1] and its giant meteor KingPool kind k − 1.
-constexpr std::array<Quest, 5> kQuests{{
-    {69.85f, 70.15f, 250'000'000, 50, "거대 운석을 파괴하라!\n(체력 : 650만 ~ 750만, 데미지 감소 50%)",
+constexpr std::array<Quest, state::kQuestAreas> kQuests{{
+    {250'000'000, 50, "거대 운석을 파괴하라!\n(체력 : 650만 ~ 750만, 데미지 감소 50%)",
      "- 자금 : 250,000,000원\n- 암석 : 50개"},
-    {39.85f, 40.15f, 125'000'000, 30, "거대 운석을 파괴하라!\n(체력 : 260만 ~ 300만, 데미지 감소 20%)",
+    {125'000'000, 30, "거대 운석을 파괴하라!\n(체력 : 260만 ~ 300만, 데미지 감소 20%)",
      "- 자금 : 125,000,000원\n- 암석 : 30개"},
-    {119.75f, 120.25f, 425'000'000, 70, "거대 운석을 파괴하라!\n(체력 : 910만 ~ 1050만, 데미지 감소 70%)",
+    {425'000'000, 70, "거대 운석을 파괴하라!\n(체력 : 910만 ~ 1050만, 데미지 감소 70%)",
      "- 자금 : 425,000,000원\n- 암석 : 70개"},
-    {224.8f, 225.2f, 825'000'000, 95, "거대 운석을 파괴하라!\n(체력 : 1950만 ~ 2550만, 데미지 감소 80%)",
+    {825'000'000, 95, "거대 운석을 파괴하라!\n(체력 : 1950만 ~ 2550만, 데미지 감소 80%)",
      "- 자금 : 825,000,000원\n- 암석 : 95개"},
-    {399.8f, 400.2f, 1'555'000'000, 120, "거대 운석을 파괴하라!\n(체력 : 6500만 ~ 7500만, 데미지 감소 90%)",
+    {1'555'000'000, 120, "거대 운석을 파괴하라!\n(체력 : 6500만 ~ 7500만, 데미지 감소 90%)",
      "- 자금 : 1555,000,000원\n- 암석 : 120개"},
 }};
 constexpr std::string_view kWon = "★ 퀘스트 성공 ★";
@@ -41,8 +42,10 @@ constexpr std::string_view kLostReward = "다음 기회에…";
 bool IsArea(int32_t area) { return area >= 1 && area <= static_cast<int32_t>(kQuests.size()); }
 
 int32_t AreaAt(float lightYear) {
-  for (size_t i = 0; i < kQuests.size(); ++i)
-    if (lightYear >= kQuests[i].from && lightYear <= kQuests[i].to) return static_cast<int32_t>(i + 1);
+  for (int area = 1; area <= state::kQuestAreas; ++area) {
+    const state::Planet& planet = state::kPlanets[static_cast<size_t>(area)];
+    if (lightYear >= planet.areaFrom && lightYear <= planet.areaTo) return area;
+  }
   return 0;
 }
 

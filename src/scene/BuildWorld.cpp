@@ -5,12 +5,12 @@
 #include "platform/Render.hpp"
 #include "run/GMMove.hpp"
 #include "scene/BuildParts.hpp"
+#include "state/Planets.hpp"
 
 namespace scene {
 
 namespace {
 
-constexpr float kUnitsPerLightYear = 50;  // where the run controller puts the planets
 constexpr float kTileStep = 55;           // the tiles' spacing, and where they wrap
 // A hair taller than the step, so that rounding to whole pixels never opens a gap in the strip.
 constexpr core::Vec3 kTileScale{62, kTileStep * 1.004f, 1};
@@ -21,20 +21,21 @@ constexpr int kPlanetOrder = -50;
 struct Planet {
   const char* name;
   const char* sprite;
-  float lightYears;
   float size;
   bool spins;
   eng::Ref<eng::GameObject> GMMove::*field;
 };
-// Earth sits under the ship at the start; the others wait at their distances.
+// Earth sits under the ship at the start; the others wait at their distances (state::kPlanets, in
+// the same order).
 constexpr Planet kPlanets[] = {
-    {"Earth", "planet_earth", 0, 26, true, &GMMove::Earth},
-    {"Marse", "planet_mars", 70, 16, true, &GMMove::Marse},
-    {"Moons", "planet_moon", 40, 11, true, &GMMove::Moons},
-    {"Jupit", "planet_jupiter", 120, 38, true, &GMMove::Jupit},
-    {"Satur", "planet_saturn", 225, 44, false, &GMMove::Satur},
-    {"Uranu", "planet_uranus", 400, 26, false, &GMMove::Uranu},
+    {"Earth", "planet_earth", 26, true, &GMMove::Earth},
+    {"Marse", "planet_mars", 16, true, &GMMove::Marse},
+    {"Moons", "planet_moon", 11, true, &GMMove::Moons},
+    {"Jupit", "planet_jupiter", 38, true, &GMMove::Jupit},
+    {"Satur", "planet_saturn", 44, false, &GMMove::Satur},
+    {"Uranu", "planet_uranus", 26, false, &GMMove::Uranu},
 };
+static_assert(std::size(kPlanets) == state::kPlanets.size());
 
 eng::GameObject& Picture(eng::Scene& scene, std::string name, std::string_view sprite, float size,
                          int order) {
@@ -85,7 +86,8 @@ void BuildWorld(Context& c) {
 
   for (const Planet& p : kPlanets) {
     eng::GameObject& planet = Picture(c.scene, p.name, p.sprite, p.size, kPlanetOrder);
-    planet.transform().localPosition = {0, kUnitsPerLightYear * p.lightYears, 0};
+    const float lightYears = state::kPlanets[static_cast<size_t>(&p - kPlanets)].lightYears;
+    planet.transform().localPosition = {0, state::kUnitsPerLightYear * lightYears, 0};
     if (p.spins) planet.AddComponent<eng::Body>();
     c.run->*p.field = &planet;
   }

@@ -27,6 +27,8 @@ bool SplitListen(const std::string& text, ServerConfig& config) {
   return config.port <= 65535;
 }
 
+constexpr int kMigrationDeadlineMs = 10 * 60 * 1000;
+
 int BackupOrRestore(const std::string& db, const std::string& backupFile, const std::string& restoreFile,
                     std::ostream& out, std::ostream& err) {
   if (IsPostgresAddress(db)) {
@@ -128,9 +130,13 @@ int ServerMain(int argc, const char* const* argv, std::ostream& out, std::ostrea
   try {
     PostgresOptions postgres;
     postgres.password = DatabasePassword(passwordFile);
+    // Migrating a large database may take longer than a request may wait: one connection of its own.
+    PostgresOptions migrating = postgres;
+    migrating.connections = 1;
+    migrating.deadlineMs = kMigrationDeadlineMs;
+    const int schema = Store(*OpenDatabase(db, migrating)).Migrate();
     std::unique_ptr<Database> database = OpenDatabase(db, postgres);
     Store store(*database);
-    const int schema = store.Migrate();
     ServicesServer services(config, store, err);
     const int port = services.Bind();
     const bool tls = config.tlsCert.has_value();

@@ -9,6 +9,7 @@
 #include "app/TextFile.hpp"
 #include "app/autoplay/SvgPlot.hpp"
 #include "state/GameState.hpp"
+#include "state/Planets.hpp"
 
 namespace app {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double kMinute = 60;
 constexpr double kSlack = 1e-9;  // device seconds are whole frames of 1/60 s
-constexpr const char* kPlanets[] = {"", "Mars", "Moon", "Jupiter", "Saturn", "Uranus"};
 // Distances whose first arrival is a milestone: the quest planets and the first star showers.
 constexpr int kMilestoneDistances[] = {40, 70, 120, 225, 250, 400};
 
@@ -100,7 +100,7 @@ void BalanceReport::Observe(double seconds) {
   const int64_t won = Stat(scene_, "quests.won"), lost = Stat(scene_, "quests.lost");
   if (won != won_ || lost != lost_) {
     const int area = game.run.QuestArea;
-    const std::string planet = area >= 1 && area <= 5 ? kPlanets[area] : "unknown";
+    const std::string planet(area >= 1 && area <= state::kQuestAreas ? state::kPlanets[static_cast<size_t>(area)].name : "unknown");
     quests_.push_back({seconds, planet, won > won_});
     if (won > won_) Milestone("questWon." + planet, seconds);
     won_ = won;
