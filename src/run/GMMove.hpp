@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -187,4 +188,6 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   Screen screen_ = Screen::Title;
   std::vector<core::Hold> holds_;
   bool live_ = false;
+  // The distance the planets were last placed for: they stand still while the ship does.
+  float planetsAt_ = std::numeric_limits<float>::quiet_NaN();
 };
