@@ -124,16 +124,6 @@ int GuideMove::Levels() const {
   return levels;
 }
 
-bool GuideMove::CanBuySomething() {
-  if (!Player) return false;
-  Player->ShowPurchasable();  // the buttons' dimming, by the purchase's own rule
-  const auto can = [](const eng::Ref<eng::UiButton>& button) { return button && !button->unavailable; };
-  bool any = can(Player->But_BasicUp);
-  for (const AddonSlot& slot : Player->Addons) any = any || can(slot.But_Up);
-  for (const auto& button : Player->Super_Buttons) any = any || can(button);
-  return any;
-}
-
 void GuideMove::MarkSeen(Hint hint) {
   if (!HintsSeen.emplace(HintName(hint)).second) return;
   if (onHintsChange) onHintsChange();
@@ -148,7 +138,7 @@ void GuideMove::DecideHint(double seconds) {
   if (HintsOn && GM) {
     facts.live = Playing();
     facts.menu = GM->ScreenUp() == GMMove::Screen::Menu;
-    facts.canBuy = (facts.live || facts.menu) && CanBuySomething();
+    facts.canBuy = (facts.live || facts.menu) && Player && Player->CanBuySomething();
     facts.movingAway = GM->State().run.MoveCode == 1 || GM->State().run.MoveCode == 3;
     facts.planetAhead = guide::NextPlanet(GM->State().run.LightYear).has_value();
     facts.rocks = Player ? Player->State().wallet.Stone : 0;

@@ -79,7 +79,6 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   void SayHint(Hint hint, bool menu);
   void ShowGiantHealth(Up up);
   void FadeToast(float dt);
-  bool CanBuySomething();
   int Levels() const;
   bool Playing() const;
   bool Covered() const;

@@ -12,14 +12,6 @@
 #include "ship/PlayerMove.hpp"
 
 namespace meteors {
-namespace {
-
-eng::LocalText Amount(const char* words, float amount) {
-  return {words, {core::FormatPattern(amount, "#,##0")}};
-}
-
-}  // namespace
-
 float Reward(float moneyAdd, float base, float lightYear, float maxLY) {
   return moneyAdd * base * std::min(lightYear, maxLY) + base;
 }
@@ -38,7 +30,7 @@ void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::
 }
 
 void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
+  ShowText(gm, core::kTextYellow, {"{0}원", {core::FormatPattern(amount, "#,##0")}}, where);
   state::Wallet& wallet = player.State().wallet;
   const double before = wallet.Money;
   wallet.Earn(core::RoundHalfEven(amount));
@@ -47,8 +39,8 @@ void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
 
 void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
   // A hit that costs nothing (at Earth) says nothing: "-0원" on every hit reads as a fault.
-  const eng::LocalText cost = Amount("-{0}원", amount);
-  ShowText(gm, core::kTextRed, cost.args.front().id == "0" ? eng::LocalText{} : cost, where);
+  const std::string shown = core::FormatPattern(amount, "#,##0");
+  ShowText(gm, core::kTextRed, shown == "0" ? eng::LocalText{} : eng::LocalText{"-{0}원", {shown}}, where);
   state::Wallet& wallet = player.State().wallet;
   const double before = wallet.Money;
   wallet.Pay(core::RoundHalfEven(amount));
