@@ -72,10 +72,7 @@ void Arm(const AddonSlot& addon, double basicPower, float super) {
 }  // namespace
 
 void PlayerMove::AddonSet() {
-  // The run controller this ship was given, else the one on the scene's GM object.
   const GMMove* gm = GM.Get();
-  if (gm == nullptr)
-    if (eng::GameObject* gmObject = scene().FindWithTag(core::kTagGM)) gm = gmObject->GetComponent<GMMove>();
   const std::vector<int32_t>& levels = State().levels.AddonLev;
   if (gm == nullptr || !gm->GameStart() || levels.size() < kAddons) return;
 
