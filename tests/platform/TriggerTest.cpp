@@ -193,21 +193,23 @@ TEST_F(TriggerTest, ShapesOverlapAtTheirWorldTransforms) {
   }
 }
 
-TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
-  // Many sizes (including areas too big for the grid cells) and three layers, checked against every pair.
-  scene.SetLayersInteract(Layer::Area, Layer::Mob, true);
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> coordinate(-60, 60), small(0.05f, 3), big(20, 45);
-  struct Placed {
-    float x, y, r;
-    Layer layer;
-  };
-  std::vector<Placed> placed;
-  for (int i = 0; i < 600; ++i) {
-    const Layer layer = i < 4 ? Layer::Area : (i % 3 == 0 ? Layer::Projectile : Layer::Mob);
-    placed.push_back({coordinate(random), coordinate(random), layer == Layer::Area ? big(random) : small(random), layer});
-    Circle(std::to_string(i), layer, {placed.back().x, placed.back().y, 0}, placed.back().r);
-  }
+struct Placed {
+  float x, y, r;
+  Layer layer;
+};
+
+class GridTest : public TriggerTest {
+ public:
+  using TriggerTest::Circle;
+  using TriggerTest::TriggerStep;
+  eng::Scene& Scene() { return scene; }
+};
+
+// Places the circles (Mob with Projectile, Area with Mob) and checks one step's enters against every pair.
+void ExpectEveryOverlapOnce(GridTest& test, const std::vector<Placed>& placed) {
+  test.Scene().SetLayersInteract(Layer::Area, Layer::Mob, true);
+  for (size_t i = 0; i < placed.size(); ++i)
+    test.Circle(std::to_string(i), placed[i].layer, {placed[i].x, placed[i].y, 0}, placed[i].r);
   auto interact = [](Layer a, Layer b) {
     auto is = [&](Layer x, Layer y) { return (a == x && b == y) || (a == y && b == x); };
     return is(Layer::Mob, Layer::Projectile) || is(Layer::Area, Layer::Mob);
@@ -221,8 +223,8 @@ TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
       if (interact(a.layer, b.layer) && dx * dx + dy * dy <= reach * reach)
         expected.insert(std::to_string(i) + "." + "Enter(" + std::to_string(j) + ")");
     }
-  scene.Awake();
-  Lines lines = TriggerStep();
+  test.Scene().Awake();
+  Lines lines = test.TriggerStep();
   std::multiset<std::string> found;  // a pair reported twice would show
   for (const std::string& line : lines) {
     if (line.find(".Enter(") == std::string::npos) continue;
@@ -232,6 +234,34 @@ TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
   }
   EXPECT_GT(expected.size(), 100u) << "the scene must be dense enough to test something";
   EXPECT_EQ(found, expected);
+}
+
+TEST_F(GridTest, FindsExactlyTheOverlappingPairs) {
+  // Many sizes (including areas too big for the grid cells) and three layers, checked against every pair.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-60, 60), small(0.05f, 3), big(20, 45);
+  std::vector<Placed> placed;
+  for (int i = 0; i < 600; ++i) {
+    const Layer layer = i < 4 ? Layer::Area : (i % 3 == 0 ? Layer::Projectile : Layer::Mob);
+    placed.push_back({coordinate(random), coordinate(random), layer == Layer::Area ? big(random) : small(random), layer});
+  }
+  ExpectEveryOverlapOnce(*this, placed);
+}
+
+TEST_F(GridTest, FindsExactlyTheOverlappingPairsOfClustersFarApart) {
+  // Clusters a million units apart, on both sides of zero, and strays further out: the grid cannot
+  // span them at the colliders' cell size.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> spread(-20, 20), size(0.2f, 2.5f);
+  const core::Vec2 centres[] = {{0, 0}, {1e6f, 1e6f}, {-1e6f, 3e5f}, {-7e5f, -1e6f}};
+  std::vector<Placed> placed;
+  for (int i = 0; i < 800; ++i) {
+    const core::Vec2 c = centres[i % 4];
+    placed.push_back({c.x + spread(random), c.y + spread(random), size(random), i % 3 == 0 ? Layer::Projectile : Layer::Mob});
+  }
+  placed.push_back({4e7f, -4e7f, 1, Layer::Mob});
+  placed.push_back({4e7f, -4e7f, 1, Layer::Projectile});
+  ExpectEveryOverlapOnce(*this, placed);
 }
 
 }  // namespace
