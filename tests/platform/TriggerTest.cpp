@@ -54,6 +54,42 @@ TEST_F(TriggerTest, EnterOnTheFirstOverlappingStepStayOnEveryOneExitOnSeparation
   for (size_t step = 0; step < expected.size(); ++step) EXPECT_EQ(TriggerStep(), expected[step]) << "step " << step;
 }
 
+// Behaviours that take one trigger callback each, and one that takes none beside them.
+struct HearsEnter : eng::BehaviourOf<HearsEnter> {
+  static constexpr std::string_view kTypeName = "HearsEnter";
+  Lines* log = nullptr;
+  void OnTriggerEnter(Collider& other) override { log->push_back("Enter(" + other.gameObject().name() + ")"); }
+};
+struct HearsStay : eng::BehaviourOf<HearsStay> {
+  static constexpr std::string_view kTypeName = "HearsStay";
+  Lines* log = nullptr;
+  void OnTriggerStay(Collider& other) override { log->push_back("Stay(" + other.gameObject().name() + ")"); }
+};
+struct HearsExit : eng::BehaviourOf<HearsExit> {
+  static constexpr std::string_view kTypeName = "HearsExit";
+  Lines* log = nullptr;
+  void OnTriggerExit(Collider& other) override { log->push_back("Exit(" + other.gameObject().name() + ")"); }
+};
+struct HearsNothing : eng::BehaviourOf<HearsNothing> {
+  static constexpr std::string_view kTypeName = "HearsNothing";
+  void OnFixedStep() override {}
+};
+
+TEST_F(TriggerTest, ABehaviourOverridingOneCallbackHearsIt) {
+  Lines heard;
+  eng::GameObject& mob = scene.CreateObject("M");
+  mob.AddComponent<Collider>().layer = Layer::Mob;
+  mob.AddComponent<HearsNothing>();
+  mob.AddComponent<HearsExit>().log = &heard;
+  mob.AddComponent<HearsStay>().log = &heard;
+  mob.AddComponent<HearsEnter>().log = &heard;
+  mob.AddComponent<eng::Body>().velocity = {50, 0, 0};  // one unit per step: in, then out
+  Circle("P", Layer::Projectile, {1, 0, 0}, 0.5f);
+  scene.Awake();
+  for (int step = 0; step < 3; ++step) scene.FixedStep();
+  EXPECT_EQ(heard, (Lines{"Enter(P)", "Stay(P)", "Stay(P)", "Exit(P)"}));  // at x = 1, 2, then 3
+}
+
 TEST_F(TriggerTest, DeactivationEndsTheOverlapForTheOtherSideOnlyAndReactivationEntersAgain) {
   Circle("M", Layer::Mob, {}, 1);
   eng::GameObject& projectile = Circle("P", Layer::Projectile, {0.5f, 0, 0}, 1);
