@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/NumberText.hpp"
 #include "core/Tags.hpp"
@@ -76,7 +77,8 @@ void GuideMove::OnFrame() {
 
 GuideMove::Up GuideMove::ScreenUp() const {
   const GMMove::Screen screen = GM ? GM->ScreenUp() : GMMove::Screen::Title;
-  return {screen == GMMove::Screen::Live, screen == GMMove::Screen::Menu, screen == GMMove::Screen::QuestFight};
+  return {screen == GMMove::Screen::Live, screen == GMMove::Screen::Menu,
+          screen == GMMove::Screen::QuestFight};
 }
 
 void GuideMove::ShowIncome() {
@@ -125,7 +127,7 @@ int GuideMove::Levels() const {
 }
 
 void GuideMove::MarkSeen(Hint hint) {
-  if (!HintsSeen.emplace(HintName(hint)).second) return;
+  if (!HintsSeen.insert(HintName(hint))) return;
   if (onHintsChange) onHintsChange();
 }
 
@@ -175,16 +177,27 @@ void GuideMove::DecideHint(double seconds) {
 
 void GuideMove::ShowHint(Up up) {
   // Decided on the run's steps; shown only where it still fits (the close button acts at once).
-  const bool shown = hint_ && (up.live || up.menu) && HintsOn && !guide::Seen(HintsSeen, *hint_) && !Covered();
-  SetShown(Panel_Hint, shown);
-  if (shown) SayHint(*hint_, up.menu);
+  const bool shown = hint_ && (up.live || up.menu) && HintsOn && !HintsSeen.contains(*hint_) && !Covered();
   const auto is = [&](Hint hint) { return shown && hint_ == hint; };
   const bool upgradeTab = is(Hint::Upgrade) && up.menu && Shown(Menu_Upgrade);
-  SetShown(Mark_Menu, (is(Hint::Upgrade) || is(Hint::Rocks)) && up.live);
-  SetShown(Mark_UpgradeTab, is(Hint::Upgrade) && up.menu && !upgradeTab);
-  SetShown(Mark_BasicUp, upgradeTab && Player && Player->But_BasicUp && !Player->But_BasicUp->unavailable);
-  SetShown(Mark_StoneTab, is(Hint::Rocks) && up.menu);
-  SetShown(Mark_MoveUp, is(Hint::Move));
+  const bool marks[] = {
+      shown,
+      (is(Hint::Upgrade) || is(Hint::Rocks)) && up.live,
+      is(Hint::Upgrade) && up.menu && !upgradeTab,
+      upgradeTab && Player && Player->But_BasicUp && !Player->But_BasicUp->unavailable,
+      is(Hint::Rocks) && up.menu,
+      is(Hint::Move),
+  };
+  // The card and the marks are the guide's own: set again only when what they show changes.
+  uint32_t bits = 0;
+  for (size_t i = 0; i < std::size(marks); ++i) bits |= static_cast<uint32_t>(marks[i]) << i;
+  if (bits != marksShown_) {
+    marksShown_ = bits;
+    const eng::Ref<eng::GameObject>* objects[] = {&Panel_Hint,   &Mark_Menu,     &Mark_UpgradeTab,
+                                                  &Mark_BasicUp, &Mark_StoneTab, &Mark_MoveUp};
+    for (size_t i = 0; i < std::size(marks); ++i) SetShown(*objects[i], marks[i]);
+  }
+  if (shown) SayHint(*hint_, up.menu);
 }
 
 void GuideMove::SayHint(Hint hint, bool menu) {

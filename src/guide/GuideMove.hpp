@@ -48,7 +48,7 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
 
   // The hints the player has seen (HintName), and the one switch that turns them all off. Kept by
   // the window's settings, which `onHintsChange` tells of each change.
-  guide::HintNames HintsSeen;
+  guide::SeenHints HintsSeen;
   bool HintsOn = true;
   std::function<void()> onHintsChange;
 
@@ -90,6 +90,7 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   int levelsAtHint_ = -1;    // upgrade levels when the upgrade hint came up
   double warnSeconds_ = 0;   // the warning stays up at least this much longer
   int rocksShown_ = -1;
+  uint32_t marksShown_ = ~0u;  // the hint card and marks shown, a bit each (none set yet)
   double toastSeconds_ = 0;
   uint64_t giantSerial_ = 0;
   double giantMaxHp_ = 0;

@@ -25,16 +25,18 @@ std::optional<Hint> HintNamed(std::string_view name) {
   return std::nullopt;
 }
 
-bool Seen(const HintNames& seen, Hint hint) {
-  return seen.find(HintName(hint)) != seen.end();
+bool SeenHints::insert(std::string_view name) {
+  if (!names_.emplace(name).second) return false;
+  if (const std::optional<Hint> hint = HintNamed(name)) bits_ |= 1u << static_cast<unsigned>(*hint);
+  return true;
 }
 
-std::optional<Hint> ChooseHint(const HintFacts& f, const HintNames& seen) {
-  const auto fits = [&](Hint hint, bool when) { return when && !Seen(seen, hint); };
+std::optional<Hint> ChooseHint(const HintFacts& f, const SeenHints& seen) {
+  const auto fits = [&](Hint hint, bool when) { return when && !seen.contains(hint); };
   if (fits(Hint::Aim, f.live)) return Hint::Aim;
   if (fits(Hint::Upgrade, (f.live || f.menu) && f.canBuy)) return Hint::Upgrade;
   if (fits(Hint::Rocks, (f.live || f.menu) && f.rocks > 0)) return Hint::Rocks;
-  if (fits(Hint::Move, f.live && (Seen(seen, Hint::Upgrade) || f.playedSeconds >= kMoveHintAfter)))
+  if (fits(Hint::Move, f.live && (seen.contains(Hint::Upgrade) || f.playedSeconds >= kMoveHintAfter)))
     return Hint::Move;
   if (fits(Hint::Planet, f.live && f.movingAway && f.planetAhead)) return Hint::Planet;
   return std::nullopt;

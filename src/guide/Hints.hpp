@@ -1,5 +1,6 @@
 #pragma once
-#include <functional>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,9 +12,27 @@ namespace guide {
 enum class Hint { Aim, Upgrade, Move, Rocks, Planet };
 std::string_view HintName(Hint hint);
 std::optional<Hint> HintNamed(std::string_view name);
-// Names of hints seen, looked up by a name's view (asked every frame: no string built).
-using HintNames = std::set<std::string, std::less<>>;
-bool Seen(const HintNames& seen, Hint hint);
+
+// The hints the player has seen, by name as the settings keep them; the game's own hints are asked every
+// frame, by a bit each.
+class SeenHints {
+ public:
+  SeenHints() = default;
+  SeenHints(std::initializer_list<std::string_view> names) : SeenHints(names.begin(), names.end()) {}
+  template <class Names>
+  SeenHints(Names first, Names last) {
+    for (; first != last; ++first) insert(*first);
+  }
+  // False when the name was there already.
+  bool insert(std::string_view name);
+  bool contains(Hint hint) const { return (bits_ >> static_cast<unsigned>(hint) & 1u) != 0; }
+  std::set<std::string>::const_iterator begin() const { return names_.begin(); }
+  std::set<std::string>::const_iterator end() const { return names_.end(); }
+
+ private:
+  std::set<std::string> names_;
+  uint32_t bits_ = 0;
+};
 
 // What the hints look at.
 struct HintFacts {
@@ -27,7 +46,7 @@ struct HintFacts {
 };
 
 // The hint that fits these facts, of those not seen yet; none when nothing fits.
-std::optional<Hint> ChooseHint(const HintFacts& facts, const HintNames& seen);
+std::optional<Hint> ChooseHint(const HintFacts& facts, const SeenHints& seen);
 
 // The planets by distance from Earth (light-years), and the next one beyond `lightYear`.
 struct Planet {
