@@ -99,8 +99,14 @@ void PlayerMove::OnFixedStep() {
 
 void PlayerMove::SetTargetArea() {
   const eng::Services& services = scene().services();
-  const core::Vec3 n = services.camera.ScreenToWorld(services.input.pointerScreen).Normalized();
-  LookAngle = core::FacingOf(core::Vec3(n.x, n.y, 0));
+  const eng::Camera& camera = services.camera;
+  AimedFrom from{services.input.pointerScreen, camera.halfHeight, camera.screenWidth, camera.screenHeight, LookAngle};
+  if (from != aimedFrom_) {
+    const core::Vec3 n = camera.ScreenToWorld(from.pointer).Normalized();
+    LookAngle = core::FacingOf(core::Vec3(n.x, n.y, 0));
+    from.lookAngle = LookAngle;
+    aimedFrom_ = from;
+  }
   if (Ship) Ship->transform().localRotation = LookAngle;
 }
 

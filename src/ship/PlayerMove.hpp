@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,6 +161,15 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
  private:
   void SetTargetArea();
   void BasicShot();
+
+  // What the aim was last worked out from, and what it gave: the pointer rests most of the time.
+  struct AimedFrom {
+    core::Vec2 pointer;
+    float halfHeight = 0, screenWidth = 0, screenHeight = 0;
+    float lookAngle = std::numeric_limits<float>::quiet_NaN();  // none worked out yet
+    bool operator==(const AimedFrom&) const = default;
+  };
+  AimedFrom aimedFrom_;
 
   // The add-ons' starting state: the cooldowns the shop refresh replaces once it runs.
   static std::array<AddonSlot, kAddons> StartingAddons();

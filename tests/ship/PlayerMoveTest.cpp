@@ -31,6 +31,13 @@ TEST_F(ShipStep, AimsAtThePointerThroughTheCamera) {
     EXPECT_FLOAT_EQ(player->LookAngle, c.angle) << c.screen.x << "," << c.screen.y;
     EXPECT_FLOAT_EQ(shipObject->transform().localRotation, c.angle);
   }
+  // A window resized under a resting pointer aims anew: straight up becomes up and to the left.
+  services.input.pointerScreen = {camera.screenWidth / 2, 0};
+  Steps(1);
+  services.camera.screenWidth *= 2;
+  Steps(1);
+  EXPECT_GT(player->LookAngle, 0);
+  EXPECT_LT(player->LookAngle, 90);
 }
 
 class BasicShot : public ShipFixture {
