@@ -4,12 +4,10 @@
 
 #include "core/NumberText.hpp"
 #include "core/Rules.hpp"
-#include "core/Tags.hpp"
-#include "meteors/TextPooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Scene.hpp"
 #include "platform/Services.hpp"
-#include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SceneState.hpp"
 
 namespace meteors {
 namespace {
@@ -28,31 +26,26 @@ float Penalty(float moneyAdd, float factor, float lightYear) {
   return moneyAdd * factor * lightYear;
 }
 
-PlayerMove* FindPlayer(const eng::Scene& scene) {
-  const eng::GameObject* player = scene.FindWithTag(core::kTagPlayer);
-  return player != nullptr ? player->GetComponent<PlayerMove>() : nullptr;
+void ShowText(const eng::Scene& scene, core::Color colour, const eng::LocalText& text, core::Vec3 where) {
+  if (TextPooling* texts = TextsOf(scene)) texts->MakeText(colour, text, where);
 }
 
-void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::Vec3 where) {
-  if (auto* texts = gm.gameObject().GetComponent<TextPooling>()) texts->MakeText(colour, text, where);
-}
-
-void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
-  ShowText(gm, core::kTextYellow, Amount("{0}원", amount), where);
-  state::Wallet& wallet = player.State().wallet;
+void Pay(eng::Scene& scene, float amount, core::Vec3 where) {
+  ShowText(scene, core::kTextYellow, Amount("{0}원", amount), where);
+  state::Wallet& wallet = state::Of(scene).wallet;
   const double before = wallet.Money;
   wallet.Earn(core::RoundHalfEven(amount));
-  gm.scene().services().ledger.earned += wallet.Money - before;
+  scene.services().ledger.earned += wallet.Money - before;
 }
 
-void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where) {
+void Charge(eng::Scene& scene, float amount, core::Vec3 where) {
   // A hit that costs nothing (at Earth) says nothing: "-0원" on every hit reads as a fault.
   const eng::LocalText cost = Amount("-{0}원", amount);
-  ShowText(gm, core::kTextRed, cost.args.front().id == "0" ? eng::LocalText{} : cost, where);
-  state::Wallet& wallet = player.State().wallet;
+  ShowText(scene, core::kTextRed, cost.args.front().id == "0" ? eng::LocalText{} : cost, where);
+  state::Wallet& wallet = state::Of(scene).wallet;
   const double before = wallet.Money;
   wallet.Pay(core::RoundHalfEven(amount));
-  eng::Services::Ledger& ledger = gm.scene().services().ledger;
+  eng::Services::Ledger& ledger = scene.services().ledger;
   ledger.lost += before - wallet.Money;
   ledger.charged += core::RoundHalfEven(amount);
 }

@@ -266,6 +266,7 @@ void BuildMenu(Context& c) {
   c.stones->Buttons = std::move(locked);
   shop.SetActive(false);
   c.ship->UI_Shop = &shop;
+  c.run->UI_Shop = &shop;
 }
 
 }  // namespace scene

@@ -72,11 +72,10 @@ void Arm(const AddonSlot& addon, double basicPower, float super) {
 }  // namespace
 
 void PlayerMove::AddonSet() {
-  eng::GameObject* gmObject = scene().FindWithTag(core::kTagGM);
-  const GMMove* gm = gmObject ? gmObject->GetComponent<GMMove>() : nullptr;
+  const GMMove* gm = GM.Get();
   if (gm == nullptr || !gm->GameStart() || State().levels.AddonLev.size() < kAddons) return;
 
-  const StepContext ctx{gmObject->GetComponent<BulletPooling>(), Ship ? Ship->transform().localRotation : 0,
+  const StepContext ctx{gm->gameObject().GetComponent<BulletPooling>(), Ship ? Ship->transform().localRotation : 0,
                         scene().DeltaTime()};
   // Shows or hides an add-on's object by its level; true when the add-on is owned.
   auto owned = [&](ship::AddonLetter addon) {
