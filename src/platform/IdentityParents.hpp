@@ -6,7 +6,7 @@ namespace eng {
 // Engine-internal. Whether every parent of an object leaves world and local values equal (pooled copies
 // under a pool object at the origin): then the object's world values are its local ones, to the bit up
 // to the sign of a zero. A pass over the scene meets a pool's copies one after another, so the answer
-// for the last parent asked is kept; Forget it when a parent may have changed since.
+// for the last parent asked is kept; tell it which object Moved since.
 class IdentityParents {
  public:
   bool Of(const GameObject& object) {
@@ -22,7 +22,14 @@ class IdentityParents {
     }
     return identity_;
   }
-  void Forget() { known_ = nullptr; }
+  // After `moved` changed its transform: the kept answer goes if `moved` is that parent or above it.
+  void Moved(const GameObject& moved) {
+    for (const GameObject* up = known_; up != nullptr; up = up->parent())
+      if (up == &moved) {
+        known_ = nullptr;
+        return;
+      }
+  }
 
  private:
   const GameObject* known_ = nullptr;

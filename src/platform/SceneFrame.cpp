@@ -130,8 +130,8 @@ void Scene::Impl::MoveBodies(float dt) {
     if (!moves && body.angularVelocity == 0) continue;
     // Under identity parents moving the local position is moving the world position, to the bit.
     const bool identity = parents.Of(object);
-    // A body that moves its children's parent changes the answer for them.
-    if (!object.children().empty()) parents.Forget();
+    // A body that moves its children's parent may change the answer for them.
+    if (!object.children().empty()) parents.Moved(object);
     if (moves) {
       if (identity) transform.localPosition += body.velocity * dt;
       else transform.SetPosition(transform.Position() + body.velocity * dt);
