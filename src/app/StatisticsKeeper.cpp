@@ -13,7 +13,8 @@ namespace app {
 
 namespace {
 
-constexpr std::chrono::seconds kSaveEvery{30};
+constexpr std::chrono::seconds kSaveEvery{30};  // at most a quarter of a second later (kFramesPerClockRead)
+constexpr int kFramesPerClockRead = 16;
 // A longer frame is a stall (the machine slept), whose time is played as time away, not live.
 constexpr double kLongestLiveFrame = 0.25;
 
@@ -33,6 +34,8 @@ StatisticsKeeper::StatisticsKeeper(Game& game, const std::filesystem::path& data
 void StatisticsKeeper::Played(double seconds) {
   if (!panel_) return;
   if (run_ && run_->GameStart()) panel_->PlayedSeconds += std::clamp(seconds, 0.0, kLongestLiveFrame);
+  if (framesBeforeClockRead_-- > 0) return;
+  framesBeforeClockRead_ = kFramesPerClockRead - 1;
   if (std::chrono::steady_clock::now() - lastSave_ >= kSaveEvery) Save();
 }
 

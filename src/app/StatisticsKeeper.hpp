@@ -36,6 +36,7 @@ class StatisticsKeeper {
   std::filesystem::path file_;
   std::ostream& err_;
   std::chrono::steady_clock::time_point lastSave_;
+  int framesBeforeClockRead_ = 0;  // the clock is read every few frames: it costs more than a light frame
   bool failing_ = false;
 };
 
