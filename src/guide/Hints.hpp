@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +13,9 @@ namespace guide {
 enum class Hint { Aim, Upgrade, Move, Rocks, Planet };
 std::string_view HintName(Hint hint);
 std::optional<Hint> HintNamed(std::string_view name);
+// Names of hints seen, looked up by a name's view (asked every frame: no string built).
+using HintNames = std::set<std::string, std::less<>>;
+bool Seen(const HintNames& seen, Hint hint);
 
 // What the hints look at.
 struct HintFacts {
@@ -25,7 +29,7 @@ struct HintFacts {
 };
 
 // The hint that fits these facts, of those not seen yet; none when nothing fits.
-std::optional<Hint> ChooseHint(const HintFacts& facts, const std::set<std::string>& seen);
+std::optional<Hint> ChooseHint(const HintFacts& facts, const HintNames& seen);
 
 // The next quest planet on the way out whose quest window does not lie behind `lightYear`.
 std::optional<state::Planet> NextPlanet(float lightYear);

@@ -1,6 +1,7 @@
 #include "meteors/Payout.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "core/NumberText.hpp"
 #include "core/Rules.hpp"
@@ -10,13 +11,6 @@
 #include "state/SceneState.hpp"
 
 namespace meteors {
-namespace {
-
-eng::LocalText Amount(const char* words, float amount) {
-  return {words, {core::FormatPattern(amount, "#,##0")}};
-}
-
-}  // namespace
 
 float Reward(float moneyAdd, float base, float lightYear, float maxLY) {
   return moneyAdd * base * std::min(lightYear, maxLY) + base;
@@ -31,7 +25,7 @@ void ShowText(const eng::Scene& scene, core::Color colour, const eng::LocalText&
 }
 
 void Pay(eng::Scene& scene, float amount, core::Vec3 where) {
-  ShowText(scene, core::kTextYellow, Amount("{0}원", amount), where);
+  ShowText(scene, core::kTextYellow, {"{0}원", {core::FormatPattern(amount, "#,##0")}}, where);
   state::Wallet& wallet = state::Of(scene).wallet;
   const double before = wallet.Money;
   wallet.Earn(core::RoundHalfEven(amount));
@@ -40,8 +34,8 @@ void Pay(eng::Scene& scene, float amount, core::Vec3 where) {
 
 void Charge(eng::Scene& scene, float amount, core::Vec3 where) {
   // A hit that costs nothing (at Earth) says nothing: "-0원" on every hit reads as a fault.
-  const eng::LocalText cost = Amount("-{0}원", amount);
-  ShowText(scene, core::kTextRed, cost.args.front().id == "0" ? eng::LocalText{} : cost, where);
+  const std::string shown = core::FormatPattern(amount, "#,##0");
+  ShowText(scene, core::kTextRed, shown == "0" ? eng::LocalText{} : eng::LocalText{"-{0}원", {shown}}, where);
   state::Wallet& wallet = state::Of(scene).wallet;
   const double before = wallet.Money;
   wallet.Pay(core::RoundHalfEven(amount));

@@ -1,5 +1,6 @@
 #include "platform/Scene.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +13,11 @@ Scene::Scene(Services& services) : impl_(std::make_unique<Impl>(*this)), service
 Scene::~Scene() {
   // Later objects may hold components that refer to earlier ones: release in reverse creation order.
   for (auto it = impl_->objects.rbegin(); it != impl_->objects.rend(); ++it) impl_->slots[(*it)->slot_].object.reset();
+}
+
+size_t Scene::NextSharedKind() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 GameObject& Scene::Impl::NewObject(std::string name, std::string tag, bool isTemplate) {

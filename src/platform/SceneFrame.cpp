@@ -161,7 +161,7 @@ void Scene::Impl::DeliverTriggerEvents() {
       Component* component = receiver.components_[i].get();
       if (!IsBehaviour(*component)) continue;
       auto* behaviour = static_cast<Behaviour*>(component);
-      if (!behaviour->started_) continue;
+      if (!behaviour->started_ || (behaviour->hooks_ & Behaviour::kTriggerHooks) == 0) continue;
       switch (kind) {
         case Kind::Enter: behaviour->OnTriggerEnter(other); break;
         case Kind::Stay: behaviour->OnTriggerStay(other); break;

@@ -125,8 +125,11 @@ void GMMove::OnFixedStep() {
           },
           run.LightYear);
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - run.EarthCoolCur) / EarthCoolMax;
-    const eng::Ref<eng::GameObject>* planets[] = {&Earth, &Marse, &Moons, &Jupit, &Satur, &Uranu};
-    for (size_t i = 0; i < state::kPlanets.size(); ++i) Place(*planets[i], state::kPlanets[i].lightYears, run.LightYear);
+    if (run.LightYear != planetsAt_) {
+      planetsAt_ = run.LightYear;
+      const eng::Ref<eng::GameObject>* planets[] = {&Earth, &Marse, &Moons, &Jupit, &Satur, &Uranu};
+      for (size_t i = 0; i < state::kPlanets.size(); ++i) Place(*planets[i], state::kPlanets[i].lightYears, run.LightYear);
+    }
     GoMarse();
   }
 

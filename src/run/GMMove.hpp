@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -181,4 +182,6 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   void FollowHolds();
   Screen screen_ = Screen::Title;
   std::vector<core::Hold> holds_;
+  // The distance the planets were last placed for: they stand still while the ship does.
+  float planetsAt_ = std::numeric_limits<float>::quiet_NaN();
 };

@@ -140,6 +140,9 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   void BuySuper(ship::SuperLetter letter);
   // Dims the shop's buttons whose press would buy nothing now, by the rule the purchase itself applies.
   void ShowPurchasable();
+  // Whether a press of some shop button would buy now (the buttons ShowPurchasable dims, by the same
+  // rule), without touching them.
+  bool CanBuySomething() const;
   bool CanBuySuper(ship::SuperLetter letter) const;
 
   void SuperSet();
