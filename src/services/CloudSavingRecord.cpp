@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <version>
 
 #include "services/CloudSaving.hpp"
 #include "services/SaveEntryCodec.hpp"
@@ -50,6 +51,9 @@ void ForEachRecordMember(Entry& entry, State& state, Copy&& copy) {
   });
 }
 
+// The browser build's standard library has no constexpr vector (a record is not a literal there); the
+// desktop build checks the record against the declared list.
+#if defined(__cpp_lib_constexpr_vector)
 // The record's members that are no saved value of the state.
 constexpr bool IsRecordsOwn(std::string_view name) {
   return name == "Version" || name == "Test";
@@ -90,6 +94,7 @@ static_assert(RecordMatchesTheDeclaredList(),
               "services/SaveEntry.hpp and state::kSavedValues disagree: every record member but Version and "
               "Test must be the record member of exactly one declared value, of the same type, and every "
               "declared record member must be in the record");
+#endif
 
 }  // namespace
 
