@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,5 +37,9 @@ scene::DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostr
 // after one line on `log` when the disk refuses.
 bool SaveSettings(const std::filesystem::path& file, const scene::DesktopSettings& settings,
                   std::ostream& log);
+
+// The hints the guide has seen added to those the settings keep (after them, so the file's order
+// stays): whether any was new.
+bool KeepHintsSeen(const std::set<std::string>& seen, std::vector<std::string>& kept);
 
 }  // namespace app::desktop
