@@ -320,28 +320,6 @@ class PhoneTest(unittest.TestCase):
             kept += self.summary()["AddonLev"][0] == bought
         self.assertEqual(kept, 10, "purchases kept across a reload 0.1 s later")
 
-    def test_4_a_frozen_tab_is_credited_its_time(self):
-        """Chromium freezes background tabs on phones: ten minutes frozen (the page's clock moved on
-        while it was, as ten minutes would) are time away, played and shown on the welcome-back card."""
-        d = self.driver
-        self.load(RICH)
-        self.start_run()
-        d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        try:
-            frames = self.summary()["frames"]
-            time.sleep(0.5)
-            self.assertEqual(self.summary()["frames"], frames, "no frame runs while frozen")
-            d.execute_script("orbalune.advanceClock(600)")
-        finally:
-            d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
-        page.wait_for(d, "const a = orbalune.summary().away; return a && a.awaySeconds >= 600", 30, "the time away")
-        away = self.summary()["away"]
-        self.assertAlmostEqual(away["seconds"], 600, delta=3, msg=f"ten minutes credited: {away}")
-        page.wait_for(d, "return orbalune.summary().panels.includes('UI_Welcome')", 10, "the welcome-back card")
-        d.save_screenshot(os.path.join(ARGS.out, "phone-after-freeze.png"))
-        print(f"\nfrozen ten minutes: {away['seconds']:.0f} s credited, {away['exactSeconds']:.0f} s played "
-              f"in {away['catchUpWallSeconds']:.1f} s", file=sys.stderr)
-
     HINT_SHOWN = "orbalune.buttons().some(b => b.name === 'But_HintClose')"  # its × is there to tap
 
     def hint_shown(self):
@@ -356,7 +334,7 @@ class PhoneTest(unittest.TestCase):
             self.assertFalse(self.hint_shown(), what)
             time.sleep(0.1)
 
-    def test_6_hints_remembered_and_switched_off(self):
+    def test_3b_hints_remembered_and_switched_off(self):
         """A first-minute hint closed by its × stays closed after a reload; the settings' switch turns the
         hints off, and a reload keeps them off."""
         d = self.driver
@@ -382,6 +360,29 @@ class PhoneTest(unittest.TestCase):
             self.assertFalse(self.hint_shown(), "a hint with the hints switched off")
             time.sleep(0.1)
         self.play_and_see_no_hint("the hints switched off are on again after a reload")
+
+    def test_4_a_frozen_tab_is_credited_its_time(self):
+        """Chromium freezes background tabs on phones: ten minutes frozen (the page's clock moved on
+        while it was, as ten minutes would) are time away, played and shown on the welcome-back card.
+        The last test of this tab: a touch sent to it after the freeze is never taken."""
+        d = self.driver
+        self.load(RICH)
+        self.start_run()
+        d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        try:
+            frames = self.summary()["frames"]
+            time.sleep(0.5)
+            self.assertEqual(self.summary()["frames"], frames, "no frame runs while frozen")
+            d.execute_script("orbalune.advanceClock(600)")
+        finally:
+            d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        page.wait_for(d, "const a = orbalune.summary().away; return a && a.awaySeconds >= 600", 30, "the time away")
+        away = self.summary()["away"]
+        self.assertAlmostEqual(away["seconds"], 600, delta=3, msg=f"ten minutes credited: {away}")
+        page.wait_for(d, "return orbalune.summary().panels.includes('UI_Welcome')", 10, "the welcome-back card")
+        d.save_screenshot(os.path.join(ARGS.out, "phone-after-freeze.png"))
+        print(f"\nfrozen ten minutes: {away['seconds']:.0f} s credited, {away['exactSeconds']:.0f} s played "
+              f"in {away['catchUpWallSeconds']:.1f} s", file=sys.stderr)
 
     def test_5_a_server_that_never_answers(self):
         """The second visit plays from the installed copy when the server takes connections and never
