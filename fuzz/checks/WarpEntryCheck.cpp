@@ -52,6 +52,7 @@ struct WarpScene {
 
     eng::GameObject& window = scene.CreateObject("UI_Warp");
     player->UI_Warp = &window;
+    gm->UI_Warp = &window;
     player->Txt_Warn = &scene.CreateObject("Txt_Warn", "", &window);
     field = &scene.CreateObject("Txt_Warp", "", &window).AddComponent<eng::UiTextField>();
     field->onChange = "PlayerMove.WarnWarp";

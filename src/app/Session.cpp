@@ -6,6 +6,7 @@
 #include "app/InputRecorder.hpp"
 #include "app/SessionStart.hpp"
 #include "app/StateHash.hpp"
+#include "app/StatisticsKeeper.hpp"
 #include "app/TextFile.hpp"
 
 namespace app {
@@ -36,6 +37,7 @@ Session::Session(std::unique_ptr<Device> device, const scene::SceneData& data, c
   game_ = std::make_unique<Game>(data, ConfigOf(config_, *device_, *os));
   if (recorder_) game_->services().inputLog = recorder_.get();
   if (config_.away.enabled) away_ = std::make_unique<AwayTakeover>(*game_, *device_, config_.away, err_);
+  statistics_ = std::make_unique<StatisticsKeeper>(*game_, config_.dataDir, err_);
   device_->Attach(game_->scene());
   wallStart_ = std::chrono::steady_clock::now();
 }
@@ -67,6 +69,7 @@ bool Session::Step() {
   if (recorder_) recorder_->BeforeFrame(scene, frame);
   for (auto& observer : watches_) observer->BeforeFrame(scene, frame);
   scene.Frame(*seconds);
+  statistics_->Played(*seconds);
   device_->EndFrame(scene, *seconds);
   frame.deviceSeconds = device_->Seconds();
   ++frames_;
@@ -83,6 +86,7 @@ bool Session::CreditAway(double seconds) {
 
 bool Session::SaveNow() {
   if (away_) away_->WriteAccountedTime();
+  statistics_->Save();
   return game_->SaveAndFlush();
 }
 
@@ -91,6 +95,7 @@ int Session::Finish() {
   device_->Stop();
   if (away_) away_->Finish();
   const bool saved = game_->SaveAndFlush();  // false: said on stderr; the exit status says it too
+  statistics_->Save();
   if (away_) facts_.away = away_->report();
   facts_.frames = frames_;
   facts_.simulatedSeconds = device_->Seconds();

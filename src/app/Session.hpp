@@ -21,6 +21,7 @@ namespace app {
 
 class InputRecorder;
 class ClockRecordingOs;
+class StatisticsKeeper;
 
 // What a session is, beside its device and observers.
 struct SessionConfig {
@@ -60,7 +61,8 @@ struct SessionConfig {
 //   |   |                | clock (from frame 1 on), the autoplayer, the replayed input             |
 //   | 4 | recorder       | BeforeFrame: writes down the input the frame is about to see            |
 //   | 5 | Watch stage    | BeforeFrame                                                             |
-//   | 6 | scene          | Scene::Frame(length): fixed steps, frame hooks, destroys, store flush   |
+//   | 6 | scene          | Scene::Frame(length): fixed steps, frame hooks, destroys, store flush;  |
+//   |   |                | the statistics count it as live play                                    |
 //   | 7 | device         | EndFrame: shows the frame, moves its clock on, paces                    |
 //   | 8 | every observer | AfterFrame, same order as 3–5 (the device clock now at the frame's end) |
 //   | 8a| Away           | AfterFrame: time away measured (the start, a stall) and its catch-up    |
@@ -68,7 +70,7 @@ struct SessionConfig {
 //   | 9 | session        | true while another frame may follow                                     |
 //
 // Finish() ends the session once: the device stops (the progress bar cleared), the game saves and
-// flushes, the state hash is taken; then the screenshot, the summary line (headless) and the summary
+// flushes, the statistics are written, the state hash is taken; then the screenshot, the summary line (headless) and the summary
 // JSON; then each observer finishes (the recording closed with the hash, the report written, the
 // checks' and the replay's verdicts). It returns the largest exit code of these: 0 all well, 1 a file
 // or a check failed or the replay ended elsewhere.
@@ -127,6 +129,7 @@ class Session {
   std::optional<int> exitCode_;
 
   std::unique_ptr<AwayTakeover> away_;  // time away, when it is credited
+  std::unique_ptr<StatisticsKeeper> statistics_;
 };
 
 }  // namespace app

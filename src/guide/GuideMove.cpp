@@ -65,12 +65,18 @@ void GuideMove::OnFixedStep() {
 }
 
 void GuideMove::OnFrame() {
+  const Up up = ScreenUp();
   ShowIncome();
   ShowRocks();
-  SetShown(Panel_LossWarn, warnSeconds_ > 0 && GM && GM->ScreenUp() == GMMove::Screen::Live && !Covered());
-  ShowHint();
-  ShowGiantHealth();
+  SetShown(Panel_LossWarn, warnSeconds_ > 0 && up.live && !Covered());
+  ShowHint(up);
+  ShowGiantHealth(up);
   FadeToast(scene().DeltaTime());
+}
+
+GuideMove::Up GuideMove::ScreenUp() const {
+  const GMMove::Screen screen = GM ? GM->ScreenUp() : GMMove::Screen::Title;
+  return {screen == GMMove::Screen::Live, screen == GMMove::Screen::Menu, screen == GMMove::Screen::QuestFight};
 }
 
 void GuideMove::ShowIncome() {
@@ -118,18 +124,8 @@ int GuideMove::Levels() const {
   return levels;
 }
 
-bool GuideMove::CanBuySomething() {
-  if (!Player) return false;
-  Player->ShowPurchasable();  // the buttons' dimming, by the purchase's own rule
-  const auto can = [](const eng::Ref<eng::UiButton>& button) { return button && !button->unavailable; };
-  bool any = can(Player->But_BasicUp);
-  for (const AddonSlot& slot : Player->Addons) any = any || can(slot.But_Up);
-  for (const auto& button : Player->Super_Buttons) any = any || can(button);
-  return any;
-}
-
 void GuideMove::MarkSeen(Hint hint) {
-  if (!HintsSeen.insert(std::string(HintName(hint))).second) return;
+  if (!HintsSeen.emplace(HintName(hint)).second) return;
   if (onHintsChange) onHintsChange();
 }
 
@@ -142,7 +138,7 @@ void GuideMove::DecideHint(double seconds) {
   if (HintsOn && GM) {
     facts.live = Playing();
     facts.menu = GM->ScreenUp() == GMMove::Screen::Menu;
-    facts.canBuy = (facts.live || facts.menu) && CanBuySomething();
+    facts.canBuy = (facts.live || facts.menu) && Player && Player->CanBuySomething();
     facts.movingAway = GM->State().run.MoveCode == 1 || GM->State().run.MoveCode == 3;
     facts.planetAhead = guide::NextPlanet(GM->State().run.LightYear).has_value();
     facts.rocks = Player ? Player->State().wallet.Stone : 0;
@@ -177,27 +173,22 @@ void GuideMove::DecideHint(double seconds) {
   }
 }
 
-void GuideMove::ShowHint() {
-  const GMMove::Screen up = GM ? GM->ScreenUp() : GMMove::Screen::Title;
+void GuideMove::ShowHint(Up up) {
   // Decided on the run's steps; shown only where it still fits (the close button acts at once).
-  const bool shown = hint_ && (up == GMMove::Screen::Live || up == GMMove::Screen::Menu) &&
-                     !HintsSeen.count(std::string(HintName(*hint_))) && HintsOn && !Covered();
+  const bool shown = hint_ && (up.live || up.menu) && HintsOn && !guide::Seen(HintsSeen, *hint_) && !Covered();
   SetShown(Panel_Hint, shown);
-  if (shown) SayHint(*hint_);
+  if (shown) SayHint(*hint_, up.menu);
   const auto is = [&](Hint hint) { return shown && hint_ == hint; };
-  const bool live = up == GMMove::Screen::Live, menu = up == GMMove::Screen::Menu;
-  const bool upgradeTab = Shown(Menu_Upgrade);
-  SetShown(Mark_Menu, (is(Hint::Upgrade) || is(Hint::Rocks)) && live);
-  SetShown(Mark_UpgradeTab, is(Hint::Upgrade) && menu && !upgradeTab);
-  SetShown(Mark_BasicUp, is(Hint::Upgrade) && menu && upgradeTab && Player && Player->But_BasicUp &&
-                             !Player->But_BasicUp->unavailable);
-  SetShown(Mark_StoneTab, is(Hint::Rocks) && menu);
+  const bool upgradeTab = is(Hint::Upgrade) && up.menu && Shown(Menu_Upgrade);
+  SetShown(Mark_Menu, (is(Hint::Upgrade) || is(Hint::Rocks)) && up.live);
+  SetShown(Mark_UpgradeTab, is(Hint::Upgrade) && up.menu && !upgradeTab);
+  SetShown(Mark_BasicUp, upgradeTab && Player && Player->But_BasicUp && !Player->But_BasicUp->unavailable);
+  SetShown(Mark_StoneTab, is(Hint::Rocks) && up.menu);
   SetShown(Mark_MoveUp, is(Hint::Move));
 }
 
-void GuideMove::SayHint(Hint hint) {
+void GuideMove::SayHint(Hint hint, bool menu) {
   if (!Txt_Hint) return;
-  const bool menu = GM && GM->ScreenUp() == GMMove::Screen::Menu;
   switch (hint) {
     case Hint::Aim:
       Txt_Hint->Say("포인터나 손가락으로 조준하세요.\n우주선이 그쪽을 보고 저절로 쏩니다.");
@@ -212,10 +203,12 @@ void GuideMove::SayHint(Hint hint) {
     case Hint::Move:
       Txt_Hint->Say("▲ 지구에서 멀어집니다 (한 번 더: 빠르게).\n멀수록 운석이 더 많이 주지만 더 세집니다.\n■ 그 자리에 멈춥니다.");
       break;
-    case Hint::Rocks:
-      if (menu) Txt_Hint->Say({"암석 {0}개가 기다립니다.\n‘암석’ 탭에서 깨세요.", {std::to_string(Player ? Player->State().wallet.Stone : 0)}});
-      else Txt_Hint->Say({"암석 {0}개가 기다립니다.\n‘메뉴’의 ‘암석’ 탭에서 깨세요.", {std::to_string(Player ? Player->State().wallet.Stone : 0)}});
+    case Hint::Rocks: {
+      const int rocks = Player ? Player->State().wallet.Stone : 0;
+      if (menu) Txt_Hint->SayOf([](int n) { return eng::LocalText{"암석 {0}개가 기다립니다.\n‘암석’ 탭에서 깨세요.", {std::to_string(n)}}; }, rocks);
+      else Txt_Hint->SayOf([](int n) { return eng::LocalText{"암석 {0}개가 기다립니다.\n‘메뉴’의 ‘암석’ 탭에서 깨세요.", {std::to_string(n)}}; }, rocks);
       break;
+    }
     case Hint::Planet:
       if (const auto planet = GM ? guide::NextPlanet(GM->State().run.LightYear) : std::nullopt)
         Txt_Hint->Say({"다음 행성: {0}까지 {1}광년\n그곳에서 ■ 멈추면 퀘스트가 열립니다.",
@@ -224,9 +217,9 @@ void GuideMove::SayHint(Hint hint) {
   }
 }
 
-void GuideMove::ShowGiantHealth() {
+void GuideMove::ShowGiantHealth(Up up) {
   const eng::GameObject* giant = nullptr;
-  if (GM && GM->ScreenUp() == GMMove::Screen::QuestFight)
+  if (up.questFight)
     for (const eng::GameObject* mob : scene().FindAllWithTag(core::kTagMob))
       if (const auto* move = mob->GetComponent<MobMove>(); move && move->King && move->HPPoint > 0) giant = mob;
   SetShown(Panel_GiantHp, giant != nullptr);

@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +48,7 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
 
   // The hints the player has seen (HintName), and the one switch that turns them all off. Kept by
   // the window's settings, which `onHintsChange` tells of each change.
-  std::set<std::string> HintsSeen;
+  guide::HintNames HintsSeen;
   bool HintsOn = true;
   std::function<void()> onHintsChange;
 
@@ -71,11 +70,15 @@ class GuideMove : public eng::BehaviourOf<GuideMove> {
   void ShowRocks();
   void DecideLossWarning(double seconds);
   void DecideHint(double seconds);
-  void ShowHint();
-  void SayHint(Hint hint);
-  void ShowGiantHealth();
+  // The run's screen as a frame shows it: asked once a frame.
+  struct Up {
+    bool live = false, menu = false, questFight = false;
+  };
+  Up ScreenUp() const;
+  void ShowHint(Up up);
+  void SayHint(Hint hint, bool menu);
+  void ShowGiantHealth(Up up);
   void FadeToast(float dt);
-  bool CanBuySomething();
   int Levels() const;
   bool Playing() const;
   bool Covered() const;

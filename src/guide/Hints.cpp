@@ -13,10 +13,6 @@ constexpr float kQuestHalfWindow = 0.15f;
 // Up and Stop are explained once the first upgrade is done, or after this long without one.
 constexpr double kMoveHintAfter = 60;
 
-bool Seen(const std::set<std::string>& seen, Hint hint) {
-  return seen.count(std::string(HintName(hint))) > 0;
-}
-
 }  // namespace
 
 std::string_view HintName(Hint hint) {
@@ -29,7 +25,11 @@ std::optional<Hint> HintNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Hint> ChooseHint(const HintFacts& f, const std::set<std::string>& seen) {
+bool Seen(const HintNames& seen, Hint hint) {
+  return seen.find(HintName(hint)) != seen.end();
+}
+
+std::optional<Hint> ChooseHint(const HintFacts& f, const HintNames& seen) {
   const auto fits = [&](Hint hint, bool when) { return when && !Seen(seen, hint); };
   if (fits(Hint::Aim, f.live)) return Hint::Aim;
   if (fits(Hint::Upgrade, (f.live || f.menu) && f.canBuy)) return Hint::Upgrade;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +11,9 @@ namespace guide {
 enum class Hint { Aim, Upgrade, Move, Rocks, Planet };
 std::string_view HintName(Hint hint);
 std::optional<Hint> HintNamed(std::string_view name);
+// Names of hints seen, looked up by a name's view (asked every frame: no string built).
+using HintNames = std::set<std::string, std::less<>>;
+bool Seen(const HintNames& seen, Hint hint);
 
 // What the hints look at.
 struct HintFacts {
@@ -23,7 +27,7 @@ struct HintFacts {
 };
 
 // The hint that fits these facts, of those not seen yet; none when nothing fits.
-std::optional<Hint> ChooseHint(const HintFacts& facts, const std::set<std::string>& seen);
+std::optional<Hint> ChooseHint(const HintFacts& facts, const HintNames& seen);
 
 // The planets by distance from Earth (light-years), and the next one beyond `lightYear`.
 struct Planet {

@@ -5,15 +5,16 @@
 namespace guide {
 
 void IncomeMeter::Played(double seconds, const Totals& now) {
-  Second& current = seconds_.back();
+  Second& current = seconds_[back_];
   current.earned += now.earned - last_.earned;
   current.lost += now.lost - last_.lost;
   current.charged += now.charged - last_.charged;
   current.played += seconds;
   last_ = now;
   if (current.played < 1) return;
-  seconds_.push_back({});
-  if (seconds_.size() > kSeconds) seconds_.pop_front();
+  back_ = (back_ + 1) % kSeconds;
+  seconds_[back_] = {};
+  count_ = std::min(count_ + 1, kSeconds);
   ++completed_;
 }
 
@@ -24,7 +25,7 @@ IncomeMeter::Span IncomeMeter::Last(size_t seconds) const {
     span.charged += second.charged;
     span.seconds += second.played;
   };
-  const size_t count = std::min(seconds_.size(), std::min(seconds, kSeconds));
+  const size_t count = std::min(count_, std::min(seconds, kSeconds));
   if (count == 0) return {};
   WholeSeconds* whole = std::find_if(std::begin(whole_), std::end(whole_), [&](const WholeSeconds& w) {
     return w.completed == completed_ && w.count == count;
@@ -32,10 +33,10 @@ IncomeMeter::Span IncomeMeter::Last(size_t seconds) const {
   if (whole == std::end(whole_)) {
     whole = whole_[0].completed == completed_ ? &whole_[1] : &whole_[0];
     *whole = {count, completed_, {}};
-    for (auto it = seconds_.end() - static_cast<std::ptrdiff_t>(count); it != seconds_.end() - 1; ++it) add(whole->sum, *it);
+    for (size_t age = count - 1; age > 0; --age) add(whole->sum, Back(age));  // oldest first
   }
   Span span = whole->sum;
-  add(span, seconds_.back());
+  add(span, Back(0));
   return span;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <array>
 
 namespace guide {
 
@@ -30,7 +30,11 @@ class IncomeMeter {
   struct Second {
     double earned = 0, lost = 0, charged = 0, played = 0;
   };
-  std::deque<Second> seconds_{Second{}};  // oldest first; the back one is under way
+  // The last kSeconds seconds in a ring (a step allocates nothing): `count_` of them, the one under way
+  // at `back_`, the older ones before it.
+  std::array<Second, kSeconds> seconds_{};
+  size_t back_ = 0, count_ = 1;
+  const Second& Back(size_t age) const { return seconds_[(back_ + kSeconds - age) % kSeconds]; }
   Totals last_;
   // Last runs every frame: the sums of its whole seconds (all but the back one), in the same order,
   // kept for the two spans asked until the next second completes.

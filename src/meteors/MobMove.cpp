@@ -12,10 +12,9 @@
 #include "meteors/Manoeuvres.hpp"
 #include "meteors/Motion.hpp"
 #include "meteors/Payout.hpp"
-#include "meteors/SmokePooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Scene.hpp"
-#include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SceneState.hpp"
 
 namespace {
 
@@ -43,7 +42,6 @@ constexpr float kPirateLeavesAbove = 40;
 void MobMove::OnCreate() {
   body_ = gameObject().GetComponent<eng::Body>();
   MobSetting();
-  if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) GM = gm->GetComponent<GMMove>();
 }
 
 void MobMove::MobSetting() {
@@ -76,7 +74,7 @@ void MobMove::MobSetting() {
 
 void MobMove::OnFixedStep() {
   eng::GameObject& object = gameObject();
-  if (!GM || !GM->GameStart()) {
+  if (!state::Live(scene())) {
     meteors::SetVelocity(body_.Get(), {});
     return;
   }
@@ -113,19 +111,19 @@ void MobMove::OnTriggerStay(eng::Collider& other) { Contact(other); }
 
 void MobMove::Contact(eng::Collider& other) {
   if (other.gameObject().tag() != core::kTagShip) return;
-  if (!GM || !GM->GameStart() || HPPoint <= 0) return;
+  const state::GameState& game = state::Of(scene());
+  if (!game.liveness.Live() || HPPoint <= 0) return;
   HPPoint = 0;
   Killed = true;
   scene().services().Count("contacts");
-  PlayerMove* player = meteors::FindPlayer(scene());
-  if (player == nullptr || player->State().levels.BurnTime > 0 || player->Barrier_Power > 0) return;
-  meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kContactPenaltyFactor, GM->State().run.LightYear),
+  if (game.levels.BurnTime > 0 || game.run.BarrierLeft > 0) return;
+  meteors::Charge(scene(), meteors::Penalty(MoneyAdd, kContactPenaltyFactor, game.run.LightYear),
                   gameObject().transform().Position());
 }
 
 void MobMove::Death() {
   const core::Vec3 where = gameObject().transform().Position();
-  if (auto* smoke = GM->gameObject().GetComponent<SmokePooling>()) {
+  if (SmokePooling* smoke = meteors::SmokeOf(scene())) {
     smoke->SmokeMob(0, 0, core::EffectSize(Size), where);
   }
   if (eng::GameObject* finish = scene().FindWithTag(core::kTagFinish)) {
@@ -143,16 +141,15 @@ void MobMove::Death() {
 
 void MobMove::PayKill(core::Vec3 where) {
   scene().services().Count("kills." + std::string(LastHitBy.empty() ? "unknown" : LastHitBy));
-  PlayerMove* player = meteors::FindPlayer(scene());
-  if (player == nullptr) return;
-  player->State().wallet.AddKill();
+  state::GameState& game = state::Of(scene());
+  game.wallet.AddKill();
   if (Boss) {
-    meteors::ShowText(*GM, core::kTextWhite, "암석1개", where);
-    player->State().wallet.AddStones(1);
+    meteors::ShowText(scene(), core::kTextWhite, "암석1개", where);
+    game.wallet.AddStones(1);
     return;
   }
-  const float base = player->State().levels.BurnTime > 0 ? kBoostedKillBase : kKillBase;
-  meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->State().run.LightYear, MaxLY), where);
+  const float base = game.levels.BurnTime > 0 ? kBoostedKillBase : kKillBase;
+  meteors::Pay(scene(), meteors::Reward(MoneyAdd, base, game.run.LightYear, MaxLY), where);
 }
 
 void MobMove::DestoryMob() {

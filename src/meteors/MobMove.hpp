@@ -9,13 +9,10 @@
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
 
-class GMMove;
-
 // Every hostile object: ordinary and giant meteors, rock-carrying meteors, UFOs, pirates, UFO bullets.
 class MobMove : public eng::BehaviourOf<MobMove> {
  public:
   static constexpr std::string_view kTypeName = "MobMove";
-  eng::Ref<GMMove> GM;
   eng::Ref<eng::GameObject> UFOBullet;
   eng::Ref<eng::GameObject> Ice;
   eng::Ref<eng::AudioSource> BoomSound;

@@ -5,8 +5,6 @@
 #include "core/Vec3.hpp"
 #include "platform/Texts.hpp"
 
-class GMMove;
-class PlayerMove;
 namespace eng {
 class Scene;
 }
@@ -20,14 +18,11 @@ float Reward(float moneyAdd, float base, float lightYear, float maxLY);
 // moneyAdd × factor × lightYear; the distance is not capped.
 float Penalty(float moneyAdd, float factor, float lightYear);
 
-// The ship's PlayerMove on the object tagged "Player", looked up now; null when there is none.
-PlayerMove* FindPlayer(const eng::Scene& scene);
-
-// A floating text from the text pool on the run controller's object.
-void ShowText(GMMove& gm, core::Color colour, const eng::LocalText& text, core::Vec3 where);
-// Shows the amount in yellow ("#,##0원") and adds it to the ship's money.
-void Pay(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where);
-// Shows the amount in red ("-#,##0원") and takes it from the ship's money.
-void Charge(GMMove& gm, PlayerMove& player, float amount, core::Vec3 where);
+// A floating text from the scene's text pool (meteors/EffectPools.hpp).
+void ShowText(const eng::Scene& scene, core::Color colour, const eng::LocalText& text, core::Vec3 where);
+// Shows the amount in yellow ("#,##0원") and adds it to the wallet of the scene's state.
+void Pay(eng::Scene& scene, float amount, core::Vec3 where);
+// Shows the amount in red ("-#,##0원") and takes it from that wallet.
+void Charge(eng::Scene& scene, float amount, core::Vec3 where);
 
 }  // namespace meteors

@@ -1,11 +1,13 @@
 #include "meteors/SmokePooling.hpp"
 
+#include "meteors/EffectPools.hpp"
 #include "meteors/PoolSlots.hpp"
 #include "meteors/SmokeMove.hpp"
 #include "platform/Animator.hpp"
 
 void SmokePooling::OnCreate() {
   copies_ = meteors::FillPool<SmokeMove>(gameObject(), Smoke, Pool, Smokes, "SmokePooling");
+  scene().Shared<meteors::EffectPools>().smoke = this;
 }
 
 int SmokePooling::SmokeFind() const {

@@ -12,7 +12,7 @@
 
 class SmokeMove;
 
-// Pool of smoke puffs on the "GM" object.
+// Pool of smoke puffs on the "GM" object; the meteors and weapons reach it through meteors/EffectPools.hpp.
 class SmokePooling : public eng::BehaviourOf<SmokePooling> {
  public:
   static constexpr std::string_view kTypeName = "SmokePooling";

@@ -5,10 +5,9 @@
 #include "core/Tags.hpp"
 #include "meteors/Motion.hpp"
 #include "meteors/Payout.hpp"
-#include "meteors/SmokePooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Scene.hpp"
-#include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
+#include "state/SceneState.hpp"
 
 namespace {
 
@@ -21,7 +20,6 @@ constexpr float kBoostedBarrierBase = 60;
 void StarMove::OnCreate() {
   body_ = gameObject().GetComponent<eng::Body>();
   StarSetting();
-  if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) GM = gm->GetComponent<GMMove>();
   if (eng::GameObject* sound = scene().FindWithTag(core::kTagStarSound)) {
     BoomSound = sound->GetComponent<eng::AudioSource>();
   }
@@ -39,7 +37,7 @@ void StarMove::StarSetting() {
 
 void StarMove::OnFixedStep() {
   eng::GameObject& object = gameObject();
-  if (!GM || !GM->GameStart()) {
+  if (!state::Live(scene())) {
     meteors::SetVelocity(body_.Get(), {});
     return;
   }
@@ -58,18 +56,16 @@ void StarMove::OnTriggerStay(eng::Collider& other) { Contact(other); }
 
 void StarMove::Contact(eng::Collider& other) {
   if (other.gameObject().tag() != core::kTagShip) return;
-  if (!GM || !GM->GameStart() || LifeTime <= 0) return;
+  const state::GameState& game = state::Of(scene());
+  if (!game.liveness.Live() || LifeTime <= 0) return;
   LifeTime = 0;
   scene().services().Count("stars.met");
-  PlayerMove* player = meteors::FindPlayer(scene());
-  if (player == nullptr) return;
   const core::Vec3 where = gameObject().transform().Position();
-  if (player->Barrier_Power > 0) {
-    const float base = player->State().levels.BurnTime > 0 ? kBoostedBarrierBase : kBarrierBase;
-    meteors::Pay(*GM, *player, meteors::Reward(MoneyAdd, base, GM->State().run.LightYear, MaxLY), where);
-  } else if (player->State().levels.BurnTime <= 0) {
-    meteors::Charge(*GM, *player, meteors::Penalty(MoneyAdd, kPenaltyFactor, GM->State().run.LightYear),
-                    where);
+  if (game.run.BarrierLeft > 0) {
+    const float base = game.levels.BurnTime > 0 ? kBoostedBarrierBase : kBarrierBase;
+    meteors::Pay(scene(), meteors::Reward(MoneyAdd, base, game.run.LightYear, MaxLY), where);
+  } else if (game.levels.BurnTime <= 0) {
+    meteors::Charge(scene(), meteors::Penalty(MoneyAdd, kPenaltyFactor, game.run.LightYear), where);
   }
 }
 
@@ -77,11 +73,8 @@ void StarMove::DestoryStar() {
   if (!Using) return;
   Using = false;
   eng::GameObject& object = gameObject();
-  if (GM) {
-    if (auto* smoke = GM->gameObject().GetComponent<SmokePooling>()) {
-      smoke->SmokeMob(1, 4, core::EffectSize(Size), object.transform().Position());
-    }
-  }
+  if (SmokePooling* smoke = meteors::SmokeOf(scene()))
+    smoke->SmokeMob(1, 4, core::EffectSize(Size), object.transform().Position());
   if (BoomSound) BoomSound->Play();
   object.SetActive(false);
 }

@@ -7,13 +7,10 @@
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
 
-class GMMove;
-
 // A falling star of a star shower.
 class StarMove : public eng::BehaviourOf<StarMove> {
  public:
   static constexpr std::string_view kTypeName = "StarMove";
-  eng::Ref<GMMove> GM;
   eng::Ref<eng::AudioSource> BoomSound;
   float Speed = 0;
   float LifeTime = 0;

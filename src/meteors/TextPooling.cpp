@@ -1,5 +1,6 @@
 #include "meteors/TextPooling.hpp"
 
+#include "meteors/EffectPools.hpp"
 #include "meteors/PoolSlots.hpp"
 #include "meteors/TextMove.hpp"
 #include "platform/Scene.hpp"
@@ -13,6 +14,7 @@ constexpr float kLifeTime = 1;
 
 void TextPooling::OnCreate() {
   copies_ = meteors::FillPool<TextMove>(gameObject(), Text, Pool, Texts, "TextPooling");
+  scene().Shared<meteors::EffectPools>().texts = this;
 }
 
 int TextPooling::TextFind() const {

@@ -11,7 +11,7 @@
 
 class TextMove;
 
-// Pool of floating texts on the "GM" object.
+// Pool of floating texts on the "GM" object; the payouts reach it through meteors/EffectPools.hpp.
 class TextPooling : public eng::BehaviourOf<TextPooling> {
  public:
   static constexpr std::string_view kTypeName = "TextPooling";

@@ -16,7 +16,7 @@ class Collider;
 class Component {
  public:
   Component() = default;
-  Component(const Component&) : owner_(nullptr), scene_(nullptr) {}
+  Component(const Component&) {}  // a copy belongs to no object yet
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -34,6 +34,7 @@ class Component {
   GameObject* owner_ = nullptr;
   Scene* scene_ = nullptr;  // the owner's, set with it
   uint8_t kind_ = 0;  // which of the scene's per-kind indexes lists it; set when attached
+  uint32_t indexedAt_[2] = {};  // where its entries in those indexes were last (a behaviour has two)
 };
 
 // Implements Clone and TypeName for a component class that declares
@@ -74,8 +75,8 @@ class Behaviour : public Component {
   virtual bool Invoke(std::string_view /*method*/) { return false; }
 
   // The per-step hooks a class overrides: the scene calls only these, not every behaviour's empty one.
-  enum Hooks : uint8_t { kFixedStepHook = 1, kFrameHook = 2 };
-  virtual uint8_t OverriddenHooks() const { return kFixedStepHook | kFrameHook; }
+  enum Hooks : uint8_t { kFixedStepHook = 1, kFrameHook = 2, kTriggerHooks = 4 };
+  virtual uint8_t OverriddenHooks() const { return kFixedStepHook | kFrameHook | kTriggerHooks; }
 
  private:
   friend class Scene;
@@ -91,9 +92,14 @@ class BehaviourOf : public ComponentOf<Derived, Behaviour> {
  public:
   uint8_t OverriddenHooks() const override {
     using Inherited = void (Behaviour::*)();
+    using InheritedTrigger = void (Behaviour::*)(Collider&);
     uint8_t hooks = 0;
     if constexpr (!std::is_same_v<decltype(&Derived::OnFixedStep), Inherited>) hooks |= Behaviour::kFixedStepHook;
     if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), Inherited>) hooks |= Behaviour::kFrameHook;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnTriggerEnter), InheritedTrigger> ||
+                  !std::is_same_v<decltype(&Derived::OnTriggerStay), InheritedTrigger> ||
+                  !std::is_same_v<decltype(&Derived::OnTriggerExit), InheritedTrigger>)
+      hooks |= Behaviour::kTriggerHooks;
     return hooks;
   }
 };

@@ -53,13 +53,10 @@ class Scene {
   // ends: plain data that the scene's behaviours share (the game's state) without finding each other.
   template <class T>
   T& Shared() const {
-    static const char kind = 0;  // one address per T
-    for (auto& [key, object] : shared_)
-      if (key == &kind) return *static_cast<T*>(object.get());
-    auto made = std::make_shared<T>();
-    T& object = *made;
-    shared_.emplace_back(&kind, std::move(made));
-    return object;
+    // Asked many times a step: one index per T, given at its first use, finds it at once.
+    static const size_t kind = NextSharedKind();
+    if (kind < shared_.size() && shared_[kind] != nullptr) return *static_cast<T*>(shared_[kind].get());
+    return MakeShared<T>(kind);
   }
 
   // A new object in play, active, at its parent's origin (the world origin for a root). Its behaviours
@@ -141,8 +138,17 @@ class Scene {
   friend class GameObject;
   friend class ObjectHandle;
   struct Impl;
+  static size_t NextSharedKind();
+  template <class T>
+  T& MakeShared(size_t kind) const {
+    if (shared_.size() <= kind) shared_.resize(kind + 1);
+    auto made = std::make_shared<T>();
+    T& object = *made;
+    shared_[kind] = std::move(made);
+    return object;
+  }
   // Before impl_: destroyed after the objects, whose behaviours may point into it.
-  mutable std::vector<std::pair<const void*, std::shared_ptr<void>>> shared_;
+  mutable std::vector<std::shared_ptr<void>> shared_;  // by NextSharedKind's index of each type
   std::unique_ptr<Impl> impl_;
   Services* services_;
   float deltaTime_ = 0;

@@ -44,6 +44,12 @@ struct Services {
     double lost = 0;     // what hits took (never below ₩0)
     double charged = 0;  // what hits cost, taken or not: at ₩0 they still outrun the income
   } ledger;
+  // What the player did beyond the money and the kills, for the statistics screen: never read by the
+  // rules, never part of a state hash or a saved record.
+  struct Feats {
+    int64_t rocksBroken = 0;
+    double rockMoney = 0;  // what the broken rocks paid
+  } feats;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/GameObject.hpp"
+#include "platform/IdentityParents.hpp"
 #include "platform/TransformMath.hpp"
 
 namespace eng {
@@ -21,30 +22,40 @@ constexpr float kMinCellSize = 1e-3f;
 constexpr float kCellLimit = 1 << 29;
 // Up to this many colliders every pair is tested directly, without the grid.
 constexpr size_t kAllPairsUpTo = 24;
+// The grid holds at most this many cells per collider's cell (or this many in all): a world spread
+// wider takes coarser cells.
+constexpr int64_t kGridCellsPerEntry = 2;
+constexpr int64_t kMinGridCells = 64;
 
 bool Finite(float v) { return std::isfinite(v); }
 
 // A collider's world centre, rotation and scale from one walk up its object's chain (the Transform
-// functions walk it once each), with their operations in their order.
+// functions walk it once each), with their operations in their order: the centre from the object up,
+// rotation and scale composed from the root down. Every scale a unit one makes a unit product, and a
+// circle needs no rotation: then neither is composed.
 struct WorldPose {
   core::Vec3 centre;
   float rotation;
   core::Vec3 scale;
 };
 
-WorldPose PoseOf(const GameObject& object, core::Vec3 offset) {
+WorldPose PoseOf(const GameObject& object, core::Vec3 offset, bool needsRotation) {
   constexpr int kMaxDepth = 16;
   const Transform* chain[kMaxDepth];
   int depth = 0;
+  bool unitScales = true;
+  WorldPose pose{offset, 0, kUnitScale};
   for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
     if (depth == kMaxDepth) {
       const Transform& t = object.transform();
       return {t.TransformPoint(offset), t.Rotation(), t.LossyScale()};
     }
-    chain[depth++] = &o->transform();
+    const Transform& t = o->transform();
+    pose.centre = LocalToParent(t, pose.centre);
+    unitScales = unitScales && t.localScale == kUnitScale;
+    chain[depth++] = &t;
   }
-  WorldPose pose{offset, 0, {}};
-  for (int i = 0; i < depth; ++i) pose.centre = LocalToParent(*chain[i], pose.centre);
+  if (unitScales && !needsRotation) return pose;
   pose.rotation = chain[depth - 1]->localRotation;
   pose.scale = chain[depth - 1]->localScale;
   for (int i = depth - 2; i >= 0; --i) {
@@ -53,6 +64,13 @@ WorldPose PoseOf(const GameObject& object, core::Vec3 offset) {
     pose.scale = {pose.scale.x * t.localScale.x, pose.scale.y * t.localScale.y, pose.scale.z * t.localScale.z};
   }
   return pose;
+}
+
+// The same for an object under identity parents: its own transform alone. Only the sign of a zero
+// centre can differ, which no overlap test or cell tells apart.
+WorldPose LocalPoseOf(const GameObject& object, core::Vec3 offset) {
+  const Transform& t = object.transform();
+  return {LocalToParent(t, offset), t.localRotation, t.localScale};
 }
 
 bool BoxesOverlap(float minX, float minY, float maxX, float maxY, float minX2, float minY2, float maxX2, float maxY2) {
@@ -126,7 +144,6 @@ bool TriggerWorld::BoxReaches(const Proxy& p, const Proxy& q) {
 inline void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
   const Proxy& p = proxies_[pi];
   const Proxy& q = proxies_[qi];
-  if (p.key.serial == q.key.serial) return;  // two colliders of one object
   bool overlap;
   if (p.shape == Collider::Shape::Circle && q.shape == Collider::Shape::Circle) {  // decided without the boxes
     const float dx = p.cx - q.cx;
@@ -136,7 +153,8 @@ inline void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
   } else {
     overlap = BoxesOverlap(p.minX, p.minY, p.maxX, p.maxY, q.minX, q.minY, q.maxX, q.maxY) && BoxReaches(p, q);
   }
-  if (overlap) found_.push_back(pi < qi ? Found{pi, qi} : Found{qi, pi});
+  // Two colliders of one object do not pair (asked last: most tested pairs do not overlap).
+  if (overlap && p.key.serial != q.key.serial) found_.push_back(pi < qi ? Found{pi, qi} : Found{qi, pi});
 }
 
 void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
@@ -149,10 +167,12 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
   } else {
     // Colliders change little from one step to the next: the cell size is chosen again when their
     // number has halved or doubled, and once a second of play for their sizes.
-    if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ || ++stepsOnCellSize_ >= 50)
+    if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ || ++stepsOnCellSize_ >= 50) {
       ChooseCellSize();
-    PlaceInCells();
+      PlaceAllInCells();
+    }
     ChooseQueryingSides();
+    ChooseGrid();
     FillGrid();
     FindGridPairs();
     FindLargePairs();
@@ -163,6 +183,9 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
 
 void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   proxies_.clear();
+  ClearCells();
+  CellRange bounds;  // kept aside while the proxies are written
+  IdentityParents parents;
   for (const auto& entry : colliders) {
     if (!entry.live) continue;
     Collider& collider = *entry.item;
@@ -170,59 +193,78 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     const uint8_t layer = static_cast<uint8_t>(collider.layer);
     if (object.destroyPending() || layer >= static_cast<uint8_t>(Layer::Count) || mask_[layer] == 0) continue;
 
-    const WorldPose pose = PoseOf(object, collider.offset);
+    const WorldPose pose = parents.Of(object) ? LocalPoseOf(object, collider.offset)
+                                              : PoseOf(object, collider.offset, collider.shape == Collider::Shape::Box);
     const core::Vec3 scale = pose.scale;
-    Proxy p{};
-    p.cx = pose.centre.x;
-    p.cy = pose.centre.y;
-    p.shape = collider.shape;
-    float extentX, extentY;
+    float halfX, halfY, axisX = 1, axisY = 0, extentX, extentY;
     if (collider.shape == Collider::Shape::Circle) {
-      p.halfX = p.halfY = std::abs(collider.radius) * std::max(std::abs(scale.x), std::abs(scale.y));
-      p.axisX = 1;
-      p.axisY = 0;
-      extentX = extentY = p.halfX;
+      halfX = halfY = std::abs(collider.radius) * std::max(std::abs(scale.x), std::abs(scale.y));
+      extentX = extentY = halfX;
     } else {
-      p.halfX = std::abs(collider.halfExtents.x * scale.x);
-      p.halfY = std::abs(collider.halfExtents.y * scale.y);
+      halfX = std::abs(collider.halfExtents.x * scale.x);
+      halfY = std::abs(collider.halfExtents.y * scale.y);
       const float degrees = pose.rotation;
-      p.axisX = 1;
-      p.axisY = 0;
       if (degrees != 0) {
         const double radians = static_cast<double>(degrees) * (3.14159265358979323846 / 180.0);
-        p.axisX = static_cast<float>(std::cos(radians));
-        p.axisY = static_cast<float>(std::sin(radians));
+        axisX = static_cast<float>(std::cos(radians));
+        axisY = static_cast<float>(std::sin(radians));
       }
-      extentX = std::abs(p.axisX) * p.halfX + std::abs(p.axisY) * p.halfY;
-      extentY = std::abs(p.axisY) * p.halfX + std::abs(p.axisX) * p.halfY;
+      extentX = std::abs(axisX) * halfX + std::abs(axisY) * halfY;
+      extentY = std::abs(axisY) * halfX + std::abs(axisX) * halfY;
     }
-    p.minX = p.cx - extentX;
-    p.maxX = p.cx + extentX;
-    p.minY = p.cy - extentY;
-    p.maxY = p.cy + extentY;
+    const float cx = pose.centre.x, cy = pose.centre.y;
+    const float minX = cx - extentX, maxX = cx + extentX, minY = cy - extentY, maxY = cy + extentY;
     // A collider at a non-finite place overlaps nothing (and must not reach the integer grid).
-    if (!Finite(p.minX) || !Finite(p.maxX) || !Finite(p.minY) || !Finite(p.maxY)) continue;
+    if (!Finite(minX) || !Finite(maxX) || !Finite(minY) || !Finite(maxY)) continue;
+    // Written in place, field by field: a proxy built aside and copied in costs more than the rest.
+    const auto index = static_cast<uint32_t>(proxies_.size());
+    Proxy& p = proxies_.emplace_back();
+    p.cx = cx;
+    p.cy = cy;
+    p.halfX = halfX;
+    p.halfY = halfY;
+    p.shape = collider.shape;
+    p.layer = layer;
+    p.minX = minX;
+    p.minY = minY;
+    p.maxX = maxX;
+    p.maxY = maxY;
+    p.axisX = axisX;
+    p.axisY = axisY;
     p.key = Key{entry.serial, object.playEpoch_, entry.index};
     p.collider = &collider;
-    p.layer = layer;
-    proxies_.push_back(p);
+    // Placed at the cell size in use while at hand; placed again when the size changes.
+    PlaceInCells(p, index, bounds);
   }
+  cellBounds_ = bounds;
 }
 
-void TriggerWorld::PlaceInCells() {
+void TriggerWorld::ClearCells() {
   large_.clear();
   std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
-  for (uint32_t i = 0; i < proxies_.size(); ++i) {
-    Proxy& p = proxies_[i];
-    p.cellX0 = CellOf(p.minX);
-    p.cellY0 = CellOf(p.minY);
-    p.cellX1 = CellOf(p.maxX);
-    p.cellY1 = CellOf(p.maxY);
-    const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
-    p.large = cells > kMaxCellsPerProxy;
-    if (p.large) large_.push_back(i);
-    else layerEntries_[p.layer] += static_cast<uint32_t>(cells);
+  cellBounds_ = CellRange{};
+}
+
+[[gnu::always_inline]] inline void TriggerWorld::PlaceInCells(Proxy& p, uint32_t index, CellRange& bounds) {
+  p.cellX0 = CellOf(p.minX);
+  p.cellY0 = CellOf(p.minY);
+  p.cellX1 = CellOf(p.maxX);
+  p.cellY1 = CellOf(p.maxY);
+  const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
+  p.large = cells > kMaxCellsPerProxy;
+  if (p.large) {
+    large_.push_back(index);
+    return;
   }
+  layerEntries_[p.layer] += static_cast<uint32_t>(cells);
+  bounds.Cover(p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+}
+
+void TriggerWorld::PlaceAllInCells() {
+  ClearCells();
+  CellRange bounds;
+  for (uint32_t i = 0; i < proxies_.size(); ++i) PlaceInCells(proxies_[i], i, bounds);
+  cellBounds_ = bounds;
 }
 
 void TriggerWorld::FindAllPairs() {
@@ -256,13 +298,6 @@ int32_t TriggerWorld::CellOf(float coordinate) const {
   return cell - static_cast<int32_t>(static_cast<float>(cell) > scaled);
 }
 
-uint32_t TriggerWorld::BucketOf(int32_t x, int32_t y, uint8_t layer) const {
-  // Neighbouring cells must spread over the table: a 64-bit mix, and the top bits of its product.
-  uint64_t h = (uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y)) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ (h >> 29) ^ (uint64_t{layer} << 7)) * 0xBF58476D1CE4E5B9ull;
-  return static_cast<uint32_t>(h >> bucketShift_);
-}
-
 void TriggerWorld::ChooseQueryingSides() {
   // Of two interacting layers, the one with fewer cells looks up the other's: a few projectiles look
   // for meteors, not hundreds of meteors for projectiles. Only looked-up layers fill the grid.
@@ -280,54 +315,102 @@ void TriggerWorld::ChooseQueryingSides() {
   }
 }
 
-void TriggerWorld::FillGrid() {
-  // Counting sort of the entries by bucket; a bucket holds one cell of one layer (and hash neighbours).
-  // Counts go two places up, so that after the placing pass bucket b spans [start[b], start[b + 1]).
+void TriggerWorld::ChooseGrid() {
+  // The grid spans the cells of the gridded colliders, one plane per looked-up layer. A world spread far
+  // and wide takes coarser cells (whole cells merged, which keeps every overlap in a shared cell) rather
+  // than a grid far larger than its colliders.
+  const CellRange& all = cellBounds_;
   uint32_t total = 0;
-  for (int layer = 0; layer < kLayers; ++layer)
-    if ((queried_ >> layer) & 1u) total += layerEntries_[layer];
-  const uint32_t buckets = std::bit_ceil(std::max<uint32_t>(16, total));
-  bucketShift_ = 64 - std::countr_zero(buckets);
-  bucketStart_.assign(buckets + 2, 0);
-  entries_.clear();
-  for (uint32_t i = 0; i < proxies_.size(); ++i) {
-    const Proxy& p = proxies_[i];
-    if (p.large || ((queried_ >> p.layer) & 1u) == 0) continue;
+  planes_ = 0;
+  for (int layer = 0; layer < kLayers; ++layer) {
+    plane_[layer] = 0;
+    if (((queried_ >> layer) & 1u) == 0 || layerEntries_[layer] == 0) continue;
+    plane_[layer] = ++planes_;
+    total += layerEntries_[layer];
+  }
+  coarsen_ = 0;
+  if (planes_ == 0) return;
+  const int64_t most = std::max<int64_t>(kMinGridCells, int64_t{kGridCellsPerEntry} * total);
+  auto cellsAt = [&](int shift) {
+    return ((int64_t{all.x1 >> shift} - (all.x0 >> shift) + 1) * (int64_t{all.y1 >> shift} - (all.y0 >> shift) + 1));
+  };
+  while (cellsAt(coarsen_) * planes_ > most) ++coarsen_;
+  gridX0_ = all.x0 >> coarsen_;
+  gridY0_ = all.y0 >> coarsen_;
+  gridWidth_ = (all.x1 >> coarsen_) - gridX0_ + 1;
+  gridHeight_ = (all.y1 >> coarsen_) - gridY0_ + 1;
+  if (coarsen_ == 0) return;
+  for (Proxy& p : proxies_) {
+    if (p.large) continue;
+    p.cellX0 >>= coarsen_;
+    p.cellY0 >>= coarsen_;
+    p.cellX1 >>= coarsen_;
+    p.cellY1 >>= coarsen_;
+  }
+}
+
+void TriggerWorld::FillGrid() {
+  // Counting sort of the looked-up colliders' cells. Counts go two places up, so that after the
+  // placing pass cell c spans [cellStart_[c], cellStart_[c + 1]).
+  const uint32_t planeCells = static_cast<uint32_t>(gridWidth_ * gridHeight_);
+  cellStart_.assign(size_t{planes_} * planeCells + 2, 0);
+  uint32_t total = 0;
+  for (const Proxy& p : proxies_) {
+    if (p.large || plane_[p.layer] == 0) continue;
+    const uint32_t base = (plane_[p.layer] - 1) * planeCells;
     for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
-        const uint32_t bucket = BucketOf(x, y, p.layer);
-        ++bucketStart_[bucket + 2];
-        entries_.push_back(GridEntry{i, x, y, bucket, p.layer, x == p.cellX0, y == p.cellY0});
-      }
+      const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) ++cellStart_[row + static_cast<uint32_t>(x) + 2];
+      total += static_cast<uint32_t>(p.cellX1 - p.cellX0 + 1);
     }
   }
-  for (uint32_t b = 2; b < buckets + 2; ++b) bucketStart_[b] += bucketStart_[b - 1];
-  sorted_.resize(entries_.size());
-  for (const GridEntry& e : entries_) sorted_[bucketStart_[e.bucket + 1]++] = e;
+  for (size_t c = 2; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
+  gridEntries_.resize(total);
+  for (uint32_t i = 0; i < proxies_.size(); ++i) {
+    const Proxy& p = proxies_[i];
+    if (p.large || plane_[p.layer] == 0) continue;
+    const uint32_t base = (plane_[p.layer] - 1) * planeCells;
+    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
+      const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x)
+        gridEntries_[cellStart_[row + static_cast<uint32_t>(x) + 1]++] =
+            i << 2 | uint32_t{x == p.cellX0} << 1 | uint32_t{y == p.cellY0};
+    }
+  }
 }
 
 void TriggerWorld::FindGridPairs() {
+  const uint32_t planeCells = static_cast<uint32_t>(gridWidth_ * gridHeight_);
+  const int32_t gridX1 = gridX0_ + gridWidth_ - 1;
+  const int32_t gridY1 = gridY0_ + gridHeight_ - 1;
   for (uint32_t pi = 0; pi < proxies_.size(); ++pi) {
     const Proxy& p = proxies_[pi];
     if (p.large || queries_[p.layer] == 0) continue;
-    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
-        uint32_t partners = queries_[p.layer];
-        while (partners != 0) {
-          const auto layer = static_cast<uint8_t>(std::countr_zero(partners));
-          partners &= partners - 1;
-          const uint32_t bucket = BucketOf(x, y, layer);
-          const uint32_t end = bucketStart_[bucket + 1];
-          for (uint32_t f = bucketStart_[bucket]; f < end; ++f) {
-            const GridEntry& g = sorted_[f];
-            if (g.x != x || g.y != y || g.layer != layer) continue;  // a hash neighbour
-            if (layer == p.layer && g.proxy <= pi) continue;          // within a layer, each pair once
-            // Colliders share several cells; the pair belongs to the cell of their overlap's lower
-            // corner, max(p.cellX0, q.cellX0) by max(p.cellY0, q.cellY0): the lowest column and row
-            // of one of the two.
-            if ((x != p.cellX0 && !g.firstColumn) || (y != p.cellY0 && !g.firstRow)) continue;
-            TestPair(pi, g.proxy);
-          }
+    // Cells outside the grid hold nothing.
+    const int32_t x0 = std::max(p.cellX0, gridX0_), x1 = std::min(p.cellX1, gridX1);
+    const int32_t y0 = std::max(p.cellY0, gridY0_), y1 = std::min(p.cellY1, gridY1);
+    if (x0 > x1 || y0 > y1) continue;
+    uint32_t partners = queries_[p.layer];
+    while (partners != 0) {
+      const auto layer = static_cast<uint8_t>(std::countr_zero(partners));
+      partners &= partners - 1;
+      if (plane_[layer] == 0) continue;
+      const uint32_t base = (plane_[layer] - 1) * planeCells;
+      for (int32_t y = y0; y <= y1; ++y) {
+        // The row's cells are consecutive: the entries of the first cell, then those of the rest.
+        const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
+        const uint32_t firstEnd = cellStart_[row + static_cast<uint32_t>(x0) + 1];
+        const uint32_t end = cellStart_[row + static_cast<uint32_t>(x1) + 1];
+        // Colliders share several cells; the pair belongs to the cell of their overlap's lower corner,
+        // max(p.cellX0, q.cellX0) by max(p.cellY0, q.cellY0): the lowest column and row of one of the two.
+        const uint32_t needRow = y != p.cellY0 ? 1u : 0u;
+        for (uint32_t f = cellStart_[row + static_cast<uint32_t>(x0)]; f < end; ++f) {
+          const uint32_t entry = gridEntries_[f];
+          const uint32_t qi = entry >> 2;
+          const uint32_t needColumn = (f >= firstEnd || x0 != p.cellX0) ? 2u : 0u;
+          if ((entry & (needColumn | needRow)) != (needColumn | needRow)) continue;
+          if (layer == p.layer && qi <= pi) continue;  // within a layer, each pair once
+          TestPair(pi, qi);
         }
       }
     }

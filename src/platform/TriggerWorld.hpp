@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace eng {
 
 // Engine-internal: the trigger pass. Each fixed step it places the in-play colliders at their world
 // transforms, finds the overlapping pairs of interacting layers (every pair tested for a few colliders,
-// else through a uniform hash grid), and turns
+// else through a uniform grid), and turns
 // the change from the last step's pairs into enter / stay / exit events in a stable order (pairs sorted
 // by the creation serials of their colliders' objects). The scene delivers the events.
 class TriggerWorld {
@@ -42,25 +43,29 @@ class TriggerWorld {
     uint32_t index;
     friend auto operator<=>(const Key&, const Key&) = default;
   };
+  // What the pair tests read first comes first: two circles are told apart by the first 20 bytes.
   struct Proxy {
-    float minX, minY, maxX, maxY;  // world bounding box
     float cx, cy;                  // world centre
-    float axisX, axisY;            // box: its local x axis in the world (cos, sin of its rotation)
     float halfX, halfY;            // box: world half extents; circle: radius in halfX
+    Collider::Shape shape;
+    uint8_t layer;
+    bool large;  // too big for the grid: tested against every proxy
+    float minX, minY, maxX, maxY;  // world bounding box
+    float axisX, axisY;            // box: its local x axis in the world (cos, sin of its rotation)
     int32_t cellX0, cellY0;        // grid cells covered: lower corner...
     int32_t cellX1, cellY1;        // ...and upper corner
     Key key;
     Collider* collider;
-    Collider::Shape shape;
-    uint8_t layer;
-    bool large;  // too big for the grid: tested against every proxy
   };
-  struct GridEntry {
-    uint32_t proxy;
-    int32_t x, y;
-    uint32_t bucket;
-    uint8_t layer;
-    bool firstColumn, firstRow;  // the cell is in the collider's lowest column / row of cells
+  // The cells some colliders cover, from a lower corner to an upper one (empty at first).
+  struct CellRange {
+    int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    void Cover(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+      x0 = std::min(x0, ax);
+      y0 = std::min(y0, ay);
+      x1 = std::max(x1, bx);
+      y1 = std::max(y1, by);
+    }
   };
   struct Pair {
     Key a, b;
@@ -76,8 +81,11 @@ class TriggerWorld {
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
   void FindAllPairs();
   void ChooseCellSize();
-  void PlaceInCells();
+  void ClearCells();
+  void PlaceInCells(Proxy& p, uint32_t index, CellRange& bounds);
+  void PlaceAllInCells();
   void ChooseQueryingSides();
+  void ChooseGrid();
   void FillGrid();
   void FindGridPairs();
   void FindLargePairs();
@@ -87,24 +95,28 @@ class TriggerWorld {
   void KeepFound(const std::vector<Found>& sorted);
   void DiffWithLastStep();
   int32_t CellOf(float coordinate) const;
-  uint32_t BucketOf(int32_t x, int32_t y, uint8_t layer) const;
   bool Interact(uint8_t a, uint8_t b) const { return (mask_[a] >> b) & 1u; }
 
   static constexpr int kLayers = static_cast<int>(Layer::Count);
   uint8_t mask_[kLayers] = {};     // bit j of row i: layers i and j interact
   uint8_t queries_[kLayers] = {};  // bit j of row i: this step, layer i's colliders look up layer j's
   uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
-  uint32_t layerEntries_[kLayers] = {};
+  uint32_t layerEntries_[kLayers] = {};  // this step's cells covered by each layer (large ones aside)
+  CellRange cellBounds_;                 // ...and by all of them
+  // The grid: planes_ planes (plane_[layer] - 1 for a looked-up layer, 0 for the others) of
+  // gridWidth_ × gridHeight_ cells from (gridX0_, gridY0_), after merging 2^coarsen_ cells a side.
+  uint8_t plane_[kLayers] = {};
+  uint32_t planes_ = 0;
+  int coarsen_ = 0;
+  int32_t gridX0_ = 0, gridY0_ = 0, gridWidth_ = 0, gridHeight_ = 0;
   float invCell_ = 1;
   size_t cellSizedFor_ = 0;  // the number of colliders the cell size was chosen for...
   int stepsOnCellSize_ = 0;  // ...and the steps since
-  int bucketShift_ = 60;  // a bucket is the top (64 - shift) bits of a cell's hash
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;
-  std::vector<GridEntry> entries_;
-  std::vector<GridEntry> sorted_;
-  std::vector<uint32_t> bucketStart_;
+  std::vector<uint32_t> cellStart_;
+  std::vector<uint32_t> gridEntries_;  // proxy << 2 | in its lowest column << 1 | in its lowest row
   std::vector<uint32_t> large_;
   std::vector<Found> found_;
   std::vector<Found> foundSorted_;

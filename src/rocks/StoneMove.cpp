@@ -12,6 +12,7 @@
 #include "platform/Animator.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
+#include "platform/Services.hpp"
 #include "rocks/RockRewards.hpp"
 #include "state/GameState.hpp"
 
@@ -55,6 +56,12 @@ void Grant(state::Wallet& wallet, const rocks::RockReward& reward) {
     wallet.Earn(reward.money);
 }
 
+// The statistics' count of broken rocks and what their money came to (after the cap).
+void Tally(eng::Services& services, int64_t rocks, double moneyBefore, double moneyAfter) {
+  services.feats.rocksBroken += rocks;
+  services.feats.rockMoney += moneyAfter - moneyBefore;
+}
+
 }  // namespace
 
 void StoneMove::OnFixedStep() {
@@ -85,7 +92,9 @@ void StoneMove::EndHammer() {
       rocks::BreakRock(scene().services().random, static_cast<double>(wallet.KillStones));
   if (Txt_Result) Txt_Result->Say(rocks::RewardWords(reward));
   ShowPicture(*this, rocks::PictureOf(reward.find));
+  const double before = wallet.Money;
   Grant(wallet, reward);
+  Tally(scene().services(), 1, before, wallet.Money);
   SetButtons(Buttons, true);
 }
 
@@ -108,7 +117,9 @@ void StoneMove::OneShotting() {
   if (Txt_Get)
     Txt_Get->Say({"- 추가자금 : {0}원\n- 파워스톤 : {1}개",
                   {core::FormatPattern(money, "#,##0"), core::FormatPattern(powerStones, "#,##0")}});
+  const double before = wallet.Money;
   wallet.Earn(money);
+  Tally(scene().services(), count, before, wallet.Money);
   wallet.AddPowerStones(powerStones);
   SetButtons(Buttons, false);  // until OKOneShot closes the summary
 }

@@ -16,7 +16,6 @@
 #include "platform/Scene.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/GPGSMng.hpp"
-#include "ship/PlayerMove.hpp"
 #include "state/Planets.hpp"
 #include "state/StateStore.hpp"
 
@@ -99,17 +98,16 @@ void GMMove::OnFrame() {
 void GMMove::OnFixedStep() {
   const float dt = scene().DeltaTime();
   state::Run& run = State().run;
-  if (live_) {
+  if (GameStart()) {
     SpawnStep();
     if (run.EarthCoolCur > 0) run.EarthCoolCur -= dt;
 
     if (run.MoveCode >= 0 && run.MoveCode < static_cast<int32_t>(kMovements.size())) {
       const Movement& move = kMovements[static_cast<size_t>(run.MoveCode)];
-      if (auto* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr)
-        if (auto* animator = ship->Ship ? ship->Ship->GetComponent<eng::Animator>() : nullptr) {
-          animator->SetFloat("Speed", move.speed);
-          animator->SetFloat("Fast", move.fast);
-        }
+      if (eng::Animator* animator = ShipAnimator.Get()) {
+        animator->SetFloat("Speed", move.speed);
+        animator->SetFloat("Fast", move.fast);
+      }
       run.LightYear += move.rate * dt;
       if (move.away && run.LightYear > run.BestLightYear) run.BestLightYear = run.LightYear;
       if (move.rate < 0 && run.LightYear <= 0) {
@@ -127,8 +125,11 @@ void GMMove::OnFixedStep() {
           },
           run.LightYear);
     if (EarthWarp) EarthWarp->fillAmount = (EarthCoolMax - run.EarthCoolCur) / EarthCoolMax;
-    const eng::Ref<eng::GameObject>* planets[] = {&Earth, &Marse, &Moons, &Jupit, &Satur, &Uranu};
-    for (size_t i = 0; i < state::kPlanets.size(); ++i) Place(*planets[i], state::kPlanets[i].lightYears, run.LightYear);
+    if (run.LightYear != planetsAt_) {
+      planetsAt_ = run.LightYear;
+      const eng::Ref<eng::GameObject>* planets[] = {&Earth, &Marse, &Moons, &Jupit, &Satur, &Uranu};
+      for (size_t i = 0; i < state::kPlanets.size(); ++i) Place(*planets[i], state::kPlanets[i].lightYears, run.LightYear);
+    }
     GoMarse();
   }
 
@@ -199,7 +200,7 @@ void GMMove::ExitYes() {
 void GMMove::ExitNo() { Change(ScreenChange::ExitRefused); }
 
 void GMMove::WarpEarth() {
-  if (!live_ || State().run.EarthCoolCur > 0) return;
+  if (!GameStart() || State().run.EarthCoolCur > 0) return;
   State().run.MoveCode = 0;
   State().run.EarthCoolCur = EarthCoolMax;
   if (auto* animator = Player ? Player->GetComponent<eng::Animator>() : nullptr) animator->Play("Warp");

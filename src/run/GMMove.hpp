@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +27,6 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
  public:
   static constexpr std::string_view kTypeName = "GMMove";
   static constexpr size_t kQuestAreas = state::kQuestAreas;  // Mars, Moon, Jupiter, Saturn, Uranus
-  // Cloud saves of this version and later carry the quest cooldowns.
-  static constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
 
   // References set by the scene.
   eng::Ref<CloudSaving> Cloud;
@@ -36,6 +35,10 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   std::vector<eng::Ref<eng::GameObject>> UFOs;     // ≥ 7 templates
   std::vector<eng::Ref<eng::GameObject>> Pirates;  // ≥ 7 templates
   eng::Ref<eng::GameObject> Player;
+  // The ship's: its animator, which the movement drives, and its two screens, the menu and the warp
+  // window.
+  eng::Ref<eng::Animator> ShipAnimator;
+  eng::Ref<eng::GameObject> UI_Shop, UI_Warp;
   eng::Ref<eng::GameObject> UI_Exit;
   eng::Ref<eng::GameObject> Earth, Marse, Moons, Jupit, Satur, Uranu;
   eng::Ref<eng::GameObject> MainImage, Cartoon;
@@ -51,8 +54,7 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   eng::Ref<eng::UiLabel> Txt_QuestInf, Txt_QuestEnd, Txt_QuestGet;
   std::vector<eng::Ref<eng::UiButton>> Buttons;  // switched by ButtonOff / ButtonOn
 
-  // Tuning values of the scene (kTuning and kBuild below).
-  int32_t Version = 154;
+  // Tuning values of the scene (kTuning below).
   float EarthCoolMax = 60;
   float CoolMax = 2;
   float StarMax = 60, BossMax = 30, UFOMax = 40, PirateMax = 50;
@@ -98,8 +100,8 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   void PopHold(core::Hold hold) override;
   void Leave() override;
   bool Held(core::Hold hold) const;
-  // The run is live: its screen is, or the catch-up holds it so. Every behaviour reads it.
-  bool GameStart() const { return live_; }
+  // The run is live: its screen is, or the catch-up holds it so (the state's liveness, written here).
+  bool GameStart() const { return State().liveness.Live(); }
 
   // Run-time state (initial values from the scene: kTuning below).
   float CoolCur = 0, BossCur = 0, UFOCur = 0, PirateCur = 0;
@@ -123,13 +125,6 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
       {"StarStr", &GMMove::StarStr},
       {"SaveTime", &GMMove::SaveTime},
       {"BestLightYear", &GMMove::StartBestLightYear, core::Check::NonNegative},
-  };
-  static constexpr core::Key<GMMove> kBuild[] = {
-      {.name = "Version",
-       .member = &GMMove::Version,
-       .check = core::Check::AtLeast,
-       .least = kFirstVersionWithQuestCooldowns,
-       .why = "so that cloud saves of this build restore their quest cooldowns"},
   };
 
   void OnCreate() override;
@@ -182,9 +177,11 @@ class GMMove : public eng::BehaviourOf<GMMove>, public core::RunHolds {
   // The giant meteor of the fight in progress; the fight ends as lost when it leaves play undefeated.
   eng::Ref<eng::GameObject> questBoss_;
   bool questFight_ = false;
-  // The pause and liveness the screen and the holds make, written to the scene's time scale.
+  // The pause and liveness the screen and the holds make, written to the scene's time scale and the
+  // state's liveness.
   void FollowHolds();
   Screen screen_ = Screen::Title;
   std::vector<core::Hold> holds_;
-  bool live_ = false;
+  // The distance the planets were last placed for: they stand still while the ship does.
+  float planetsAt_ = std::numeric_limits<float>::quiet_NaN();
 };

@@ -10,7 +10,6 @@
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
 #include "state/Planets.hpp"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "platform/Ui.hpp"
 #include "run/GMMove.hpp"
 #include "services/CloudSaving.hpp"
-#include "ship/PlayerMove.hpp"
 
 namespace {
 
@@ -91,15 +90,13 @@ void SetInteractable(const std::vector<eng::Ref<eng::UiButton>>& buttons, bool i
 }  // namespace
 
 void GMMove::Change(ScreenChange change) {
-  // The menu and the warp window are the ship's panels, on the Player object.
-  const PlayerMove* ship = Player ? Player->GetComponent<PlayerMove>() : nullptr;
   const auto panel = [&](Panel which) -> eng::Ref<eng::GameObject> {
     switch (which) {
       case Panel::None: return {};
       case Panel::MainImage: return MainImage;
       case Panel::Cartoon: return Cartoon;
-      case Panel::Shop: return ship != nullptr ? ship->UI_Shop : eng::Ref<eng::GameObject>();
-      case Panel::Warp: return ship != nullptr ? ship->UI_Warp : eng::Ref<eng::GameObject>();
+      case Panel::Shop: return UI_Shop;
+      case Panel::Warp: return UI_Warp;
       case Panel::QuestBf: return UI_QuestBf;
       case Panel::QuestAf: return UI_QuestAf;
       case Panel::Exit: return UI_Exit;
@@ -117,7 +114,7 @@ void GMMove::Change(ScreenChange change) {
 
   const Row& row = kRows[static_cast<size_t>(change)];
   screen_ = row.to;
-  live_ = IsLive(screen_) || Held(core::Hold::CatchUp);
+  State().liveness.live_ = IsLive(screen_) || Held(core::Hold::CatchUp);
   for (Panel hidden : row.hides) Show(panel(hidden), false);
   Show(panel(row.shows), true);
   if (row.controls == Controls::Lock) ButtonOff();
@@ -143,7 +140,7 @@ bool GMMove::Held(core::Hold hold) const {
 }
 
 void GMMove::FollowHolds() {
-  live_ = IsLive(screen_) || Held(core::Hold::CatchUp);
+  State().liveness.live_ = IsLive(screen_) || Held(core::Hold::CatchUp);
   scene().SetTimeScale(Held(core::Hold::ExitDialog) || Held(core::Hold::Cloud) ? 0 : 1);
 }
 

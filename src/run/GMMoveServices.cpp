@@ -8,7 +8,6 @@
 #include "platform/GameServices.hpp"
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"
-#include "ship/PlayerMove.hpp"
 #include "state/StateStore.hpp"
 
 namespace {
@@ -25,45 +24,34 @@ int32_t WholeLightYears(float lightYears) {
   return static_cast<int32_t>(lightYears);
 }
 
-PlayerMove* Ship(const eng::Ref<eng::GameObject>& player) {
-  eng::GameObject* object = player.Get();
-  return object != nullptr ? object->GetComponent<PlayerMove>() : nullptr;
-}
-
 }  // namespace
 
 void GMMove::ShowLeaderBoard() {
   eng::GameServices& services = *scene().services().gameServices;
   services.ReportScore(static_cast<int64_t>(WholeLightYears(State().run.BestLightYear)),
                        ServiceIds.bestDistance, Ignore);
-  if (const PlayerMove* ship = Ship(Player)) {
-    services.ReportScore(static_cast<int64_t>(ship->State().wallet.KillStones), ServiceIds.meteorsDestroyed,
-                         Ignore);
-  }
+  services.ReportScore(static_cast<int64_t>(State().wallet.KillStones), ServiceIds.meteorsDestroyed, Ignore);
   services.ShowLeaderboards();
 }
 
 void GMMove::ShowAchievements() {
   eng::GameServices& services = *scene().services().gameServices;
-  if (const PlayerMove* ship = Ship(Player)) {
-    const GameServiceIds& ids = ServiceIds;
-    const auto owned = [&](ship::AddonLetter letter) {
-      const auto i = static_cast<size_t>(letter.index);
-      return ship->State().levels.AddonLev.size() > i && ship->State().levels.AddonLev[i] > 0;
-    };
-    const struct {
-      bool earned;
-      const std::string& id;
-    } achievements[] = {
-        {ship->State().levels.BasicLevel > 0, ids.firstBasicUpgrade},
-        {owned(ship::addon::A), ids.addonA},
-        {owned(ship::addon::B), ids.addonB},
-        {owned(ship::addon::C), ids.addonC},
-        {owned(ship::addon::D), ids.addonD},
-    };
-    for (const auto& achievement : achievements)
-      if (achievement.earned) services.ReportProgress(achievement.id, 100.0, Ignore);
-  }
+  const state::Levels& levels = State().levels;
+  const GameServiceIds& ids = ServiceIds;
+  // Add-ons by their index: A is 0.
+  const auto owned = [&](size_t addon) { return levels.AddonLev.size() > addon && levels.AddonLev[addon] > 0; };
+  const struct {
+    bool earned;
+    const std::string& id;
+  } achievements[] = {
+      {levels.BasicLevel > 0, ids.firstBasicUpgrade},
+      {owned(0), ids.addonA},
+      {owned(1), ids.addonB},
+      {owned(2), ids.addonC},
+      {owned(3), ids.addonD},
+  };
+  for (const auto& achievement : achievements)
+    if (achievement.earned) services.ReportProgress(achievement.id, 100.0, Ignore);
   services.ShowAchievements();
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/NumberText.hpp"
 #include "platform/Actions.hpp"
+#include "scene/Durations.hpp"
 
 namespace scene {
 
@@ -18,16 +19,6 @@ void SetShown(eng::Ref<eng::GameObject>& panel, bool shown) {
 
 std::string Whole(double value) {
   return core::FormatPattern(std::floor(value), "#,##0");
-}
-
-// "3일 4시간", "2시간 5분", "12분 30초", "45초", in the player's language.
-eng::LocalText Duration(double seconds) {
-  const auto whole = static_cast<int64_t>(std::llround(std::max(seconds, 0.0)));
-  const int64_t days = whole / 86400, hours = whole % 86400 / 3600, minutes = whole % 3600 / 60, rest = whole % 60;
-  if (days > 0) return {"{0}일 {1}시간", {std::to_string(days), std::to_string(hours)}};
-  if (hours > 0) return {"{0}시간 {1}분", {std::to_string(hours), std::to_string(minutes)}};
-  if (minutes > 0) return {"{0}분 {1}초", {std::to_string(minutes), std::to_string(rest)}};
-  return {"{0}초", {std::to_string(rest)}};
 }
 
 }  // namespace
@@ -52,11 +43,11 @@ void AwayPanel::ShowProgress(double playedSeconds, double totalSeconds, double s
   if (!Txt_CatchUp) return;
   if (estimated > 1)
     Txt_CatchUp->Say({"떠나 있던 시간을 진행하는 중\n{0} / {1}\n{2}배 속도 · 남은 시간 {3}\n나머지 {4}은 그 빠르기로 추정합니다",
-                      {Duration(playedSeconds), Duration(totalSeconds), Whole(speed), Duration(secondsLeft),
-                       Duration(estimated)}});
+                      {DurationWords(playedSeconds), DurationWords(totalSeconds), Whole(speed), DurationWords(secondsLeft),
+                       DurationWords(estimated)}});
   else
     Txt_CatchUp->Say({"떠나 있던 시간을 진행하는 중\n{0} / {1}\n{2}배 속도 · 남은 시간 {3}",
-                      {Duration(playedSeconds), Duration(totalSeconds), Whole(speed), Duration(secondsLeft)}});
+                      {DurationWords(playedSeconds), DurationWords(totalSeconds), Whole(speed), DurationWords(secondsLeft)}});
 }
 
 void AwayPanel::HideProgress() {
@@ -68,10 +59,10 @@ void AwayPanel::ShowWelcome(const AwayShown& away) {
   if (Txt_Welcome) {
     if (away.estimatedSeconds > 0)
       Txt_Welcome->Say({"{0} 동안 떠나 있었습니다.\n{1}은 그대로 진행했고\n{2}은 그 빠르기로 추정했습니다.",
-                        {Duration(away.awaySeconds), Duration(away.exactSeconds), Duration(away.estimatedSeconds)}});
+                        {DurationWords(away.awaySeconds), DurationWords(away.exactSeconds), DurationWords(away.estimatedSeconds)}});
     else
       Txt_Welcome->Say({"{0} 동안 떠나 있었습니다.\n{1} 모두 그대로 진행했습니다.",
-                        {Duration(away.awaySeconds), Duration(away.exactSeconds)}});
+                        {DurationWords(away.awaySeconds), DurationWords(away.exactSeconds)}});
   }
   if (Txt_WelcomeGains) Txt_WelcomeGains->Say(GainsText(away));
 }

@@ -58,6 +58,7 @@ void Warp(Context& c) {
          "PlayerMove.CloseWarp", *c.player);
   AnswerBack(*root, "PlayerMove.CloseWarp", *c.player);
   p.UI_Warp = root;
+  c.run->UI_Warp = root;
 }
 
 // The quest dialogs stand below the ship, under a lighter dim: the planet of the quest, at the centre
@@ -195,9 +196,13 @@ void BuildDialogs(Context& c) {
   CloudDialogs(c);
   Exit(c);
   Loading(c);
-  c.cloud->GM = c.run;
   c.cloud->Holder = c.run;
-  c.cloud->Player = c.ship;
+  c.cloud->OnLoaded = [ship = eng::Ref<PlayerMove>(c.ship)] {
+    if (PlayerMove* loaded = ship.Get()) {
+      loaded->AddonShopSet();
+      loaded->SuperSet();
+    }
+  };
 }
 
 }  // namespace scene

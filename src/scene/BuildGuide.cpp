@@ -108,7 +108,7 @@ void BuildGuide(Context& c) {
   guide.Player = c.ship;
   guide.Menu_Upgrade = c.scene.FindByName("Menu_Upgrade");
   guide.Menu_Stone = c.scene.FindByName("Menu_Stone");
-  for (const char* panel : {"UI_Welcome", "UI_CatchUp", "UI_Settings", "UI_Language"})
+  for (const char* panel : {"UI_Welcome", "UI_CatchUp", "UI_Settings", "UI_Language", "UI_Stats"})
     if (eng::GameObject* cover = c.scene.FindByName(panel)) guide.Covers.emplace_back(cover);
   Hud(c, guide);
   // Over the menu and the dialogs, yet no screen of its own: a layer without a face.

@@ -10,6 +10,7 @@
 #include "scene/Clips.hpp"
 #include "scene/PanelMark.hpp"
 #include "scene/ShopPager.hpp"
+#include "scene/UpgradeNames.hpp"
 #include "ship/PlayerMove.hpp"
 
 namespace scene {
@@ -20,13 +21,6 @@ using eng::TextAlign;
 constexpr UiBox kContent{10, 170, 500, 760};  // the tabs' area inside the menu panel
 constexpr float kRowHeight = 110, kRowStep = 116;
 constexpr int kRowsPerPage = 6;
-
-// The seventeen upgrade rows by shop row: the basic weapon, then add-ons A to P.
-constexpr std::array<const char*, ship::kShopRows> kUpgradeNames = {
-    "기본 무기",     "보조 무기",  "GPS 추적 미사일", "기폭 미사일", "플라즈마 레이저", "후방 무기",
-    "소형 인공위성", "EMP 충격파", "자기장 방출기",   "측방 무기",   "미니 로봇",       "파워 샷건",
-    "냉동탄",        "치명타",     "미니 로봇 2호",   "빅뱅 강화",   "배리어 강화",
-};
 
 constexpr std::array<const char*, ship::kSuperCount> kSuperNames = {
     "관통력 A (기본·보조·후방·측방)",
@@ -272,6 +266,7 @@ void BuildMenu(Context& c) {
   c.stones->Buttons = std::move(locked);
   shop.SetActive(false);
   c.ship->UI_Shop = &shop;
+  c.run->UI_Shop = &shop;
 }
 
 }  // namespace scene

@@ -65,6 +65,7 @@ void BuildAway(Context& c);       // the catch-up of time away and the welcome-b
 void BindSounds(Context& c);      // the sound switch's sources and its initial state
 void BuildSkillTimers(Context& c);  // the skills' seconds left, the quest marker's caption (built last: kept serials)
 void BuildHintsSwitch(Context& c);  // the settings' hints row; the overlay moved over the title (after the rest)
+void BuildStats(Context& c);  // the statistics screen and its button on the menu
 void BuildGuide(Context& c);  // hints, income, rocks badge, loss warning, giant's health, toasts (after all the rest)
 
 }  // namespace scene

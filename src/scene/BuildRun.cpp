@@ -16,7 +16,7 @@ void BuildRun(Context& c) {
   c.run->ServiceIds = ServiceIdsOf(c.data.services);
 
   c.cloudObject = &c.scene.CreateObject("CloudSaving");
-  c.cloud = &c.cloudObject->AddComponent<CloudSaving>();
+  c.cloud = &c.cloudObject->AddComponent<CloudSaving>(*c.data.cloud);
   c.run->Cloud = c.cloud;
   c.stonesObject = &c.scene.CreateObject("StoneMove");
   c.stones = &c.stonesObject->AddComponent<StoneMove>();

@@ -120,7 +120,7 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
   eng::GameObject& d = Addon(c, ship, "AddonD", "addon_d", 1.4f, {0, 1.3f, 0});
   p.Addon(addon::D).Object = &d;
   eng::GameObject& laser = Part(c, d, "Laser", {0, 0, 0});
-  laser.AddComponent<LaserMove>(*c.data.laser).GM = c.run;
+  laser.AddComponent<LaserMove>(*c.data.laser);
   Area(laser, shapes.laser_half_extents, shapes.laser_offset);
   eng::GameObject& beamPicture = Part(c, laser, "Beam", {shapes.laser_offset.x, shapes.laser_offset.y, 0});
   beamPicture.transform().localScale = {2 * shapes.laser_half_extents.x, 2 * shapes.laser_half_extents.y, 1};
@@ -161,7 +161,6 @@ void Addons(Context& c, eng::GameObject& ship, eng::GameObject& player) {
 
   eng::GameObject& k = Addon(c, ship, "AddonK", "addon_k", 1.5f, {0, 1.0f, 0});
   auto& gun = k.AddComponent<ShootGunMove>();
-  gun.GM = c.run;
   Area(k, shapes.shotgun_half_extents, shapes.shotgun_offset);
   c.shotgunSound = &Sound(k, "shotgun", 0.6f);
   gun.Sound = c.shotgunSound;
@@ -242,6 +241,7 @@ void BuildShip(Context& c) {
   Flame(ship);
   Picture(Part(c, ship, "Hull", {0, 0, 0}), "ship", kShipSize, kShipOrder).keepsWorldTextsOut = true;
   p.Ship = &ship;
+  c.run->ShipAnimator = ship.GetComponent<eng::Animator>();
   p.ShootArea = &Part(c, ship, "ShootArea", {0, 1.6f, 0});
   c.basicSound = &Sound(ship, "basic_shot", 0.35f);
   p.BasicSound = c.basicSound;

@@ -37,6 +37,7 @@ BuiltScene BuildScene(eng::Scene& scene, const SceneData& data) {
   BuildAway(c);
   BindSounds(c);
   BuildSkillTimers(c);
+  BuildStats(c);
   BuildGuide(c);
   BuildHintsSwitch(c);
   scene.Awake();

@@ -27,12 +27,17 @@ T Filled(TableReader& table, const Lists&... lists) {
   return filled;
 }
 
-Prototype<GMMove> ReadRun(TableReader& root) {
+Prototype<CloudSaving> ReadBuild(TableReader& root) {
   TableReader build = root.Table("build");
+  auto made = std::make_shared<CloudSaving>();
+  Read(build, *made, CloudSaving::kBuild);
+  build.Finish();
+  return made;
+}
+
+Prototype<GMMove> ReadRun(TableReader& root) {
   TableReader run = root.Table("run");
   auto made = std::make_shared<GMMove>();
-  Read(build, *made, GMMove::kBuild);
-  build.Finish();
   Read(run, *made, GMMove::kTuning);
   run.Finish();
   return made;
@@ -162,6 +167,7 @@ SceneData ParseSceneData(std::string_view text, const std::string& sourceName) {
   SceneData data;
   core::Fnv1a digest;
   TableReader root(document, "", sourceName, &digest);
+  data.cloud = ReadBuild(root);
   data.run = ReadRun(root);
   data.services = ReadTable<ServiceSettings>(root, "services");
   data.camera = ReadTable<CameraSettings>(root, "camera");

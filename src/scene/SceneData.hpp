@@ -16,6 +16,7 @@
 #include "meteors/StarMove.hpp"
 #include "meteors/StarPooling.hpp"
 #include "run/GMMove.hpp"
+#include "services/CloudSaving.hpp"
 #include "ship/PlayerMove.hpp"
 #include "weapons/BoomMove.hpp"
 #include "weapons/BulletMove.hpp"
@@ -171,7 +172,8 @@ struct TextSettings {
 };
 
 struct SceneData {
-  Prototype<GMMove> run;  // [build] and [run]
+  Prototype<CloudSaving> cloud;  // [build]
+  Prototype<GMMove> run;         // [run]
   Prototype<PlayerMove> ship;
   PoolSizes pools;
   MeteorTable meteors;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DataKeys.hpp"
 #include "core/Holds.hpp"
 #include "platform/Component.hpp"
 #include "platform/GameServices.hpp"
@@ -16,9 +17,6 @@
 #include "services/AliveGuard.hpp"
 #include "services/SaveEntry.hpp"
 
-class GMMove;
-class PlayerMove;
-
 class CloudSaving : public eng::BehaviourOf<CloudSaving> {
  public:
   static constexpr std::string_view kTypeName = "CloudSaving";
@@ -26,10 +24,21 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   static constexpr std::string_view kSavedGameName = "Orbalune";
   static constexpr std::string_view kDescriptionPrefix = "Saved game at ";
 
-  eng::Ref<GMMove> GM;
+  // Cloud saves of this version and later carry the quest cooldowns.
+  static constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
+  int32_t Version = 154;  // the build's, written into every record
+
+  // The scene's value: [build] of data/scene.toml.
+  static constexpr core::Key<CloudSaving> kBuild[] = {
+      {.name = "Version",
+       .member = &CloudSaving::Version,
+       .check = core::Check::AtLeast,
+       .least = kFirstVersionWithQuestCooldowns,
+       .why = "so that cloud saves of this build restore their quest cooldowns"},
+  };
+
   // The run controller, whose holds (core::RunHolds) an operation takes; none: nothing is held.
   eng::Ref<eng::Component> Holder;
-  eng::Ref<PlayerMove> Player;
   eng::Ref<eng::GameObject> UI_CloudLoad;  // the confirmation before a load
   eng::Ref<eng::GameObject> Loading;       // shown while a cloud operation runs
   bool LoadUsing = false;                  // an operation runs: no second one, the back key is ignored
@@ -39,6 +48,9 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
   // Told what each save or load came to, in the player's words, and whether it did what was asked
   // (the interface shows it a moment).
   std::function<void(eng::LocalText, bool done)> OnResult;
+  // Told when a load has changed the state, so that what is derived from the levels follows (the
+  // ship's stats; set by the scene).
+  std::function<void()> OnLoaded;
 
   bool Invoke(std::string_view method) override;
 
@@ -51,7 +63,7 @@ class CloudSaving : public eng::BehaviourOf<CloudSaving> {
 
   // The record of the current state, as bytes for the saved game.
   std::vector<uint8_t> SaveToByte();
-  // Applies a saved game's bytes to GM and Player. No bytes: nothing. Bytes the strict reader refuses
+  // Applies a saved game's bytes to the scene's state, then tells OnLoaded. No bytes: nothing. Bytes the strict reader refuses
   // change nothing either (the reason goes to stderr).
   void LoadFromByte(const std::vector<uint8_t>& bytes);
 

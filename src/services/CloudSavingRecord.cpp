@@ -7,16 +7,12 @@
 #include <utility>
 #include <variant>
 
-#include "run/GMMove.hpp"
 #include "services/CloudSaving.hpp"
 #include "services/SaveEntryCodec.hpp"
-#include "ship/PlayerMove.hpp"
 #include "state/SavedState.hpp"
+#include "state/SceneState.hpp"
 
 namespace {
-
-// Quest cooldowns in records of older builds are not valid.
-constexpr int32_t kFirstVersionWithQuestCooldowns = 154;
 
 // The record's member from the state's value of the same type; an array always.
 template <class Member, class Value>
@@ -54,21 +50,13 @@ void ForEachRecordMember(Entry& entry, State& state, Copy&& copy) {
   });
 }
 
-template <class T>
-T& Target(const eng::Ref<T>& ref, const char* field) {
-  if (T* target = ref.Get()) return *target;
-  throw std::logic_error(std::string("CloudSaving.") + field +
-                         " is not set: the scene must give the cloud save its " + field);
-}
-
 }  // namespace
 
 void CloudSaving::AddData() {
-  const GMMove& gm = Target(GM, "GM");
   SaveEntry entry;
-  entry.Version = gm.Version;
+  entry.Version = Version;
   ForEachRecordMember(
-      entry, std::as_const(gm.State()),
+      entry, std::as_const(state::Of(scene())),
       [](auto& member, const auto& field, const state::SavedValue&) { ToRecord(member, field); });
   SaveFile = entry;
 }
@@ -93,15 +81,13 @@ void CloudSaving::LoadFromByte(const std::vector<uint8_t>& bytes) {
     for (const std::string& note : adjusted) line += (line.empty() ? "" : "; ") + note;
     std::fprintf(stderr, "orbalune: the cloud save was loaded with values cut to their ranges: %s\n", line.c_str());
   }
-  GMMove& gm = Target(GM, "GM");
-  PlayerMove& ship = Target(Player, "Player");
   LoadFile = std::get<SaveEntry>(std::move(decoded));
+  // Quest cooldowns in records of older builds are not valid.
   const bool questCooldowns = LoadFile.Version >= kFirstVersionWithQuestCooldowns;
-  ForEachRecordMember(
-      std::as_const(LoadFile), gm.State(), [&](const auto& member, auto& field, const state::SavedValue&) {
-        if (&field == static_cast<const void*>(&gm.State().run.QuestCoolCur) && !questCooldowns) return;
-        FromRecord(member, field);
-      });
-  ship.AddonShopSet();
-  ship.SuperSet();
+  state::GameState& game = state::Of(scene());
+  ForEachRecordMember(std::as_const(LoadFile), game, [&](const auto& member, auto& field, const state::SavedValue&) {
+    if (&field == static_cast<const void*>(&game.run.QuestCoolCur) && !questCooldowns) return;
+    FromRecord(member, field);
+  });
+  if (OnLoaded) OnLoaded();
 }

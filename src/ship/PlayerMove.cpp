@@ -35,6 +35,7 @@ state::GameState& PlayerMove::State() const {
 }
 
 void PlayerMove::OnStart() {
+  State().run.BarrierLeft = Barrier_Start;
   Load();
   AddonShopSet();
   SuperSet();

@@ -90,7 +90,7 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   float AngleF = 0;
   float SaveTime = 0;
   float BigBang_CoolMax = 300, BigBang_Power = 1, Barrier_CoolMax = 300;
-  float Barrier_Power = 0;
+  float Barrier_Start = 0;  // the barrier's seconds when the scene starts (the state's BarrierLeft)
 
   // An add-on's fire timer, as the scene data's keys CoolCurA … reach it.
   template <int Index>
@@ -105,7 +105,7 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
       {"BigBang_CoolMax", &PlayerMove::BigBang_CoolMax, core::Check::Positive},
       {"BigBang_Power", &PlayerMove::BigBang_Power, core::Check::NonNegative},
       {"Barrier_CoolMax", &PlayerMove::Barrier_CoolMax, core::Check::Positive},
-      {"Barrier_Power", &PlayerMove::Barrier_Power, core::Check::NonNegative},
+      {"Barrier_Power", &PlayerMove::Barrier_Start, core::Check::NonNegative},
       {"CoolCur", &PlayerMove::CoolCur},
       {"CoolCurA", &PlayerMove::FireTimer<ship::addon::A.index>},
       {"CoolCurB", &PlayerMove::FireTimer<ship::addon::B.index>},
@@ -140,6 +140,9 @@ class PlayerMove : public eng::BehaviourOf<PlayerMove> {
   void BuySuper(ship::SuperLetter letter);
   // Dims the shop's buttons whose press would buy nothing now, by the rule the purchase itself applies.
   void ShowPurchasable();
+  // Whether a press of some shop button would buy now (the buttons ShowPurchasable dims, by the same
+  // rule), without touching them.
+  bool CanBuySomething() const;
   bool CanBuySuper(ship::SuperLetter letter) const;
 
   void SuperSet();

@@ -72,15 +72,15 @@ void Arm(const AddonSlot& addon, double basicPower, float super) {
 }  // namespace
 
 void PlayerMove::AddonSet() {
-  eng::GameObject* gmObject = scene().FindWithTag(core::kTagGM);
-  const GMMove* gm = gmObject ? gmObject->GetComponent<GMMove>() : nullptr;
-  if (gm == nullptr || !gm->GameStart() || State().levels.AddonLev.size() < kAddons) return;
+  const GMMove* gm = GM.Get();
+  const std::vector<int32_t>& levels = State().levels.AddonLev;
+  if (gm == nullptr || !gm->GameStart() || levels.size() < kAddons) return;
 
-  const StepContext ctx{gmObject->GetComponent<BulletPooling>(), Ship ? Ship->transform().localRotation : 0,
+  const StepContext ctx{gm->gameObject().GetComponent<BulletPooling>(), Ship ? Ship->transform().localRotation : 0,
                         scene().DeltaTime()};
   // Shows or hides an add-on's object by its level; true when the add-on is owned.
   auto owned = [&](ship::AddonLetter addon) {
-    const bool isOwned = State().levels.AddonLev[static_cast<size_t>(addon.index)] >= 1;
+    const bool isOwned = levels[static_cast<size_t>(addon.index)] >= 1;
     ship::SetShown(Addon(addon).Object, isOwned);
     return isOwned;
   };
@@ -93,7 +93,7 @@ void PlayerMove::AddonSet() {
   // A, E and I share one critical roll per volley; B, C and F never roll.
   auto volley = [&](float factor, float criticalSize) {
     Volley v{Power * factor, 1};
-    if (State().levels.AddonLev[letter::M.index] >= 1 &&
+    if (levels[letter::M.index] >= 1 &&
         scene().services().random.RangeFloat(0, 100) <= PersentM) {
       v.pow = v.pow * power(letter::M);
       v.size = criticalSize;

@@ -165,15 +165,27 @@ void PlayerMove::ShowPurchasable() {
   auto show = [](const eng::Ref<eng::UiButton>& button, bool can) {
     if (button) button->unavailable = !can;
   };
-  const bool basic = CanBuyBasic(State());
+  const state::GameState& game = State();
+  const bool basic = CanBuyBasic(game);
   show(But_BasicUp, basic);
   show(But_BasicUp100, basic);
-  for (size_t i = 0; i < std::min(State().levels.AddonLev.size(), kRows.size()); ++i) {
-    const bool can = CanBuyAddon(State(), i);
+  for (size_t i = 0; i < std::min(game.levels.AddonLev.size(), kRows.size()); ++i) {
+    const bool can = CanBuyAddon(game, i);
     show(Addons[i].But_Up, can);
     show(Addons[i].But_Up100, can);
   }
   for (size_t i = 0; i < Super_Buttons.size(); ++i) show(Super_Buttons[i], CanBuySuper(ship::SuperLetter{static_cast<int>(i)}));
+}
+
+bool PlayerMove::CanBuySomething() const {
+  // Asked every few steps by the hints: the cheapest answers first, the first purchase found ends it.
+  const state::GameState& game = State();
+  if (But_BasicUp && CanBuyBasic(game)) return true;
+  for (size_t i = 0; i < std::min(game.levels.AddonLev.size(), kRows.size()); ++i)
+    if (Addons[i].But_Up && CanBuyAddon(game, i)) return true;
+  for (size_t i = 0; i < Super_Buttons.size(); ++i)
+    if (Super_Buttons[i] && CanBuySuper(ship::SuperLetter{static_cast<int>(i)})) return true;
+  return false;
 }
 
 void PlayerMove::AddonShopSet() {

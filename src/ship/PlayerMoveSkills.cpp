@@ -80,11 +80,12 @@ void PlayerMove::BarrierSet() {
   float& left = State().run.Barrier_CoolCur;
   if (left > 0) Recharge(left, Barrier_CoolMax, dt, Barrier_Img);
   ShowSecondsLeft(Barrier_Left, left);
-  if (Barrier_Power > 0) {
-    Barrier_Power -= dt;
+  float& up = State().run.BarrierLeft;
+  if (up > 0) {
+    up -= dt;
     ship::SetShown(Barrier_Obj, true);
     // Asked every step of the last seconds; asking again while it plays does not restart the clip.
-    if (Barrier_Power <= kBarrierWarnSeconds && Barrier_Ani && Barrier_Ani->CurrentState() != "Barrier_Warn")
+    if (up <= kBarrierWarnSeconds && Barrier_Ani && Barrier_Ani->CurrentState() != "Barrier_Warn")
       Barrier_Ani->Play("Barrier_Warn");
   } else {
     ship::SetShown(Barrier_Obj, false);
@@ -94,7 +95,7 @@ void PlayerMove::BarrierSet() {
 void PlayerMove::BarrierAct() {
   if (!GM || !GM->GameStart() || State().run.Barrier_CoolCur > 0) return;
   State().run.Barrier_CoolCur = Barrier_CoolMax;
-  Barrier_Power = Addon(ship::addon::P).Power;
+  State().run.BarrierLeft = Addon(ship::addon::P).Power;
   ship::SetShown(Barrier_Obj, true);
   Restart(Barrier_Ani, "Barrier_Act");
   if (Barrier_Sound) Barrier_Sound->Play();

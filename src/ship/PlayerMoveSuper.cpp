@@ -58,13 +58,12 @@ void PlayerMove::SuperSet() {
 
 bool PlayerMove::CanBuySuper(ship::SuperLetter letter) const {
   const auto i = static_cast<size_t>(letter.index);
-  if (i >= State().levels.SuperLevels.size() || i >= kSuperRows.size() ||
-      State().levels.SuperLevels[i] == std::numeric_limits<int32_t>::max())
+  const state::GameState& game = State();
+  if (i >= game.levels.SuperLevels.size() || i >= kSuperRows.size() ||
+      game.levels.SuperLevels[i] == std::numeric_limits<int32_t>::max())
     return false;
-  return State().wallet.Money >=
-             state::SuperPrice(i, State().levels.SuperLevels[i], state::kSuperBuyingCap) &&
-         State().wallet.PowerStone >=
-             static_cast<int32_t>(state::SuperStones(i, State().levels.SuperLevels[i]));
+  return game.wallet.Money >= state::SuperPrice(i, game.levels.SuperLevels[i], state::kSuperBuyingCap) &&
+         game.wallet.PowerStone >= static_cast<int32_t>(state::SuperStones(i, game.levels.SuperLevels[i]));
 }
 
 void PlayerMove::BuySuper(ship::SuperLetter letter) {

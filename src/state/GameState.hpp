@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class GMMove;
+
 namespace state {
 
 inline constexpr size_t kAddons = 16;  // A … P
@@ -21,6 +23,7 @@ struct Run {
   std::vector<float> QuestCoolCur;  // per planet area; as long as the scene's QuestCoolMax
   int32_t QuestArea = 0;  // the planet area at LightYear (1 Mars … 5 Uranus, 0 none), derived at every step
   float BigBang_CoolCur = 0, Barrier_CoolCur = 0;
+  float BarrierLeft = 0;  // the barrier's seconds left: it is up while above 0
   int32_t NewPlayer = 0;  // 1 once the title has been passed
   int32_t FBShare = 0;    // 1 once sharing has been rewarded
 };
@@ -54,10 +57,22 @@ struct Levels {
   float BurnTime = 0;  // the booster's seconds left
 };
 
+// Whether the run is live: its screen is, or the catch-up holds it so (core/Holds.hpp). Every behaviour
+// reads it; the run controller alone writes it.
+class Liveness {
+ public:
+  bool Live() const { return live_; }
+
+ private:
+  friend class ::GMMove;
+  bool live_ = false;
+};
+
 struct GameState {
   Run run;
   Wallet wallet;
   Levels levels;
+  Liveness liveness;
 };
 
 }  // namespace state

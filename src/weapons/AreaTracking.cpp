@@ -5,9 +5,9 @@
 #include "core/Rules.hpp"
 #include "core/Tags.hpp"
 #include "meteors/MobMove.hpp"
-#include "meteors/SmokePooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Scene.hpp"
-#include "run/GMMove.hpp"
+#include "state/SceneState.hpp"
 
 namespace area {
 
@@ -15,11 +15,6 @@ MobMove* MeteorOf(eng::Collider& other) {
   eng::GameObject& object = other.gameObject();
   if (object.tag() != core::kTagMob) return nullptr;
   return object.GetComponent<MobMove>();
-}
-
-bool Live(const eng::Ref<GMMove>& gm) {
-  const GMMove* controller = gm.Get();
-  return controller != nullptr && controller->GameStart();
 }
 
 bool IsTracked(const Tracked& tracked, const eng::GameObject& object) {
@@ -45,19 +40,19 @@ void Purge(Tracked& tracked) {
   });
 }
 
-MobMove* TrackReported(const eng::Ref<GMMove>& gm, Tracked& tracked, eng::Collider& other) {
-  if (!Live(gm)) return nullptr;
+MobMove* TrackReported(const eng::Scene& scene, Tracked& tracked, eng::Collider& other) {
+  if (!state::Live(scene)) return nullptr;
   MobMove* meteor = MeteorOf(other);
   if (meteor != nullptr) Track(tracked, other.gameObject());
   return meteor;
 }
 
-void DropReported(const eng::Ref<GMMove>& gm, Tracked& tracked, eng::Collider& other) {
-  if (Live(gm) && MeteorOf(other) != nullptr) Untrack(tracked, other.gameObject());
+void DropReported(const eng::Scene& scene, Tracked& tracked, eng::Collider& other) {
+  if (state::Live(scene) && MeteorOf(other) != nullptr) Untrack(tracked, other.gameObject());
 }
 
-bool TickDue(const eng::Ref<GMMove>& gm, Tracked& tracked, float& coolCur, float coolMax, float dt) {
-  if (!Live(gm)) return false;
+bool TickDue(const eng::Scene& scene, Tracked& tracked, float& coolCur, float coolMax, float dt) {
+  if (!state::Live(scene)) return false;
   Purge(tracked);
   if (coolCur > 0) {
     coolCur -= dt;
@@ -67,10 +62,9 @@ bool TickDue(const eng::Ref<GMMove>& gm, Tracked& tracked, float& coolCur, float
   return true;
 }
 
-void HitTracked(const eng::Ref<GMMove>& gm, Tracked& tracked, const Hit& hit) {
+void HitTracked(eng::Scene& scene, Tracked& tracked, const Hit& hit) {
   if (tracked.empty()) return;
-  eng::Scene& scene = gm->scene();
-  SmokePooling* smoke = gm->gameObject().GetComponent<SmokePooling>();
+  SmokePooling* smoke = meteors::SmokeOf(scene);
   for (eng::GameObject* object : scene.FindAllWithTag(core::kTagMob)) {
     if (!IsTracked(tracked, *object)) continue;
     MobMove* meteor = object->GetComponent<MobMove>();

@@ -5,15 +5,14 @@
 #include "core/Rules.hpp"
 #include "core/Tags.hpp"
 #include "meteors/MobMove.hpp"
-#include "meteors/SmokePooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Actions.hpp"
 #include "platform/Scene.hpp"
 
 // Runs before the explosion's first step, so its creator has written Power and Super by then.
 void BoomMove::OnStart() {
   eng::Scene& s = scene();
-  const eng::GameObject* gm = s.FindWithTag(core::kTagGM);
-  SmokePooling* smoke = gm != nullptr ? gm->GetComponent<SmokePooling>() : nullptr;
+  SmokePooling* smoke = meteors::SmokeOf(s);
   const core::Vec3 here = gameObject().transform().Position();
   const std::vector<eng::GameObject*> mobs = s.FindAllWithTag(core::kTagMob);
   for (eng::GameObject* target : mobs) {

@@ -7,9 +7,9 @@
 #include "core/Tags.hpp"
 #include "meteors/MobMove.hpp"
 #include "meteors/Motion.hpp"
-#include "meteors/SmokePooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Scene.hpp"
-#include "run/GMMove.hpp"
+#include "state/SceneState.hpp"
 #include "weapons/BoomMove.hpp"
 
 namespace {
@@ -28,10 +28,6 @@ bool InPlay(const eng::GameObject& target) {
 void BulletMove::OnCreate() {
   body_ = gameObject().GetComponent<eng::Body>();
   BulletSetting();
-  if (eng::GameObject* gm = scene().FindWithTag(core::kTagGM)) {
-    GM = gm->GetComponent<GMMove>();
-    SM = gm->GetComponent<SmokePooling>();
-  }
 }
 
 void BulletMove::BulletSetting() {
@@ -44,7 +40,7 @@ void BulletMove::BulletSetting() {
 }
 
 void BulletMove::OnFixedStep() {
-  if (!GM || !GM->GameStart()) {
+  if (!state::Live(scene())) {
     meteors::SetVelocity(body_.Get(), {});
     return;
   }
@@ -92,7 +88,7 @@ void BulletMove::FindTarget() {
 }
 
 void BulletMove::OnTriggerEnter(eng::Collider& other) {
-  if (!GM || !GM->GameStart() || LifeTime <= 0) return;
+  if (!state::Live(scene()) || LifeTime <= 0) return;
   eng::GameObject& hit = other.gameObject();
   if (hit.tag() != core::kTagMob) return;
   MobMove* mob = hit.GetComponent<MobMove>();
@@ -118,6 +114,7 @@ void BulletMove::DestoryBullet() {
   if (!Using) return;
   Using = false;
   eng::GameObject& object = gameObject();
-  if (SM) SM->SmokeMob(EffectNum, EffectLev, 1, object.transform().Position());
+  if (SmokePooling* smoke = meteors::SmokeOf(scene()))
+    smoke->SmokeMob(EffectNum, EffectLev, 1, object.transform().Position());
   object.SetActive(false);
 }

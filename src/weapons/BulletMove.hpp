@@ -7,15 +7,10 @@
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
 
-class GMMove;
-class SmokePooling;
-
 // A pooled projectile: straight (0), homing (1) or exploding (2).
 class BulletMove : public eng::BehaviourOf<BulletMove> {
  public:
   static constexpr std::string_view kTypeName = "BulletMove";
-  eng::Ref<GMMove> GM;
-  eng::Ref<SmokePooling> SM;
   eng::Ref<eng::GameObject> TargetMob;
   eng::Ref<eng::GameObject> Boom;  // explosion template
   float GoAngle = 0;

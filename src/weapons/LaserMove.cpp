@@ -6,18 +6,18 @@
 #include "weapons/AreaTracking.hpp"
 
 void LaserMove::OnTriggerEnter(eng::Collider& other) {
-  MobMove* meteor = area::TrackReported(GM, Mobs, other);
+  MobMove* meteor = area::TrackReported(scene(), Mobs, other);
   if (meteor == nullptr) return;
   // The entry hit: at once, without smoke and without looking at the meteor's health.
   core::ApplyDamage(meteor->HPPoint, Power, meteor->Defense, Super);
   meteor->LastHitBy = "D";
 }
 
-void LaserMove::OnTriggerStay(eng::Collider& other) { area::TrackReported(GM, Mobs, other); }
+void LaserMove::OnTriggerStay(eng::Collider& other) { area::TrackReported(scene(), Mobs, other); }
 
-void LaserMove::OnTriggerExit(eng::Collider& other) { area::DropReported(GM, Mobs, other); }
+void LaserMove::OnTriggerExit(eng::Collider& other) { area::DropReported(scene(), Mobs, other); }
 
 void LaserMove::OnFixedStep() {
-  if (area::TickDue(GM, Mobs, CoolCur, CoolMax, scene().DeltaTime()))
-    area::HitTracked(GM, Mobs, {Power, Super, 1, 1, "D"});
+  if (area::TickDue(scene(), Mobs, CoolCur, CoolMax, scene().DeltaTime()))
+    area::HitTracked(scene(), Mobs, {Power, Super, 1, 1, "D"});
 }

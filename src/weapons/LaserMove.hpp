@@ -7,13 +7,10 @@
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
 
-class GMMove;
-
 // The plasma laser (add-on D): hits each meteor once as it enters its area, then every CoolMax seconds.
 class LaserMove : public eng::BehaviourOf<LaserMove> {
  public:
   static constexpr std::string_view kTypeName = "LaserMove";
-  eng::Ref<GMMove> GM;
   std::vector<eng::Ref<eng::GameObject>> Mobs;
   double Power = 0;
   float Super = 0;

@@ -4,10 +4,10 @@
 #include "core/Rules.hpp"
 #include "core/Tags.hpp"
 #include "meteors/MobMove.hpp"
-#include "meteors/SmokePooling.hpp"
+#include "meteors/EffectPools.hpp"
 #include "platform/Physics.hpp"
 #include "platform/Scene.hpp"
-#include "run/GMMove.hpp"
+#include "state/SceneState.hpp"
 
 namespace {
 constexpr float kIdleSpin = 300;           // degrees per second while no target is held
@@ -21,9 +21,7 @@ bool InReach(float distance, const MobMove& target, float range) {
 
 void RoboMove::OnFrame() {
   eng::Body* body = gameObject().GetComponent<eng::Body>();
-  eng::GameObject* gmObject = scene().FindWithTag(core::kTagGM);
-  const GMMove* gm = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr;
-  if (gm == nullptr || !gm->GameStart()) {
+  if (!state::Live(scene())) {
     if (body != nullptr) body->velocity = {};
     return;
   }
@@ -49,7 +47,7 @@ void RoboMove::OnFrame() {
   core::ApplyDamage(meteor->HPPoint, Power, meteor->Defense, Super);
   meteor->LastHitBy = Group;
   scene().services().Count("robot.shots");
-  if (auto* smoke = gmObject->GetComponent<SmokePooling>()) {
+  if (SmokePooling* smoke = meteors::SmokeOf(scene())) {
     const eng::GameObject* muzzle = RoboShotA.Get();
     smoke->SmokeMob(0, 0, 1, muzzle != nullptr ? muzzle->transform().Position() : gameObject().transform().Position());
   }

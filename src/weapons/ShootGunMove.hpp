@@ -8,13 +8,10 @@
 #include "platform/Physics.hpp"
 #include "platform/Ref.hpp"
 
-class GMMove;
-
 // The power shotgun (add-on K): every CoolMax seconds a blast hits every meteor in its area.
 class ShootGunMove : public eng::BehaviourOf<ShootGunMove> {
  public:
   static constexpr std::string_view kTypeName = "ShootGunMove";
-  eng::Ref<GMMove> GM;
   eng::Ref<eng::Animator> ShootGun;
   eng::Ref<eng::AudioSource> Sound;
   std::vector<eng::Ref<eng::GameObject>> Mobs;

@@ -63,7 +63,7 @@ TEST(Hints, OneAtATimeEachUntilSeen) {
   live.live = true;
   const struct {
     guide::HintFacts facts;
-    std::set<std::string> seen;
+    guide::HintNames seen;
     std::optional<Hint> expected;
   } cases[] = {
       {{}, {}, std::nullopt},  // the title: nothing

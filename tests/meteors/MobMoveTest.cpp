@@ -92,7 +92,7 @@ TEST_P(ShipContact, CostsTheUncappedPenaltyUnlessTheShipIsProtected) {
   m.gm->State().run.LightYear = 150;
   m.player->State().wallet.Money = c.before;
   m.player->State().levels.BurnTime = c.burnTime;
-  m.player->Barrier_Power = c.barrier;
+  m.gm->State().run.BarrierLeft = c.barrier;
   MobMove& mob = m.MakeMob();
   mob.MoneyAdd = 0.5f;
   mob.MaxLY = 100;
@@ -176,7 +176,7 @@ TEST_P(GiantMeteor, ItsDeathWinsOrLosesTheQuestOfTheArea) {
   MeteorScene m;
   m.gm->State().run.LightYear = 120;
   m.gm->State().run.QuestArea = c.questArea;
-  m.player->Barrier_Power = c.barrier;
+  m.gm->State().run.BarrierLeft = c.barrier;
   m.kings->MakeMob(2, 2);
   MobMove& king = m.King();
   if (c.byContact) {

@@ -26,7 +26,7 @@ TEST_P(StarContact, CostsUnprotectedPaysUnderTheBarrierAndVanishesWithSmokeAndSo
   m.gm->State().run.LightYear = 300;
   m.player->State().wallet.Money = c.before;
   m.player->State().levels.BurnTime = c.burnTime;
-  m.player->Barrier_Power = c.barrier;
+  m.gm->State().run.BarrierLeft = c.barrier;
   m.stars->MakeStar(0, 0);
   StarMove& star = m.Star(0);
   m.Place(star, {0.5f, 0, 0});

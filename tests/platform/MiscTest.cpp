@@ -49,6 +49,30 @@ TEST(SpriteTest, NamesInternToStableIds) {
   EXPECT_EQ(eng::InternSprite(""), eng::kNoSprite);
 }
 
+struct SharedCounts {
+  int hits = 0;
+  std::vector<int> list;
+};
+struct SharedName {
+  std::string name;
+};
+
+TEST(SceneSharedTest, OneValueInitialisedObjectPerTypeAndScene) {
+  eng::Services services;
+  eng::Scene first(services), second(services);
+  EXPECT_EQ(first.Shared<SharedCounts>().hits, 0);
+  first.Shared<SharedCounts>().hits = 3;
+  first.Shared<SharedCounts>().list.push_back(1);
+  second.Shared<SharedName>().name = "two";  // a type first met in another scene
+  first.Shared<SharedName>().name = "one";
+  EXPECT_EQ(&first.Shared<SharedCounts>(), &first.Shared<SharedCounts>());
+  EXPECT_EQ(first.Shared<SharedCounts>().hits, 3);
+  EXPECT_EQ(first.Shared<SharedCounts>().list.size(), 1u);
+  EXPECT_EQ(second.Shared<SharedCounts>().hits, 0);
+  EXPECT_EQ(first.Shared<SharedName>().name, "one");
+  EXPECT_EQ(second.Shared<SharedName>().name, "two");
+}
+
 TEST(AudioSourceTest, PlayCountsEveryCallAndSoundsOnlyUnmuted) {
   eng::Services services;
   eng::RecordingAudio device;

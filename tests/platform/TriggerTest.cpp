@@ -54,6 +54,42 @@ TEST_F(TriggerTest, EnterOnTheFirstOverlappingStepStayOnEveryOneExitOnSeparation
   for (size_t step = 0; step < expected.size(); ++step) EXPECT_EQ(TriggerStep(), expected[step]) << "step " << step;
 }
 
+// Behaviours that take one trigger callback each, and one that takes none beside them.
+struct HearsEnter : eng::BehaviourOf<HearsEnter> {
+  static constexpr std::string_view kTypeName = "HearsEnter";
+  Lines* log = nullptr;
+  void OnTriggerEnter(Collider& other) override { log->push_back("Enter(" + other.gameObject().name() + ")"); }
+};
+struct HearsStay : eng::BehaviourOf<HearsStay> {
+  static constexpr std::string_view kTypeName = "HearsStay";
+  Lines* log = nullptr;
+  void OnTriggerStay(Collider& other) override { log->push_back("Stay(" + other.gameObject().name() + ")"); }
+};
+struct HearsExit : eng::BehaviourOf<HearsExit> {
+  static constexpr std::string_view kTypeName = "HearsExit";
+  Lines* log = nullptr;
+  void OnTriggerExit(Collider& other) override { log->push_back("Exit(" + other.gameObject().name() + ")"); }
+};
+struct HearsNothing : eng::BehaviourOf<HearsNothing> {
+  static constexpr std::string_view kTypeName = "HearsNothing";
+  void OnFixedStep() override {}
+};
+
+TEST_F(TriggerTest, ABehaviourOverridingOneCallbackHearsIt) {
+  Lines heard;
+  eng::GameObject& mob = scene.CreateObject("M");
+  mob.AddComponent<Collider>().layer = Layer::Mob;
+  mob.AddComponent<HearsNothing>();
+  mob.AddComponent<HearsExit>().log = &heard;
+  mob.AddComponent<HearsStay>().log = &heard;
+  mob.AddComponent<HearsEnter>().log = &heard;
+  mob.AddComponent<eng::Body>().velocity = {50, 0, 0};  // one unit per step: in, then out
+  Circle("P", Layer::Projectile, {1, 0, 0}, 0.5f);
+  scene.Awake();
+  for (int step = 0; step < 3; ++step) scene.FixedStep();
+  EXPECT_EQ(heard, (Lines{"Enter(P)", "Stay(P)", "Stay(P)", "Exit(P)"}));  // at x = 1, 2, then 3
+}
+
 TEST_F(TriggerTest, DeactivationEndsTheOverlapForTheOtherSideOnlyAndReactivationEntersAgain) {
   Circle("M", Layer::Mob, {}, 1);
   eng::GameObject& projectile = Circle("P", Layer::Projectile, {0.5f, 0, 0}, 1);
@@ -193,21 +229,23 @@ TEST_F(TriggerTest, ShapesOverlapAtTheirWorldTransforms) {
   }
 }
 
-TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
-  // Many sizes (including areas too big for the grid cells) and three layers, checked against every pair.
-  scene.SetLayersInteract(Layer::Area, Layer::Mob, true);
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> coordinate(-60, 60), small(0.05f, 3), big(20, 45);
-  struct Placed {
-    float x, y, r;
-    Layer layer;
-  };
-  std::vector<Placed> placed;
-  for (int i = 0; i < 600; ++i) {
-    const Layer layer = i < 4 ? Layer::Area : (i % 3 == 0 ? Layer::Projectile : Layer::Mob);
-    placed.push_back({coordinate(random), coordinate(random), layer == Layer::Area ? big(random) : small(random), layer});
-    Circle(std::to_string(i), layer, {placed.back().x, placed.back().y, 0}, placed.back().r);
-  }
+struct Placed {
+  float x, y, r;
+  Layer layer;
+};
+
+class GridTest : public TriggerTest {
+ public:
+  using TriggerTest::Circle;
+  using TriggerTest::TriggerStep;
+  eng::Scene& Scene() { return scene; }
+};
+
+// Places the circles (Mob with Projectile, Area with Mob) and checks one step's enters against every pair.
+void ExpectEveryOverlapOnce(GridTest& test, const std::vector<Placed>& placed) {
+  test.Scene().SetLayersInteract(Layer::Area, Layer::Mob, true);
+  for (size_t i = 0; i < placed.size(); ++i)
+    test.Circle(std::to_string(i), placed[i].layer, {placed[i].x, placed[i].y, 0}, placed[i].r);
   auto interact = [](Layer a, Layer b) {
     auto is = [&](Layer x, Layer y) { return (a == x && b == y) || (a == y && b == x); };
     return is(Layer::Mob, Layer::Projectile) || is(Layer::Area, Layer::Mob);
@@ -221,8 +259,8 @@ TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
       if (interact(a.layer, b.layer) && dx * dx + dy * dy <= reach * reach)
         expected.insert(std::to_string(i) + "." + "Enter(" + std::to_string(j) + ")");
     }
-  scene.Awake();
-  Lines lines = TriggerStep();
+  test.Scene().Awake();
+  Lines lines = test.TriggerStep();
   std::multiset<std::string> found;  // a pair reported twice would show
   for (const std::string& line : lines) {
     if (line.find(".Enter(") == std::string::npos) continue;
@@ -232,6 +270,34 @@ TEST_F(TriggerTest, GridFindsExactlyTheOverlappingPairs) {
   }
   EXPECT_GT(expected.size(), 100u) << "the scene must be dense enough to test something";
   EXPECT_EQ(found, expected);
+}
+
+TEST_F(GridTest, FindsExactlyTheOverlappingPairs) {
+  // Many sizes (including areas too big for the grid cells) and three layers, checked against every pair.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-60, 60), small(0.05f, 3), big(20, 45);
+  std::vector<Placed> placed;
+  for (int i = 0; i < 600; ++i) {
+    const Layer layer = i < 4 ? Layer::Area : (i % 3 == 0 ? Layer::Projectile : Layer::Mob);
+    placed.push_back({coordinate(random), coordinate(random), layer == Layer::Area ? big(random) : small(random), layer});
+  }
+  ExpectEveryOverlapOnce(*this, placed);
+}
+
+TEST_F(GridTest, FindsExactlyTheOverlappingPairsOfClustersFarApart) {
+  // Clusters a million units apart, on both sides of zero, and strays further out: the grid cannot
+  // span them at the colliders' cell size.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> spread(-20, 20), size(0.2f, 2.5f);
+  const core::Vec2 centres[] = {{0, 0}, {1e6f, 1e6f}, {-1e6f, 3e5f}, {-7e5f, -1e6f}};
+  std::vector<Placed> placed;
+  for (int i = 0; i < 800; ++i) {
+    const core::Vec2 c = centres[i % 4];
+    placed.push_back({c.x + spread(random), c.y + spread(random), size(random), i % 3 == 0 ? Layer::Projectile : Layer::Mob});
+  }
+  placed.push_back({4e7f, -4e7f, 1, Layer::Mob});
+  placed.push_back({4e7f, -4e7f, 1, Layer::Projectile});
+  ExpectEveryOverlapOnce(*this, placed);
 }
 
 }  // namespace

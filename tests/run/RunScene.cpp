@@ -132,15 +132,14 @@ RunScene::RunScene(int kingCapacity) {
   eng::GameObject& shipObject = s.CreateObject("Ship", "", &player);
   shipAnimator = &shipObject.AddComponent<eng::Animator>();
   ship->Ship = &shipObject;
+  gm->ShipAnimator = shipAnimator;
   ship->GM = gm;
   player.SetActive(false);
   gm->Player = &player;
 
   eng::GameObject& cloudObject = s.CreateObject("Cloud");
   cloud = &cloudObject.AddComponent<CloudSaving>();
-  cloud->GM = gm;
   cloud->Holder = gm;
-  cloud->Player = ship;
   gm->Cloud = cloud;
   signIn = &s.CreateObject("GPGS").AddComponent<GPGSMng>();
 

@@ -68,7 +68,7 @@ class RunScene : public ::testing::Test {
   PlayerMove* ship = nullptr;
   CloudSaving* cloud = nullptr;
   GPGSMng* signIn = nullptr;
-  eng::Animator* shipAnimator = nullptr;  // on PlayerMove.Ship: "Speed", "Fast"
+  eng::Animator* shipAnimator = nullptr;  // on PlayerMove.Ship, the run controller's ShipAnimator: "Speed", "Fast"
   eng::Animator* warpAnimator = nullptr;  // on the Player object: "Warp"
   eng::GameObject* exitDialog = nullptr;
   eng::UiButton* moveUp = nullptr;

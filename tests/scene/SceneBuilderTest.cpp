@@ -132,7 +132,7 @@ TEST(SceneBuilder, BehavioursAreWired) {
   EXPECT_EQ(stones->Stones.size(), 5u);
   EXPECT_TRUE(stones->Hammer && stones->UI_OneShot && stones->Txt_Get && stones->Stone);
   auto* cloud = game.scene->FindObjectOfType<CloudSaving>();
-  EXPECT_TRUE(cloud->GM && cloud->Player && cloud->UI_CloudLoad && cloud->Loading);
+  EXPECT_TRUE(cloud->Holder && cloud->OnLoaded && cloud->UI_CloudLoad && cloud->Loading);
   auto* sound = game.scene->FindObjectOfType<SoundMove>();
   EXPECT_TRUE(sound->Basic && sound->ShootGun && sound->Boom && sound->Star && sound->BigBang &&
               sound->Barrier);

@@ -29,7 +29,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST(SceneData, ShippedFileCoversEveryIndexTheGameUses) {
   scene::SceneData data = scene::LoadSceneData(ORBALUNE_SOURCE_DATA_DIR "/scene.toml");
-  EXPECT_GE(data.run->Version, 154);
+  EXPECT_GE(data.cloud->Version, 154);
   EXPECT_EQ(data.meteors.pool->Mob_HPa.size(), scene::kMeteorKinds);
   EXPECT_EQ(data.meteors.pool->Mob_Clr.size(), scene::kMeteorLevels);
   EXPECT_EQ(data.bosses.size(), 4u);

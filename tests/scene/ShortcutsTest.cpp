@@ -51,7 +51,7 @@ TEST_F(Keys, FireTheSkillsWhenTheyAreReady) {
   Key(eng::Key::Skill1);
   EXPECT_GT(ship().State().run.BigBang_CoolCur, 0);
   Key(eng::Key::Skill2);
-  EXPECT_GT(ship().Barrier_Power, 0);
+  EXPECT_GT(ship().State().run.BarrierLeft, 0);
 }
 
 TEST_F(Keys, TabOpensAndClosesTheMenuAndF1TheSettings) {

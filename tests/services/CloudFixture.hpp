@@ -57,9 +57,11 @@ class CloudFixture : public testing::Test {
     loading_ = &scene_->CreateObject("Loading");
     loading_->SetActive(false);
     cloud_ = &scene_->CreateObject("Cloud").AddComponent<CloudSaving>();
-    cloud_->GM = gm_;
     cloud_->Holder = gm_;
-    cloud_->Player = ship_;
+    cloud_->OnLoaded = [ship = ship_] {
+      ship->AddonShopSet();
+      ship->SuperSet();
+    };
     cloud_->UI_CloudLoad = dialog_;
     cloud_->Loading = loading_;
     gm_->Cloud = cloud_;

@@ -52,7 +52,7 @@ TEST_F(CloudRecord, RoundTripsEveryMemberThroughTheBehaviours) {
   const Snapshot saved = Take(*gm_, *ship_);
   const auto bytes = cloud_->SaveToByte();
   EXPECT_EQ(cloud_->SaveFile.Test, 0);
-  EXPECT_EQ(cloud_->SaveFile.Version, gm_->Version);
+  EXPECT_EQ(cloud_->SaveFile.Version, cloud_->Version);
 
   gm_->State().run.LightYear = 0;
   gm_->State().run.QuestCoolCur = {9, 9, 9, 9, 9};

@@ -91,13 +91,13 @@ TEST_F(Skills, ShortBarrierWarnsFromItsFirstStepAndDrops) {
   EXPECT_EQ(player->Barrier_Sound->playCount, 1);
   Steps(1);
   EXPECT_EQ(player->Barrier_Ani->CurrentState(), "Barrier_Warn");
-  EXPECT_FLOAT_EQ(player->Barrier_Power, 1 - 0.02f);
+  EXPECT_FLOAT_EQ(player->State().run.BarrierLeft, 1 - 0.02f);
   Steps(60);
   EXPECT_FALSE(player->Barrier_Obj->activeSelf());
-  EXPECT_LE(player->Barrier_Power, 0);
+  EXPECT_LE(player->State().run.BarrierLeft, 0);
 
   player->BarrierAct();  // recharging
-  EXPECT_LE(player->Barrier_Power, 0);
+  EXPECT_LE(player->State().run.BarrierLeft, 0);
 }
 
 TEST_F(Skills, LongBarrierWarnsOnlyInItsLastTwoSeconds) {

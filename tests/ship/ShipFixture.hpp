@@ -178,6 +178,7 @@ class ShipFixture : public ::testing::Test {
     p.Txt_KillStone = Label("Txt_KillStone");
     p.UI_Shop = Child("UI_Shop", nullptr);
     p.UI_Shop->SetActive(false);
+    gm->UI_Shop = p.UI_Shop;
     p.UI_BurnTime = Child("UI_BurnTime", nullptr);
     p.Txt_BurnTime = &p.UI_BurnTime->AddComponent<eng::UiLabel>();
     p.Txt_Level = Label("Txt_Level");
@@ -212,6 +213,7 @@ class ShipFixture : public ::testing::Test {
     p.Barrier_Sound = &p.Barrier_Ani->gameObject().AddComponent<eng::AudioSource>();
     p.UI_Warp = Child("UI_Warp", nullptr);
     p.UI_Warp->SetActive(false);
+    gm->UI_Warp = p.UI_Warp;
     p.Skill_Warp = Child("Skill_Warp", nullptr);
     p.Txt_Warn = Child("Txt_Warn", p.UI_Warp.Get());
     p.Txt_Warp = &p.UI_Warp->AddComponent<eng::UiTextField>();

@@ -42,7 +42,6 @@ class AreaWeapons : public ::testing::Test {
 
   LaserMove& Laser() {
     LaserMove& laser = scene.CreateObject("Laser").AddComponent<LaserMove>();
-    laser.GM = gm;
     laser.Power = 10;
     laser.CoolMax = 0.25f;
     laser.CoolCur = 0.25f;
@@ -55,7 +54,6 @@ class AreaWeapons : public ::testing::Test {
     animator.states["ShootGun"] = {};
     animator.defaultState = "Idle";
     ShootGunMove& gun = object.AddComponent<ShootGunMove>();
-    gun.GM = gm;
     gun.ShootGun = &animator;
     gun.Sound = &object.AddComponent<eng::AudioSource>();
     gun.Power = 25;

@@ -203,9 +203,9 @@ TEST(Autoplayer, RaisesTheBarrierAsAStarShowerArrives) {
                                                              : 0;
   };
   again.Run(pressedAt + 0.1);
-  EXPECT_GT(again.ship().Barrier_Power, 0);
+  EXPECT_GT(again.ship().State().run.BarrierLeft, 0);
   EXPECT_EQ(starsMet(), 0);
-  again.Run(pressedAt + 0.1 + again.ship().Barrier_Power);
+  again.Run(pressedAt + 0.1 + again.ship().State().run.BarrierLeft);
   EXPECT_GE(starsMet(), 10);  // the whole shower, while the barrier was up
 }
 
