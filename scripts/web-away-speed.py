@@ -3,7 +3,9 @@
 played exactly per wall second of the catch-up (its own figures, `away.exactSeconds` and
 `away.catchUpWallSeconds` of the summary), round after round, alternated.
 
-  scripts/web-away-speed.py [--core 11] [--span 6h] [--rounds 3] [--level 30]
+  scripts/web-away-speed.py [--core 11] [--span 6h] [--rounds 3] [--level 30] [--site DIR]...
+
+Several --site (an older build's site beside this one) are played in the same rounds, in turn.
 
 The store is a run parked at Earth with the basic weapon at --level, saved --span ago (a fresh one each
 round). The page is the real site (build/web/site, ./run.sh web-build) served on loopback and played in
@@ -50,7 +52,9 @@ def desktop_round(binary, store, span):
             return json.load(f)["away"]
 
 
-def page_round(driver, store, span):
+def page_round(driver, url, store, span):
+    driver.get(url)
+    browser_test.wait_running(driver, 60)
     b64 = lambda data: base64.b64encode(data).decode()
     settings = b"catch_up_budget = 3600\n"   # all of the span is played: the speed is over the same work
     driver.execute_script(
@@ -70,7 +74,7 @@ def speed(away):
 def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--site", default=os.path.join(root, "build/web/site"))
+    parser.add_argument("--site", action="append", help="a built site (default build/web/site); again for more")
     parser.add_argument("--binary", default=os.path.join(root, "build/default/orbalune"))
     parser.add_argument("--core", type=int, help="the one core everything runs on")
     parser.add_argument("--span", default="6h", help="time away: 90m, 6h, 2d or seconds")
@@ -79,39 +83,39 @@ def main():
     args = parser.parse_args()
     units = {"s": 1, "m": 60, "h": 3600, "d": 86400}
     span = float(args.span[:-1]) * units[args.span[-1]] if args.span[-1] in units else float(args.span)
-    why = browser_test.missing_for_the_page(args.site)
+    sites = args.site or [os.path.join(root, "build/web/site")]
+    why = next(filter(None, map(browser_test.missing_for_the_page, sites)), None)
     if why or not os.access(args.binary, os.X_OK):
         sys.exit("web-away-speed: " + (why or f"no desktop game at {args.binary} (cmake --build --preset default)"))
     if args.core is not None:
-        os.sched_setaffinity(0, {args.core})   # the server, the browser and the game inherit it
+        os.sched_setaffinity(0, {args.core})   # the servers, the browser and the game inherit it
 
-    server, url = browser_test.serve(args.site)
+    servers = [browser_test.serve(site) for site in sites]
     driver = browser_test.browser()
+    players = ["desktop"] + sites
+    speeds = {who: [] for who in players}
     try:
-        driver.get(url)
-        browser_test.wait_running(driver, 60)
-        rows = []
         for n in range(args.rounds):
             store = make_store(args.binary, args.level, span)
-            # Alternated: a drift of the machine's load falls on both alike.
-            first, second = ("desktop", "page") if n % 2 == 0 else ("page", "desktop")
-            got = {}
-            for who in (first, second):
-                got[who] = desktop_round(args.binary, store, span) if who == "desktop" else page_round(driver, store, span)
-            rows.append(got)
-            d, p = got["desktop"], got["page"]
-            print(f"round {n + 1}: desktop {speed(d):8,.0f}x ({d['exactSeconds']:.0f} s in {d['catchUpWallSeconds']:.2f} s)"
-                  f"   page {speed(p):8,.0f}x ({p['exactSeconds']:.0f} s in {p['catchUpWallSeconds']:.2f} s)"
-                  f"   page/desktop {speed(p) / speed(d):.3f}", flush=True)
-            if (d["money"], d["kills"]) != (p["money"], p["kills"]):
-                print(f"  the two played differently: desktop money {d['money']} kills {d['kills']}, "
-                      f"page money {p['money']} kills {p['kills']}", file=sys.stderr)
-        desk = statistics.median(speed(r["desktop"]) for r in rows)
-        page = statistics.median(speed(r["page"]) for r in rows)
-        print(f"median of {len(rows)}: desktop {desk:,.0f}x, page {page:,.0f}x real time, page/desktop {page / desk:.3f}")
+            # In turn, each round starting one further: a drift of the machine's load falls on all alike.
+            line = []
+            for who in players[n % len(players):] + players[:n % len(players)]:
+                if who == "desktop":
+                    away = desktop_round(args.binary, store, span)
+                else:
+                    away = page_round(driver, servers[sites.index(who)][1], store, span)
+                speeds[who].append(speed(away))
+                line.append(f"{who} {speed(away):,.0f}x ({away['exactSeconds']:.0f} s in {away['catchUpWallSeconds']:.2f} s)")
+            print(f"round {n + 1}: " + "   ".join(line), flush=True)
+        desktop = statistics.median(speeds["desktop"])
+        print(f"median of {args.rounds}, real time: desktop {desktop:,.0f}x")
+        for site in sites:
+            page = statistics.median(speeds[site])
+            print(f"  page {site}: {page:,.0f}x, page/desktop {page / desktop:.3f}")
     finally:
         driver.quit()
-        server.shutdown()
+        for server, _ in servers:
+            server.shutdown()
 
 
 if __name__ == "__main__":
