@@ -16,7 +16,7 @@ class Collider;
 class Component {
  public:
   Component() = default;
-  Component(const Component&) : owner_(nullptr), scene_(nullptr) {}
+  Component(const Component&) {}  // a copy belongs to no object yet
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
@@ -34,6 +34,7 @@ class Component {
   GameObject* owner_ = nullptr;
   Scene* scene_ = nullptr;  // the owner's, set with it
   uint8_t kind_ = 0;  // which of the scene's per-kind indexes lists it; set when attached
+  uint32_t indexedAt_[2] = {};  // where its entries in those indexes were last (a behaviour has two)
 };
 
 // Implements Clone and TypeName for a component class that declares

@@ -22,6 +22,7 @@ void GameObject::SetTag(std::string tag) {
   Scene::Impl& impl = *scene_->impl_;
   if (inPlay_) impl.IndexTag(*this, false);
   tag_ = std::move(tag);
+  tagIndex_ = nullptr;
   if (inPlay_) impl.IndexTag(*this, true);
 }
 

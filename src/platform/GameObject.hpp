@@ -14,6 +14,8 @@
 namespace eng {
 
 class Scene;
+template <class T>
+class OrderedIndex;
 
 namespace detail {
 // dynamic_cast<T*> of a component, remembered per concrete class: this ABI's dynamic_cast compares
@@ -126,6 +128,8 @@ class GameObject {
   bool inPlay_ = false;     // active in the hierarchy and not part of a template
   uint32_t playEpoch_ = 0;  // entries into play: a trigger pair does not outlive a deactivation
   uint32_t slot_ = 0;       // handle slot in the scene
+  OrderedIndex<GameObject>* tagIndex_ = nullptr;  // the scene's index of its tag, once looked up
+  uint32_t tagIndexedAt_ = 0;                     // where it was last in that index
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -22,8 +22,10 @@ class OrderedIndex {
     T* item;
   };
 
-  void Insert(uint64_t serial, uint32_t index, T* item) {
-    auto at = LowerBound(serial, index);
+  // `hint`, if given, is where the item's entry was last found: pooled copies come back to the same
+  // place, so a check there comes before the search (which updates it).
+  void Insert(uint64_t serial, uint32_t index, T* item, uint32_t* hint = nullptr) {
+    auto at = Find(serial, index, hint);
     if (at != entries_.end() && at->serial == serial && at->index == index) {
       if (!at->live) --dead_;
       *at = Entry{serial, index, true, item};
@@ -31,8 +33,8 @@ class OrderedIndex {
     }
     entries_.insert(at, Entry{serial, index, true, item});
   }
-  void Erase(uint64_t serial, uint32_t index) {
-    auto at = LowerBound(serial, index);
+  void Erase(uint64_t serial, uint32_t index, uint32_t* hint = nullptr) {
+    auto at = Find(serial, index, hint);
     if (at == entries_.end() || at->serial != serial || at->index != index || !at->live) return;
     at->live = false;
     if (++dead_ > kSweepAbove && dead_ > entries_.size() - dead_) Sweep();
@@ -49,6 +51,15 @@ class OrderedIndex {
  private:
   static constexpr size_t kSweepAbove = 32;
 
+  typename std::vector<Entry>::iterator Find(uint64_t serial, uint32_t index, uint32_t* hint) {
+    if (hint != nullptr && *hint < entries_.size()) {
+      const Entry& at = entries_[*hint];
+      if (at.serial == serial && at.index == index) return entries_.begin() + *hint;
+    }
+    auto at = LowerBound(serial, index);
+    if (hint != nullptr) *hint = static_cast<uint32_t>(at - entries_.begin());
+    return at;
+  }
   typename std::vector<Entry>::iterator LowerBound(uint64_t serial, uint32_t index) {
     return std::lower_bound(entries_.begin(), entries_.end(), Entry{serial, index, false, nullptr},
                             [](const Entry& a, const Entry& b) {

@@ -153,31 +153,36 @@ void Scene::Impl::AfterEnteringPlay(const std::vector<GameObject*>& entered) {
 
 void Scene::Impl::IndexTag(GameObject& object, bool add) {
   if (object.tag_.empty()) return;
-  auto it = tags.find(object.tag_);
-  if (it == tags.end()) {
-    if (!add) return;
-    it = tags.emplace(object.tag_, OrderedIndex<GameObject>{}).first;
+  // The tag's index, found once per tag the object carries (the map keeps its entries in place).
+  if (object.tagIndex_ == nullptr) {
+    auto it = tags.find(object.tag_);
+    if (it == tags.end()) {
+      if (!add) return;
+      it = tags.emplace(object.tag_, OrderedIndex<GameObject>{}).first;
+    }
+    object.tagIndex_ = &it->second;
   }
-  if (add) it->second.Insert(object.serial_, 0, &object);
-  else it->second.Erase(object.serial_, 0);
+  if (add) object.tagIndex_->Insert(object.serial_, 0, &object, &object.tagIndexedAt_);
+  else object.tagIndex_->Erase(object.serial_, 0, &object.tagIndexedAt_);
 }
 
 void Scene::Impl::IndexComponent(GameObject& object, uint32_t index, bool add) {
   Component* component = object.components_[index].get();
-  auto apply = [&](auto& orderedIndex, auto* item) {
-    if (add) orderedIndex.Insert(object.serial_, index, item);
-    else orderedIndex.Erase(object.serial_, index);
+  auto apply = [&](auto& orderedIndex, auto* item, uint32_t& hint) {
+    if (add) orderedIndex.Insert(object.serial_, index, item, &hint);
+    else orderedIndex.Erase(object.serial_, index, &hint);
   };
+  uint32_t* hints = component->indexedAt_;
   switch (static_cast<ComponentKind>(component->kind_)) {
     case ComponentKind::Behaviour: {
       auto* behaviour = static_cast<Behaviour*>(component);
-      if (behaviour->hooks_ & Behaviour::kFixedStepHook) apply(fixedStepHooks, behaviour);
-      if (behaviour->hooks_ & Behaviour::kFrameHook) apply(frameHooks, behaviour);
+      if (behaviour->hooks_ & Behaviour::kFixedStepHook) apply(fixedStepHooks, behaviour, hints[0]);
+      if (behaviour->hooks_ & Behaviour::kFrameHook) apply(frameHooks, behaviour, hints[1]);
       break;
     }
-    case ComponentKind::Body: apply(bodies, static_cast<Body*>(component)); break;
-    case ComponentKind::Collider: apply(colliders, static_cast<Collider*>(component)); break;
-    case ComponentKind::Animator: apply(animators, static_cast<Animator*>(component)); break;
+    case ComponentKind::Body: apply(bodies, static_cast<Body*>(component), hints[0]); break;
+    case ComponentKind::Collider: apply(colliders, static_cast<Collider*>(component), hints[0]); break;
+    case ComponentKind::Animator: apply(animators, static_cast<Animator*>(component), hints[0]); break;
     case ComponentKind::Other: break;
   }
 }

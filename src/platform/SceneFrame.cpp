@@ -8,6 +8,7 @@
 
 #include "platform/Scene.hpp"
 #include "platform/DurableFile.hpp"
+#include "platform/IdentityParents.hpp"
 #include "platform/SceneImpl.hpp"
 #include "platform/Ui.hpp"
 
@@ -118,35 +119,33 @@ void Scene::Impl::RunHooks(const OrderedIndex<Behaviour>& overriding, void (Beha
   }
 }
 
-namespace {
-
-// Whether every parent of the object leaves world and local values equal (pooled copies under a pool
-// object at the origin): then moving the local position is moving the world position, to the bit.
-bool UnderIdentityParents(const GameObject& object) {
-  for (const GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
-    const Transform& t = up->transform();
-    if (t.localPosition != core::Vec3{} || t.localRotation != 0 || t.localScale != core::Vec3{1, 1, 1}) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void Scene::Impl::MoveBodies(float dt) {
+  IdentityParents parents;
   for (const auto& entry : bodies.Entries()) {
     if (!entry.live) continue;
     const Body& body = *entry.item;
     GameObject& object = body.gameObject();
     Transform& transform = object.transform_;
-    if (body.velocity != core::Vec3{}) {
-      if (UnderIdentityParents(object)) transform.localPosition += body.velocity * dt;
+    const bool moves = body.velocity != core::Vec3{};
+    if (!moves && body.angularVelocity == 0) continue;
+    // Under identity parents moving the local position is moving the world position, to the bit.
+    const bool identity = parents.Of(object);
+    // A body that moves its children's parent may change the answer for them.
+    if (!object.children().empty()) parents.Moved(object);
+    if (moves) {
+      if (identity) transform.localPosition += body.velocity * dt;
       else transform.SetPosition(transform.Position() + body.velocity * dt);
     }
     if (body.angularVelocity != 0) {
+      // Under identity parents the world rotation is the local one plus zeros: adding a turn that is
+      // not zero, and setting back a result that is not zero, is the local rotation's own sum.
+      const float turn = body.angularVelocity * dt;
+      const bool local = identity && turn != 0;
+      float degrees = (local ? transform.localRotation : transform.Rotation()) + turn;
       // Kept within one turn so that a long spin does not eat the float's precision.
-      float degrees = transform.Rotation() + body.angularVelocity * dt;
       if (std::abs(degrees) >= 360) degrees = std::fmod(degrees, 360.0f);
-      transform.SetRotation(degrees);
+      if (local && degrees != 0) transform.localRotation = degrees;
+      else transform.SetRotation(degrees);
     }
   }
 }

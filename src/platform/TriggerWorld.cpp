@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/GameObject.hpp"
+#include "platform/IdentityParents.hpp"
 #include "platform/TransformMath.hpp"
 
 namespace eng {
@@ -63,6 +64,13 @@ WorldPose PoseOf(const GameObject& object, core::Vec3 offset, bool needsRotation
     pose.scale = {pose.scale.x * t.localScale.x, pose.scale.y * t.localScale.y, pose.scale.z * t.localScale.z};
   }
   return pose;
+}
+
+// The same for an object under identity parents: its own transform alone. Only the sign of a zero
+// centre can differ, which no overlap test or cell tells apart.
+WorldPose LocalPoseOf(const GameObject& object, core::Vec3 offset) {
+  const Transform& t = object.transform();
+  return {LocalToParent(t, offset), t.localRotation, t.localScale};
 }
 
 bool BoxesOverlap(float minX, float minY, float maxX, float maxY, float minX2, float minY2, float maxX2, float maxY2) {
@@ -161,8 +169,7 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
     // number has halved or doubled, and once a second of play for their sizes.
     if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ || ++stepsOnCellSize_ >= 50) {
       ChooseCellSize();
-      ClearCells();
-      for (uint32_t i = 0; i < proxies_.size(); ++i) PlaceInCells(proxies_[i], i);
+      PlaceAllInCells();
     }
     ChooseQueryingSides();
     ChooseGrid();
@@ -177,6 +184,8 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
 void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   proxies_.clear();
   ClearCells();
+  CellRange bounds;  // kept aside while the proxies are written
+  IdentityParents parents;
   for (const auto& entry : colliders) {
     if (!entry.live) continue;
     Collider& collider = *entry.item;
@@ -184,7 +193,8 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     const uint8_t layer = static_cast<uint8_t>(collider.layer);
     if (object.destroyPending() || layer >= static_cast<uint8_t>(Layer::Count) || mask_[layer] == 0) continue;
 
-    const WorldPose pose = PoseOf(object, collider.offset, collider.shape == Collider::Shape::Box);
+    const WorldPose pose = parents.Of(object) ? LocalPoseOf(object, collider.offset)
+                                              : PoseOf(object, collider.offset, collider.shape == Collider::Shape::Box);
     const core::Vec3 scale = pose.scale;
     float halfX, halfY, axisX = 1, axisY = 0, extentX, extentY;
     if (collider.shape == Collider::Shape::Circle) {
@@ -224,17 +234,18 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     p.key = Key{entry.serial, object.playEpoch_, entry.index};
     p.collider = &collider;
     // Placed at the cell size in use while at hand; placed again when the size changes.
-    PlaceInCells(p, index);
+    PlaceInCells(p, index, bounds);
   }
+  cellBounds_ = bounds;
 }
 
 void TriggerWorld::ClearCells() {
   large_.clear();
   std::fill(std::begin(layerEntries_), std::end(layerEntries_), 0u);
-  for (CellRange& range : layerCells_) range = CellRange{};
+  cellBounds_ = CellRange{};
 }
 
-inline void TriggerWorld::PlaceInCells(Proxy& p, uint32_t index) {
+[[gnu::always_inline]] inline void TriggerWorld::PlaceInCells(Proxy& p, uint32_t index, CellRange& bounds) {
   p.cellX0 = CellOf(p.minX);
   p.cellY0 = CellOf(p.minY);
   p.cellX1 = CellOf(p.maxX);
@@ -246,7 +257,14 @@ inline void TriggerWorld::PlaceInCells(Proxy& p, uint32_t index) {
     return;
   }
   layerEntries_[p.layer] += static_cast<uint32_t>(cells);
-  layerCells_[p.layer].Cover(p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+  bounds.Cover(p.cellX0, p.cellY0, p.cellX1, p.cellY1);
+}
+
+void TriggerWorld::PlaceAllInCells() {
+  ClearCells();
+  CellRange bounds;
+  for (uint32_t i = 0; i < proxies_.size(); ++i) PlaceInCells(proxies_[i], i, bounds);
+  cellBounds_ = bounds;
 }
 
 void TriggerWorld::FindAllPairs() {
@@ -298,10 +316,10 @@ void TriggerWorld::ChooseQueryingSides() {
 }
 
 void TriggerWorld::ChooseGrid() {
-  // The grid spans the cells of the looked-up layers, one plane per layer. A world spread far and wide
-  // takes coarser cells (whole cells merged, which keeps every overlap in a shared cell) rather than a
-  // grid far larger than its colliders.
-  CellRange all;
+  // The grid spans the cells of the gridded colliders, one plane per looked-up layer. A world spread far
+  // and wide takes coarser cells (whole cells merged, which keeps every overlap in a shared cell) rather
+  // than a grid far larger than its colliders.
+  const CellRange& all = cellBounds_;
   uint32_t total = 0;
   planes_ = 0;
   for (int layer = 0; layer < kLayers; ++layer) {
@@ -309,8 +327,6 @@ void TriggerWorld::ChooseGrid() {
     if (((queried_ >> layer) & 1u) == 0 || layerEntries_[layer] == 0) continue;
     plane_[layer] = ++planes_;
     total += layerEntries_[layer];
-    const CellRange& r = layerCells_[layer];
-    all.Cover(r.x0, r.y0, r.x1, r.y1);
   }
   coarsen_ = 0;
   if (planes_ == 0) return;

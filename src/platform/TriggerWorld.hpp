@@ -82,7 +82,8 @@ class TriggerWorld {
   void FindAllPairs();
   void ChooseCellSize();
   void ClearCells();
-  void PlaceInCells(Proxy& p, uint32_t index);
+  void PlaceInCells(Proxy& p, uint32_t index, CellRange& bounds);
+  void PlaceAllInCells();
   void ChooseQueryingSides();
   void ChooseGrid();
   void FillGrid();
@@ -101,7 +102,7 @@ class TriggerWorld {
   uint8_t queries_[kLayers] = {};  // bit j of row i: this step, layer i's colliders look up layer j's
   uint8_t queried_ = 0;            // layers that some layer looks up: only these fill the grid
   uint32_t layerEntries_[kLayers] = {};  // this step's cells covered by each layer (large ones aside)
-  CellRange layerCells_[kLayers];
+  CellRange cellBounds_;                 // ...and by all of them
   // The grid: planes_ planes (plane_[layer] - 1 for a looked-up layer, 0 for the others) of
   // gridWidth_ × gridHeight_ cells from (gridX0_, gridY0_), after merging 2^coarsen_ cells a side.
   uint8_t plane_[kLayers] = {};

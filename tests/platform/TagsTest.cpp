@@ -48,8 +48,8 @@ TEST_F(TagsTest, FindsOnlyActiveObjectsInCreationOrder) {
 }
 
 TEST_F(TagsTest, FindsStayExactThroughPoolChurn) {
-  // Hundreds of copies put away and handed out in a scrambled order, as pools do, with some destroyed:
-  // the find must always equal a scan of the scene.
+  // Hundreds of copies put away and handed out in a scrambled order, as pools do, some retagged and
+  // some destroyed: the find must always equal a scan of the scene.
   eng::GameObject& mobTemplate = scene.CreateTemplate("Template", "Mob");
   mobTemplate.AddComponent<Probe>();
   std::vector<eng::GameObject*> copies;
@@ -61,6 +61,7 @@ TEST_F(TagsTest, FindsStayExactThroughPoolChurn) {
     for (int k = 0; k < 150; ++k) {
       eng::GameObject* copy = copies[next() % copies.size()];
       copy->SetActive(round % 2 == 0 ? next() % 4 == 0 : next() % 4 != 0);  // ebb and flow
+      if (next() % 8 == 0) copy->SetTag(copy->tag() == "Mob" ? "Star" : "Mob");  // in play or not
     }
     if (round % 10 == 9) {
       scene.Destroy(*copies.back());
@@ -73,6 +74,10 @@ TEST_F(TagsTest, FindsStayExactThroughPoolChurn) {
     scene.FindAllWithTag("Mob", found);
     ASSERT_EQ(found, expected) << "round " << round;
     EXPECT_EQ(scene.FindWithTag("Mob"), expected.empty() ? nullptr : expected.front());
+    size_t stars = 0;
+    for (eng::GameObject* object : scene.ObjectsInCreationOrder())
+      stars += object->activeInHierarchy() && object->tag() == "Star";
+    EXPECT_EQ(scene.FindAllWithTag("Star").size(), stars) << "round " << round;
   }
 }
 

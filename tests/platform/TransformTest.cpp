@@ -69,6 +69,22 @@ TEST_F(TransformTest, BodiesMoveByTheirVelocitiesAfterTheStepHooks) {
   EXPECT_NEAR(child.transform().Rotation(), 180, 1e-3);
 }
 
+TEST_F(TransformTest, BodiesUnderAParentTurnedInTheSameStepMoveInWorldSpace) {
+  // A pool at the origin whose first copy was made before it: the copy's step finds the pool unturned,
+  // then the pool turns a quarter, then its later copy must move in world space, not in the pool's.
+  eng::GameObject& early = scene.CreateObject("Early");
+  eng::GameObject& pool = scene.CreateObject("Pool");
+  eng::GameObject& late = scene.CreateObject("Late", "", &pool);
+  early.SetParent(&pool, false);
+  early.AddComponent<eng::Body>().velocity = {50, 0, 0};
+  pool.AddComponent<eng::Body>().angularVelocity = 90 / eng::Scene::kFixedStep;
+  late.AddComponent<eng::Body>().velocity = {50, 0, 0};
+  scene.FixedStep();
+  EXPECT_FLOAT_EQ(pool.transform().Rotation(), 90);
+  ExpectNear(late.transform().Position(), {1, 0, 0}, "moved along the world's x");
+  ExpectNear(early.transform().Position(), {0, 1, 0}, "moved before the turn, then turned with the pool");
+}
+
 TEST_F(TransformTest, InactiveBodiesStayPut) {
   auto& body = child.AddComponent<eng::Body>();
   body.velocity = {5, 0, 0};
