@@ -13,15 +13,14 @@
 #include "app/AppMessages.hpp"
 #include "app/Away.hpp"
 #include "core/Fnv1a.hpp"
-#include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/LocalServicesStore.hpp"
 #include "platform/Physics.hpp"
 #include "platform/PrefStore.hpp"
 #include "platform/Render.hpp"
 #include "platform/Ui.hpp"
-#include "run/GMMove.hpp"
 #include "state/SavedState.hpp"
+#include "state/SceneState.hpp"
 
 namespace app {
 
@@ -59,7 +58,7 @@ Declared Array(std::string_view name, const std::vector<Number>& values) {
 // The declared state, by name in name order.
 void AddDeclaredState(core::Fnv1a& hash, const eng::Scene& scene) {
   std::vector<Declared> values;
-  state::ForEachValue(std::as_const(scene.Shared<state::GameState>()),
+  state::ForEachValue(std::as_const(state::Of(scene)),
                       [&](const state::SavedValue& value, const auto& member) {
                         if constexpr (state::kIsArray<std::remove_cvref_t<decltype(member)>>)
                           values.push_back(Array(value.name, member));
@@ -73,9 +72,7 @@ void AddDeclaredState(core::Fnv1a& hash, const eng::Scene& scene) {
     if (value.array) hash.AddValue(value.numbers.size());
     for (double number : value.numbers) hash.AddValue(number);
   }
-  const eng::GameObject* gmObject = scene.FindWithTag(core::kTagGM);
-  if (const GMMove* run = gmObject != nullptr ? gmObject->GetComponent<GMMove>() : nullptr)
-    hash.AddValue(run->GameStart());
+  hash.AddValue(state::Live(scene));
 }
 
 // The store's entries split: the saved values the game reads (by their rules) are game state, the rest

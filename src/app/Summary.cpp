@@ -6,12 +6,11 @@
 
 #include "app/Json.hpp"
 #include "core/NumberText.hpp"
-#include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Ui.hpp"
-#include "run/GMMove.hpp"
 #include "scene/PanelMark.hpp"
 #include "state/SavedState.hpp"
+#include "state/SceneState.hpp"
 
 namespace app {
 
@@ -79,9 +78,8 @@ std::vector<std::string> ShownPanels(const eng::Scene& scene) {
 std::string SummaryJson(const eng::Scene& scene, const RunFacts& facts) {
   JsonWriter json;
   json.BeginObject();
-  GameStateJson(json, scene.Shared<state::GameState>());
-  if (const eng::GameObject* gm = scene.FindWithTag(core::kTagGM))
-    if (const auto* run = gm->GetComponent<GMMove>()) json.Key("GameStart").Value(run->GameStart());
+  GameStateJson(json, state::Of(scene));
+  json.Key("GameStart").Value(state::Live(scene));
   json.Key("fixedSteps").Value(scene.FixedStepCount());
   json.Key("frames").Value(facts.frames);
   json.Key("simulatedSeconds").Value(facts.simulatedSeconds);
@@ -140,7 +138,7 @@ std::string SummaryLine(const eng::Scene& scene, const RunFacts& facts) {
   std::snprintf(timing, sizeof timing, "orbalune: %.1f s simulated in %.2f s wall (%.0f× real time)",
                 facts.simulatedSeconds, facts.wallSeconds, speed);
   std::string line = timing;
-  const state::GameState& game = scene.Shared<state::GameState>();
+  const state::GameState& game = state::Of(scene);
   line += ", distance " + core::FormatPattern(game.run.LightYear, "0.00") + " ly";
   line += ", money " + core::FormatPattern(game.wallet.Money, "#,##0") + ", kills " +
           core::FormatPattern(static_cast<double>(game.wallet.KillStones), "#,##0");

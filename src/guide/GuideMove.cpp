@@ -211,8 +211,10 @@ void GuideMove::SayHint(Hint hint, bool menu) {
     }
     case Hint::Planet:
       if (const auto planet = GM ? guide::NextPlanet(GM->State().run.LightYear) : std::nullopt)
-        Txt_Hint->Say({"다음 행성: {0}까지 {1}광년\n그곳에서 ■ 멈추면 퀘스트가 열립니다.",
-                       {planet->name, core::FormatPattern(std::max(0.0f, planet->lightYear - GM->State().run.LightYear), "0.0")}});
+        Txt_Hint->Say(
+            {"다음 행성: {0}까지 {1}광년\n그곳에서 ■ 멈추면 퀘스트가 열립니다.",
+             {planet->shown,
+              core::FormatPattern(std::max(0.0f, planet->lightYears - GM->State().run.LightYear), "0.0")}});
       break;
   }
 }

@@ -7,9 +7,6 @@ namespace guide {
 namespace {
 
 constexpr std::array<std::string_view, 5> kNames = {"aim", "upgrade", "move", "rocks", "planet"};
-// The planets' quest windows are ±0.15 ly about these.
-constexpr std::array<Planet, 5> kPlanets = {{{40, "달"}, {70, "화성"}, {120, "목성"}, {225, "토성"}, {400, "천왕성"}}};
-constexpr float kQuestHalfWindow = 0.15f;
 // Up and Stop are explained once the first upgrade is done, or after this long without one.
 constexpr double kMoveHintAfter = 60;
 
@@ -40,9 +37,9 @@ std::optional<Hint> ChooseHint(const HintFacts& f, const HintNames& seen) {
   return std::nullopt;
 }
 
-std::optional<Planet> NextPlanet(float lightYear) {
-  for (const Planet& planet : kPlanets)
-    if (planet.lightYear + kQuestHalfWindow > lightYear) return planet;
+std::optional<state::Planet> NextPlanet(float lightYear) {
+  for (const state::Planet& planet : state::QuestPlanetsOutward())
+    if (planet.areaTo > lightYear) return planet;
   return std::nullopt;
 }
 

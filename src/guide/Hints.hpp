@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/Planets.hpp"
+
 namespace guide {
 
 // The first minutes' hints, each shown once: its name is what the settings remember.
@@ -29,11 +31,7 @@ struct HintFacts {
 // The hint that fits these facts, of those not seen yet; none when nothing fits.
 std::optional<Hint> ChooseHint(const HintFacts& facts, const HintNames& seen);
 
-// The planets by distance from Earth (light-years), and the next one beyond `lightYear`.
-struct Planet {
-  float lightYear;
-  const char* name;  // the game's words
-};
-std::optional<Planet> NextPlanet(float lightYear);
+// The next quest planet on the way out whose quest window does not lie behind `lightYear`.
+std::optional<state::Planet> NextPlanet(float lightYear);
 
 }  // namespace guide

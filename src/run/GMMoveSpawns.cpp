@@ -46,7 +46,6 @@ constexpr RareKind kBoss{5, false, 3};
 constexpr RareKind kUFO{40, true, 6};
 constexpr RareKind kPirate{60, true, 6};
 
-constexpr float kStarShowerFrom = 250;  // light-years, strictly above
 constexpr float kStarWarning = 3;       // seconds from the warning to the shower
 constexpr int32_t kStarsMin = 10, kStarsEnd = 21;
 
@@ -74,7 +73,7 @@ void GMMove::SpawnStep() {
   SpawnRare(*this, UFOCur, UFOMax, kUFO, UFOs);
   SpawnRare(*this, PirateCur, PirateMax, kPirate, Pirates);
 
-  if (core::CountDown(State().run.StarCur, StarMax, dt) && State().run.LightYear > kStarShowerFrom) {
+  if (core::CountDown(State().run.StarCur, StarMax, dt) && State().run.LightYear > state::kStarShowersFrom) {
     StarStr = kStarWarning;
     if (StarAni) {
       StarAni->Rebind();

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <version>
 
 #include "services/CloudSaving.hpp"
 #include "services/SaveEntryCodec.hpp"
@@ -49,6 +50,51 @@ void ForEachRecordMember(Entry& entry, State& state, Copy&& copy) {
     });
   });
 }
+
+// The browser build's standard library has no constexpr vector (a record is not a literal there); the
+// desktop build checks the record against the declared list.
+#if defined(__cpp_lib_constexpr_vector)
+// The record's members that are no saved value of the state.
+constexpr bool IsRecordsOwn(std::string_view name) {
+  return name == "Version" || name == "Test";
+}
+
+template <class Member>
+constexpr bool SameType(const state::Member& declared) {
+  if constexpr (requires { typename Member::value_type::value_type; })  // an array: optional<vector<T>>
+    return std::holds_alternative<state::Field<typename Member::value_type>>(declared);
+  else
+    return std::holds_alternative<state::Field<Member>>(declared);
+}
+
+// The record's members (services/SaveEntry.hpp, in their byte order) and the declared list name the same
+// values with the same types: each member is one declared value's record member or the record's own,
+// and every declared record member is in the record.
+consteval bool RecordMatchesTheDeclaredList() {
+  SaveEntry entry{};
+  bool matches = true;
+  size_t declaredInRecord = 0;
+  VisitSaveEntryMembers(entry, [&](std::string_view name, auto& member) {
+    if (IsRecordsOwn(name)) return;
+    size_t found = 0;
+    for (const state::SavedValue& value : state::kSavedValues)
+      if (value.recordMember == name) {
+        ++found;
+        matches = matches && SameType<std::remove_cvref_t<decltype(member)>>(value.member);
+      }
+    matches = matches && found == 1;
+    declaredInRecord += found;
+  });
+  size_t declared = 0;
+  for (const state::SavedValue& value : state::kSavedValues)
+    if (!value.recordMember.empty()) ++declared;
+  return matches && declared == declaredInRecord;
+}
+static_assert(RecordMatchesTheDeclaredList(),
+              "services/SaveEntry.hpp and state::kSavedValues disagree: every record member but Version and "
+              "Test must be the record member of exactly one declared value, of the same type, and every "
+              "declared record member must be in the record");
+#endif
 
 }  // namespace
 

@@ -31,9 +31,10 @@ struct SaveEntry {
 };
 
 // Calls visit(name, member) for each member in declaration order. The one list of the members that
-// the writer, the reader and the JSON view share.
+// the writer, the reader and the JSON view share; the cloud record checks it against the state's declared
+// list as it compiles (services/CloudSavingRecord.cpp).
 template <class Entry, class Visit>
-void VisitSaveEntryMembers(Entry& entry, Visit&& visit) {
+constexpr void VisitSaveEntryMembers(Entry& entry, Visit&& visit) {
   visit(std::string_view("Version"), entry.Version);
   visit(std::string_view("LightYear"), entry.LightYear);
   visit(std::string_view("EarthCoolCur"), entry.EarthCoolCur);

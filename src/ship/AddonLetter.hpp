@@ -5,10 +5,10 @@
 #include <string_view>
 
 // The letters of the ship's weapons. An add-on letter A … P is an index 0 … 15 everywhere: into
-// PlayerMove.AddonLev and PlayerMove.Addons, in the saved keys "AddonLev" + index and in the cloud
+// state::Levels::AddonLev and PlayerMove.Addons, in the saved keys "AddonLev" + index and in the cloud
 // record. In the shop's list the basic weapon comes first, so add-on A is shop row 1 and P row 16.
 // The button actions of a letter are "Add" + letter + "Up" and the same + "100"; the super upgrades
-// A … E are indexes 0 … 4 of PlayerMove.SuperLevels with the action "Sup" + letter + "Up".
+// A … E are indexes 0 … 4 of state::Levels::SuperLevels with the action "Sup" + letter + "Up".
 namespace ship {
 
 inline constexpr int kAddonCount = 16;

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/Rules.hpp"
-#include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "run/GMMove.hpp"

@@ -82,9 +82,10 @@ TEST(Hints, OneAtATimeEachUntilSeen) {
 }
 
 TEST(Hints, NextPlanetIsTheFirstWhoseQuestWindowIsAhead) {
-  EXPECT_STREQ(guide::NextPlanet(0)->name, "달");
-  EXPECT_STREQ(guide::NextPlanet(40.1f)->name, "달") << "still in the Moon's window";
-  EXPECT_STREQ(guide::NextPlanet(40.2f)->name, "화성");
+  EXPECT_EQ(guide::NextPlanet(0)->shown, "달");
+  EXPECT_EQ(guide::NextPlanet(40.1f)->shown, "달") << "still in the Moon's window";
+  EXPECT_EQ(guide::NextPlanet(40.2f)->shown, "화성");
+  EXPECT_EQ(guide::NextPlanet(120.2f)->shown, "목성") << "still in Jupiter's window, wider than the Moon's";
   EXPECT_FALSE(guide::NextPlanet(401).has_value());
   for (const char* name : {"aim", "upgrade", "move", "rocks", "planet"})
     EXPECT_EQ(guide::HintName(*guide::HintNamed(name)), name);

@@ -8,6 +8,7 @@
 #include "app/autoplay/LabelText.hpp"
 #include "core/Tags.hpp"
 #include "platform/GameObject.hpp"
+#include "state/Planets.hpp"
 
 namespace app {
 
@@ -33,9 +34,13 @@ std::string Format(const char* pattern, double a, double b = 0, double c = 0) {
 Autoplayer::Autoplayer(eng::Scene& scene, std::ostream* log)
     : screen_(scene), hands_(scene, log), questEfficiency_(kFirstQuestEfficiency) {
   if (eng::GameObject* gm = scene.FindWithTag(core::kTagGM)) run_ = gm->GetComponent<GMMove>();
-  // Area k of the stop button's picture is this planet (the help names them; the planets pass by).
-  quests_ = {
-      {{1, 70, "Mars"}, {2, 40, "the Moon"}, {3, 120, "Jupiter"}, {4, 225, "Saturn"}, {5, 400, "Uranus"}}};
+  // Area k of the stop button's picture is planet k (the help names them; the planets pass by).
+  for (size_t area = 1; area <= quests_.size(); ++area) {
+    Quest& quest = quests_[area - 1];
+    quest.area = static_cast<int>(area);
+    quest.lightYears = state::kPlanets[area].lightYears;
+    quest.planet = std::string(state::kPlanets[area].prose);
+  }
 }
 
 void Autoplayer::Play(double seconds) {

@@ -47,7 +47,7 @@ class Autoplayer {
   struct Quest {
     int area = 0;           // 1 … 5, as the stop button's picture shows it
     double lightYears = 0;  // where the planet's window is
-    const char* planet = "";
+    std::string planet;
     double readyAt = 0;    // live seconds when it can be offered again, as far as the player knows
     double hitPoints = 0;  // its boss's, once read in an offer (0: not seen yet)
     double armour = 1;     // share of a hit its boss lets through

@@ -18,7 +18,7 @@ namespace {
 constexpr double kMinute = 60;
 constexpr double kSlack = 1e-9;  // device seconds are whole frames of 1/60 s
 // Distances whose first arrival is a milestone: the quest planets and the first star showers.
-constexpr int kMilestoneDistances[] = {40, 70, 120, 225, 250, 400};
+constexpr auto kMilestoneDistances = state::Landmarks();
 
 int64_t Stat(const eng::Scene& scene, std::string_view name) {
   const auto& stats = scene.services().stats;
@@ -93,9 +93,11 @@ void BalanceReport::Observe(double seconds) {
     upgraded_ = true;
     Milestone("firstBasicUpgrade", seconds);
   }
-  while (nextDistance_ < std::size(kMilestoneDistances) &&
-         game.run.BestLightYear >= static_cast<float>(kMilestoneDistances[nextDistance_]))
-    Milestone("reached" + std::to_string(kMilestoneDistances[nextDistance_++]) + "ly", seconds);
+  while (nextDistance_ < kMilestoneDistances.size() &&
+         game.run.BestLightYear >= kMilestoneDistances[nextDistance_].lightYears)
+    Milestone(
+        "reached" + std::to_string(static_cast<int>(kMilestoneDistances[nextDistance_++].lightYears)) + "ly",
+        seconds);
 
   const int64_t won = Stat(scene_, "quests.won"), lost = Stat(scene_, "quests.lost");
   if (won != won_ || lost != lost_) {

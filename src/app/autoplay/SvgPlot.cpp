@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay/BalanceReport.hpp"
+#include "state/Planets.hpp"
 
 namespace app {
 
@@ -18,12 +19,7 @@ constexpr double kPlotWidth = kWidth - kLeft - kRight;
 constexpr int kPanels = 3;
 constexpr double kHeight = kTop + kPanels * (kPanelHeight + kPanelGap) + 20;
 
-struct Reference {
-  double lightYears;
-  const char* name;
-};
-constexpr Reference kPlanets[] = {{40, "Moon"},    {70, "Mars"},          {120, "Jupiter"},
-                                  {225, "Saturn"}, {250, "star showers"}, {400, "Uranus"}};
+constexpr auto kPlanets = state::Landmarks();
 
 std::string Number(double value) {
   char text[32];
@@ -200,10 +196,10 @@ class Plot {
       canvas_.Text(kLeft - 6, y(v) + 4, Number(v), "end", 11);
     }
     if (planets)
-      for (const Reference& r : kPlanets)
+      for (const state::Landmark& r : kPlanets)
         if (r.lightYears <= top) {
           canvas_.Line(kLeft, y(r.lightYears), kLeft + kPlotWidth, y(r.lightYears), "#d9a400", 1, "2,4");
-          canvas_.Text(kLeft + 4, y(r.lightYears) - 3, r.name + std::string(" ") + Number(r.lightYears),
+          canvas_.Text(kLeft + 4, y(r.lightYears) - 3, std::string(r.name) + " " + Number(r.lightYears),
                        "start", 10, "#a07800");
         }
     for (const Series& s : series) canvas_.Polyline(Points(s.value, y), s.colour, 1.8, s.dash);
