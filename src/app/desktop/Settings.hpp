@@ -40,6 +40,6 @@ bool SaveSettings(const std::filesystem::path& file, const scene::DesktopSetting
 
 // The hints the guide has seen added to those the settings keep (after them, so the file's order
 // stays): whether any was new.
-bool KeepHintsSeen(const guide::HintNames& seen, std::vector<std::string>& kept);
+bool KeepHintsSeen(const guide::SeenHints& seen, std::vector<std::string>& kept);
 
 }  // namespace app::desktop
