@@ -53,8 +53,8 @@ class Scene {
   // ends: plain data that the scene's behaviours share (the game's state) without finding each other.
   template <class T>
   T& Shared() const {
-    // Asked many times a step: one index per T, given at its first use, finds it at once.
-    static const size_t kind = NextSharedKind();
+    // Asked many times a step: one index per T, given when the program starts, finds it at once.
+    const size_t kind = kSharedKind<T>;
     if (kind < shared_.size() && shared_[kind] != nullptr) return *static_cast<T*>(shared_[kind].get());
     return MakeShared<T>(kind);
   }
@@ -139,6 +139,8 @@ class Scene {
   friend class ObjectHandle;
   struct Impl;
   static size_t NextSharedKind();
+  template <class T>
+  static inline const size_t kSharedKind = NextSharedKind();
   template <class T>
   T& MakeShared(size_t kind) const {
     if (shared_.size() <= kind) shared_.resize(kind + 1);

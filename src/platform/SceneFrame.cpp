@@ -112,11 +112,9 @@ void Scene::Impl::RunHooks(const OrderedIndex<Behaviour>& overriding, void (Beha
   // until the end of the frame, so every entry's behaviour is still there; its object may have left play.
   hookSnapshot.clear();
   for (const auto& entry : overriding.Entries())
-    if (entry.live) hookSnapshot.push_back(entry);
-  for (const auto& entry : hookSnapshot) {
-    Behaviour* behaviour = entry.item;
+    if (entry.live) hookSnapshot.push_back(entry.item);
+  for (Behaviour* behaviour : hookSnapshot)
     if (behaviour->started_ && behaviour->gameObject().inPlay_) (behaviour->*hook)();
-  }
 }
 
 void Scene::Impl::MoveBodies(float dt) {
@@ -186,9 +184,9 @@ void Scene::Impl::AdvanceAnimators(float dt) {
   // A snapshot: end events run game code.
   animatorSnapshot.clear();
   for (const auto& entry : animators.Entries())
-    if (entry.live) animatorSnapshot.push_back(entry);
-  for (const auto& entry : animatorSnapshot)
-    if (entry.item->gameObject().inPlay_) entry.item->Advance(dt);
+    if (entry.live) animatorSnapshot.push_back(entry.item);
+  for (Animator* animator : animatorSnapshot)
+    if (animator->gameObject().inPlay_) animator->Advance(dt);
 }
 
 void Scene::Impl::FlushPrefs() {

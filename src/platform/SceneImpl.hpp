@@ -60,8 +60,8 @@ struct Scene::Impl {
   std::vector<GameObject*> pendingDestroy;
 
   // Reused buffers of the per-step passes.
-  std::vector<OrderedIndex<Behaviour>::Entry> hookSnapshot;
-  std::vector<OrderedIndex<Animator>::Entry> animatorSnapshot;
+  std::vector<Behaviour*> hookSnapshot;
+  std::vector<Animator*> animatorSnapshot;
   std::vector<GameObject*> startBatch;
   std::vector<std::unique_ptr<GameObject>> dying;
 

@@ -182,7 +182,9 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
 }
 
 void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
-  proxies_.clear();
+  // Room for every collider at once, written by position: a push per proxy costs a check and a call.
+  proxies_.resize(colliders.size());
+  uint32_t count = 0;
   ClearCells();
   CellRange bounds;  // kept aside while the proxies are written
   IdentityParents parents;
@@ -217,8 +219,8 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     // A collider at a non-finite place overlaps nothing (and must not reach the integer grid).
     if (!Finite(minX) || !Finite(maxX) || !Finite(minY) || !Finite(maxY)) continue;
     // Written in place, field by field: a proxy built aside and copied in costs more than the rest.
-    const auto index = static_cast<uint32_t>(proxies_.size());
-    Proxy& p = proxies_.emplace_back();
+    const uint32_t index = count++;
+    Proxy& p = proxies_[index];
     p.cx = cx;
     p.cy = cy;
     p.halfX = halfX;
@@ -236,6 +238,7 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     // Placed at the cell size in use while at hand; placed again when the size changes.
     PlaceInCells(p, index, bounds);
   }
+  proxies_.resize(count);
   cellBounds_ = bounds;
 }
 

@@ -66,7 +66,7 @@ void UpgradeRow(Context& c, eng::GameObject& page, int row, int shopRow) {
   eng::UiButton& up = c.ui.Button(card, "But_Up_" + part, {404, 8, 88, 94}, action, *c.player, "강화",
                                   theme::kButton, theme::kSmall);
   eng::UiButton& up100 = c.ui.Button(card, "But_Up100_" + part, {236, 58, 148, 44}, action + "100", *c.player,
-                                     "×100", theme::kButton, theme::kSmall);
+                                     "×100", theme::kButton, theme::kTiny);
   if (addon) {
     AddonSlot& slot = p.Addon(*addon);
     slot.But_Up = &up;

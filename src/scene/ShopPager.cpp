@@ -4,11 +4,19 @@
 
 #include "platform/Actions.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
 
 namespace scene {
 
 bool ShopPager::Invoke(std::string_view method) {
   return eng::Dispatch(this, method, {{"Next", &ShopPager::Next}, {"Prev", &ShopPager::Prev}});
+}
+
+// Hidden, the tab runs no frame hook: a frame skipped since the last says it was away.
+void ShopPager::OnFrame() {
+  const uint64_t frame = scene().FrameCount();
+  if (frame != lastFrame_ + 1 && page_ != 0) Show(0);
+  lastFrame_ = frame;
 }
 
 void ShopPager::Next() {

@@ -23,6 +23,12 @@ std::string Grouped(double value) {
   return core::FormatPattern(value, "#,##0");
 }
 
+// Money gained ("+{0}원") or lost ("-{0}원"); none at all without a sign, as "-0원" reads as a fault.
+eng::LocalText Money(const char* words, double amount) {
+  if (amount == 0) return {"{0}원", {"0"}};
+  return {words, {Grouped(amount)}};
+}
+
 // The weapons by kills, most first; the groups without a name of their own summed under "기타".
 std::vector<std::pair<const char*, int64_t>> KillsByName(const Statistics& statistics) {
   std::vector<std::pair<const char*, int64_t>> named;
@@ -81,9 +87,9 @@ void StatsPanel::Refresh() {
   if (Txt_Distance) Txt_Distance->Say({"{0}광년", {core::FormatPattern(now.bestLightYear, "#,##0.00")}});
   if (Txt_Quests) Txt_Quests->Say({"{0}번", {Grouped(static_cast<double>(now.questsWon))}});
   if (Txt_Rocks) Txt_Rocks->Say({"{0}개", {Grouped(static_cast<double>(now.rocksBroken))}});
-  if (Txt_Earned) Txt_Earned->Say({"+{0}원", {Grouped(now.earned)}});
-  if (Txt_RockMoney) Txt_RockMoney->Say({"+{0}원", {Grouped(now.rockMoney)}});
-  if (Txt_Lost) Txt_Lost->Say({"-{0}원", {Grouped(now.lost)}});
+  if (Txt_Earned) Txt_Earned->Say(Money("+{0}원", now.earned));
+  if (Txt_RockMoney) Txt_RockMoney->Say(Money("+{0}원", now.rockMoney));
+  if (Txt_Lost) Txt_Lost->Say(Money("-{0}원", now.lost));
 
   const auto kills = KillsByName(now);
   int64_t total = 0;

@@ -159,6 +159,38 @@ bool TryBuyBasic(state::GameState& game) {
   return true;
 }
 
+// What ×100 would buy now: the levels and their money, by the purchase's own rule on a copy. (The
+// power stones a level takes stand in the cost above the button.)
+struct Bulk {
+  int32_t levels = 0;
+  double money = 0;
+};
+template <class Buy>
+Bulk Forecast(const state::GameState& game, const Buy& buy) {
+  state::GameState copy;
+  copy.wallet = game.wallet;
+  copy.levels = game.levels;
+  Bulk bulk;
+  while (bulk.levels < kHundredFold && buy(copy)) ++bulk.levels;
+  bulk.money = game.wallet.Money - copy.wallet.Money;
+  return bulk;
+}
+
+eng::LocalText HundredFoldText(int32_t levels, double money) {
+  if (levels <= 0) return "×100";
+  return {"×100 · {0}레벨\n{1}원", {core::Digits(levels), core::FormatPattern(money, "#,##0")}};
+}
+
+// The ×100 button of a row on the page shown says what it would buy; none it can buy: "×100".
+template <class Buy>
+void ShowHundredFold(const eng::Ref<eng::UiButton>& button, const state::GameState& game, const Buy& buy) {
+  if (!button || !button->gameObject().activeInHierarchy()) return;
+  eng::UiLabel* caption = button->gameObject().GetComponentInChildren<eng::UiLabel>();
+  if (caption == nullptr) return;
+  const Bulk bulk = button->unavailable ? Bulk{} : Forecast(game, buy);
+  caption->SayOf([](int32_t levels, double money) { return HundredFoldText(levels, money); }, bulk.levels, bulk.money);
+}
+
 }  // namespace
 
 void PlayerMove::ShowPurchasable() {
@@ -169,10 +201,12 @@ void PlayerMove::ShowPurchasable() {
   const bool basic = CanBuyBasic(game);
   show(But_BasicUp, basic);
   show(But_BasicUp100, basic);
+  ShowHundredFold(But_BasicUp100, game, [](state::GameState& copy) { return TryBuyBasic(copy); });
   for (size_t i = 0; i < std::min(game.levels.AddonLev.size(), kRows.size()); ++i) {
     const bool can = CanBuyAddon(game, i);
     show(Addons[i].But_Up, can);
     show(Addons[i].But_Up100, can);
+    ShowHundredFold(Addons[i].But_Up100, game, [i](state::GameState& copy) { return TryBuyAddon(copy, i); });
   }
   for (size_t i = 0; i < Super_Buttons.size(); ++i) show(Super_Buttons[i], CanBuySuper(ship::SuperLetter{static_cast<int>(i)}));
 }

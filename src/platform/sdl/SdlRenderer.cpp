@@ -150,11 +150,16 @@ void SdlRenderer::DrawWorld(const Scene& scene) {
     return a.serial != b.serial ? a.serial < b.serial : !a.text && b.text;
   });
   const Camera& camera = scene.services().camera;
+  // The texts are placed together, where the first is due: past the sprites below them, whose
+  // keep-outs (the ship's) are known by then.
+  size_t texts = 0;
   for (const WorldItem& item : items_) {
-    if (item.text)
-      DrawWorldText(*item.object, *Find<WorldText>(*item.object), camera);
-    else
+    if (!item.text) {
       DrawSprite(*item.object, *Find<SpriteRenderer>(*item.object), camera);
+      continue;
+    }
+    if (texts == 0) PlaceWorldTexts(camera);
+    DrawWorldText(placedTexts_[texts++]);
   }
 }
 
@@ -203,12 +208,48 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& spr
   ++stats_.sprites;
 }
 
-void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text, const Camera& camera) {
+void SdlRenderer::PlaceWorldTexts(const Camera& camera) {
+  placedTexts_.clear();
+  for (const WorldItem& item : items_)
+    if (item.text) placedTexts_.push_back(PlaceWorldText(*item.object, *Find<WorldText>(*item.object), camera));
+  // Nor over another text: a hit's cost and a kill's reward pushed to the same place above the ship
+  // would read as one number ("-₩1282₩90"). The newest (the least faded) keep their place and the
+  // older ones stack above them, so a run of hits reads upwards like a list.
+  std::vector<size_t>& byAge = placingOrder_;
+  byAge.clear();
+  for (size_t i = 0; i < placedTexts_.size(); ++i)
+    if (placedTexts_[i].size > 0) byAge.push_back(i);
+  std::stable_sort(byAge.begin(), byAge.end(),
+                   [&](size_t a, size_t b) { return (placedTexts_[a].argb >> 24) > (placedTexts_[b].argb >> 24); });
+  drawnTexts_.clear();
+  for (size_t i : byAge) {
+    PlacedText& text = placedTexts_[i];
+    for (size_t round = 0; round <= drawnTexts_.size(); ++round) {  // each move passes one: enough rounds
+      bool moved = false;
+      for (const PixelRect& r : drawnTexts_)
+        if (text.cx + text.half > r.x && text.cx - text.half < r.x + r.w && text.cy + text.halfHeight > r.y &&
+            text.cy - text.halfHeight < r.y + r.h) {
+          text.cy = r.y - text.halfHeight;
+          moved = true;
+        }
+      if (!moved) break;
+    }
+    drawnTexts_.push_back({text.cx - text.half, text.cy - text.halfHeight, 2 * text.half, 2 * text.halfHeight});
+  }
+}
+
+SdlRenderer::PlacedText SdlRenderer::PlaceWorldText(const GameObject& object, const WorldText& text, const Camera& camera) {
   const Pose pose(object);
   const float unit = camera.PixelsPerUnit() * static_cast<float>(viewport_.height) / camera.screenHeight;
-  const int size = static_cast<int>(std::lround(text.height * pose.scale * unit * std::fabs(object.transform().LossyScale().y)));
-  const uint32_t argb = QuantizeAlpha(ToArgb(text.color, pose.alpha));
-  if (size < 1 || (argb >> 24) == 0 || text.text.empty()) return;
+  PlacedText placed;
+  placed.text = &text;
+  placed.size = static_cast<int>(std::lround(text.height * pose.scale * unit * std::fabs(object.transform().LossyScale().y)));
+  placed.argb = QuantizeAlpha(ToArgb(text.color, pose.alpha));
+  if (placed.size < 1 || (placed.argb >> 24) == 0 || text.text.empty()) {
+    placed.size = 0;
+    return placed;
+  }
+  const int size = placed.size;
   const core::Vec3 p = object.transform().Position();
   const core::Vec2 screen = camera.WorldToScreen({p.x + pose.offset.x, p.y + pose.offset.y, p.z});
   float cx = static_cast<float>(viewport_.x) + screen.x * static_cast<float>(viewport_.width) / camera.screenWidth;
@@ -216,17 +257,16 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
   // A reward won inside the view, near its edge, is read whole: the text moves in from the side it would
   // cross. (Texts of kills out of view stay out of view.)
   const float viewLeft = static_cast<float>(viewport_.x), viewRight = static_cast<float>(viewport_.x + viewport_.width);
-  if (cx >= viewLeft && cx <= viewRight) {
-    const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
-    if (viewLeft + half < viewRight - half) cx = std::clamp(cx, viewLeft + half, viewRight - half);
-  }
+  const float halfWidth = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f;
+  if (cx >= viewLeft && cx <= viewRight && viewLeft + halfWidth < viewRight - halfWidth)
+    cx = std::clamp(cx, viewLeft + halfWidth, viewRight - halfWidth);
+  // The text's extent with its rim.
+  const float rim = static_cast<float>(TextTextures::HeavyOutlineWidth(size));
+  const float half = halfWidth + rim;
+  const float halfHeight = static_cast<float>(resources_.fonts().LineHeight(size, true)) * 0.5f + rim;
   // Nor does it run under the buttons it rises towards (it stops just below them and fades there),
   // nor cover the ship (it shows just above it).
   if (!keepOuts_.empty() && cy >= static_cast<float>(viewport_.y)) {
-    // The text's extent with its rim.
-    const float rim = static_cast<float>(TextTextures::HeavyOutlineWidth(size));
-    const float half = static_cast<float>(resources_.fonts().Measure(text.text, static_cast<float>(size), true).width) * 0.5f + rim;
-    const float halfHeight = static_cast<float>(resources_.fonts().LineHeight(size, true)) * 0.5f + rim;
     // A few rounds settle it clear of a stack of rectangles.
     for (size_t round = 0; round <= keepOuts_.size(); ++round) {
       bool moved = false;
@@ -238,7 +278,16 @@ void SdlRenderer::DrawWorldText(const GameObject& object, const WorldText& text,
       if (!moved) break;
     }
   }
-  DrawText(text.text, cx, cy, 0, 0, size, true, TextAlign::Center, argb, TextLook::Heavy);
+  placed.cx = cx;
+  placed.cy = cy;
+  placed.half = half;
+  placed.halfHeight = halfHeight;
+  return placed;
+}
+
+void SdlRenderer::DrawWorldText(const PlacedText& placed) {
+  if (placed.size <= 0) return;
+  DrawText(placed.text->text, placed.cx, placed.cy, 0, 0, placed.size, true, TextAlign::Center, placed.argb, TextLook::Heavy);
   ++stats_.texts;
 }
 

@@ -58,7 +58,19 @@ class SdlRenderer {
   void FindTextKeepOuts(const Scene& scene);
   void DrawWorld(const Scene& scene);
   void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
-  void DrawWorldText(const GameObject& object, const WorldText& text, const Camera& camera);
+  // A floating text as it is drawn: its centre and extent with its rim (output pixels), pixel size (0:
+  // not drawn) and colour.
+  struct PlacedText {
+    const WorldText* text = nullptr;
+    float cx = 0, cy = 0, half = 0, halfHeight = 0;
+    int size = 0;
+    uint32_t argb = 0;
+  };
+  // Places every floating text of items_ (placedTexts_, in items_' order) clear of the keep-outs and of
+  // each other.
+  void PlaceWorldTexts(const Camera& camera);
+  PlacedText PlaceWorldText(const GameObject& object, const WorldText& text, const Camera& camera);
+  void DrawWorldText(const PlacedText& placed);
   // The walk index of the last full-canvas opaque image, or -1: what is drawn before it cannot show.
   int TopmostCover(const Scene& scene) const;
   void DrawInterface(const Scene& scene, const DrawOptions& options, int cover);
@@ -98,6 +110,9 @@ class SdlRenderer {
     bool above;  // a text is moved above it (else below it)
   };
   std::vector<KeepOut> keepOuts_;
+  std::vector<PlacedText> placedTexts_;  // PlaceWorldTexts', kept to spare the heap
+  std::vector<size_t> placingOrder_;
+  std::vector<PixelRect> drawnTexts_;
   std::vector<std::pair<const GameObject*, bool>> dims_;  // DrawInterface's, kept to spare the heap
 };
 

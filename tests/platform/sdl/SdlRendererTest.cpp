@@ -158,6 +158,37 @@ TEST_F(Renderer, FloatingTextsKeepClearOfTheButtonsAboveAndOfTheShip) {
     for (int x = 246; x < 294; ++x) ASSERT_EQ(At(p, x, y), At(bare, x, y)) << "the ship is not covered at " << x << "," << y;
 }
 
+// A hit's cost and a kill's reward at the ship, both pushed above it, would read as one number: the
+// newest (least faded) keeps the place, the older stands whole above it.
+TEST_F(Renderer, FloatingTextsAtOnePlaceStackNewestLowest) {
+  Sprite("ship", WorldAt(270, 720), 4).GetComponent<eng::SpriteRenderer>()->keepsWorldTextsOut = true;
+  const struct {
+    const char* words;
+    core::Color colour;
+  } shown[] = {{"+90원", {1, 0.86f, 0, 0.6f}}, {"-1,282원", {1, 0, 0, 1}}};  // the older first
+  for (const auto& t : shown) {
+    eng::GameObject& text = scene.CreateObject("Money");
+    text.transform().SetPosition(WorldAt(265, 720));
+    auto& world = text.AddComponent<eng::WorldText>();
+    world.text = t.words;
+    world.height = 2;
+    world.color = t.colour;
+  }
+  const auto p = Frame();
+  int redTop = 960, redBottom = 0, goldTop = 960, goldBottom = 0;
+  for (int y = 500; y < 720; ++y)
+    for (int x = 150; x < 390; ++x) {
+      const uint32_t c = At(p, x, y);
+      if (sdltest::Red(c) > 200 && sdltest::Green(c) < 60) redTop = std::min(redTop, y), redBottom = std::max(redBottom, y);
+      if (sdltest::Red(c) > 120 && sdltest::Green(c) > 90 && sdltest::Blue(c) < 60)
+        goldTop = std::min(goldTop, y), goldBottom = std::max(goldBottom, y);
+    }
+  ASSERT_LT(redTop, redBottom);
+  ASSERT_LT(goldTop, goldBottom);
+  EXPECT_GT(redBottom, 680) << "the newest text stands right above the ship";
+  EXPECT_LT(goldBottom, redTop) << "the older one above it, clear of it";
+}
+
 TEST_F(Renderer, AFadingFloatingTextKeepsItsDarkRimOverBrightArt) {
   Sprite("explosion", {0, 0}, 40, 0, {1, 0.75f, 0.45f, 1});  // an orange burst behind the text
   eng::GameObject& text = scene.CreateObject("Damage");
