@@ -13,7 +13,7 @@ list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/(server|platform/net)/.*"
 list(FILTER ORBALUNE_LIB_SOURCES EXCLUDE REGEX ".*/src/app/AccountTool\\.cpp$")
 file(GLOB ORBALUNE_WEB_SOURCES CONFIGURE_DEPENDS src/app/web/*.cpp)
 
-set(ORBALUNE_WEB_FLAGS -fexceptions)
+set(ORBALUNE_WEB_FLAGS -fwasm-exceptions)
 include(cmake/Catalogues.cmake)
 add_library(orbalune_lib STATIC ${ORBALUNE_LIB_SOURCES} ${ORBALUNE_CATALOGUES_SOURCE})
 target_include_directories(orbalune_lib PUBLIC src)

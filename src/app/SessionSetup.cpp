@@ -20,7 +20,7 @@ AwayRow RowOf(Player player) {
   switch (player) {
     case Player::Window: return {true, true, 20.0, 0.008, true};
     case Player::Headless: return {false, false, std::nullopt, 0, true};
-    case Player::Page: return {true, true, 10.0, 0.008, false};
+    case Player::Page: return {true, true, 10.0, 0.05, false};
   }
   return {};
 }

@@ -9,7 +9,8 @@ It passes the title and the comic, buys with taps, opens every screen and checks
 input element, exports a backup, imports it back after the run moved on (the run goes back to it) and
 refuses a damaged one with the run unchanged; a purchase tapped a moment before a reload is kept; a
 tab frozen for ten minutes is credited them with the welcome-back card; with the server taking
-connections and never answering, a second visit plays within 4 s. Exits 77 (skipped) when there is no
+connections and never answering, a second visit plays within 4 s; a first-minute hint closed and the
+hints' switch turned off are both kept across a reload. Exits 77 (skipped) when there is no
 site or no browser.
 """
 import base64
@@ -89,12 +90,17 @@ class PhoneTest(unittest.TestCase):
     def summary(self):
         return page.summary(self.driver)
 
-    def load(self, sets):
+    def load(self, sets, settings=None):
+        """A data directory of this store (and settings file, when given; else the page's stays)."""
         d = self.driver
         d.get(self.url)
         page.wait_running(d)
-        d.execute_script("orbalune.loadDataDir({'prefs.store': Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0))})",
-                         base64.b64encode(store_of(sets)).decode())
+        files = {"prefs.store": store_of(sets)}
+        if settings is not None:
+            files["settings.toml"] = settings
+        d.execute_script("orbalune.loadDataDir(Object.fromEntries(Object.entries(arguments[0]).map("
+                         "([name, b64]) => [name, Uint8Array.from(atob(b64), c => c.charCodeAt(0))])))",
+                         {name: base64.b64encode(data).decode() for name, data in files.items()})
         time.sleep(1)
         page.wait_running(d)
 
@@ -314,9 +320,51 @@ class PhoneTest(unittest.TestCase):
             kept += self.summary()["AddonLev"][0] == bought
         self.assertEqual(kept, 10, "purchases kept across a reload 0.1 s later")
 
+    HINT_SHOWN = "orbalune.buttons().some(b => b.name === 'But_HintClose')"  # its × is there to tap
+
+    def hint_shown(self):
+        return self.driver.execute_script("return " + self.HINT_SHOWN)
+
+    def play_and_see_no_hint(self, what):
+        d = self.driver
+        d.refresh()
+        page.wait_running(d)
+        self.start_run()
+        for _ in range(20):  # two seconds of play: a hint due shows within a few steps
+            self.assertFalse(self.hint_shown(), what)
+            time.sleep(0.1)
+
+    def test_3b_hints_remembered_and_switched_off(self):
+        """A first-minute hint closed by its × stays closed after a reload; the settings' switch turns the
+        hints off, and a reload keeps them off."""
+        d = self.driver
+        self.load([("NewPlayer", "int", "1")], settings=b'language = "ko"\n')
+        self.start_run()
+        page.wait_for(d, "return " + self.HINT_SHOWN, 10, "the first hint (aim)")
+        d.save_screenshot(os.path.join(ARGS.out, "phone-hint.png"))
+        self.tap_button("But_HintClose")
+        page.wait_for(d, "return !" + self.HINT_SHOWN, 10, "the hint closed")
+        self.play_and_see_no_hint("the closed hint shows again after a reload")
+
+        # Money to spend: the upgrade hint is due, until the switch turns the hints off.
+        self.load([("NewPlayer", "int", "1"), ("SMoney", "text", "5000")])
+        self.start_run()
+        page.wait_for(d, "return " + self.HINT_SHOWN, 10, "the upgrade hint")
+        self.tap_button("But_Settings")
+        page.wait_for(d, "return !document.getElementById('saves').hidden", 10, "the settings")
+        self.tap_button("But_Hints")
+        self.assertEqual(self.summary()["labels"]["Lbl_But_Hints"], "꺼짐")
+        d.save_screenshot(os.path.join(ARGS.out, "phone-settings-hints-off.png"))
+        self.tap_button("But_SettingsClose")
+        for _ in range(10):
+            self.assertFalse(self.hint_shown(), "a hint with the hints switched off")
+            time.sleep(0.1)
+        self.play_and_see_no_hint("the hints switched off are on again after a reload")
+
     def test_4_a_frozen_tab_is_credited_its_time(self):
         """Chromium freezes background tabs on phones: ten minutes frozen (the page's clock moved on
-        while it was, as ten minutes would) are time away, played and shown on the welcome-back card."""
+        while it was, as ten minutes would) are time away, played and shown on the welcome-back card.
+        The last test of this tab: a touch sent to it after the freeze is never taken."""
         d = self.driver
         self.load(RICH)
         self.start_run()

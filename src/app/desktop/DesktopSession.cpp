@@ -1,6 +1,5 @@
 #include "app/desktop/DesktopSession.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -67,9 +66,7 @@ void DesktopSession::Attach(eng::Scene& scene) {
     guide_->HintsOn = shown_.hints;
     guide_->HintsSeen = {shown_.hintsSeen.begin(), shown_.hintsSeen.end()};
     guide_->onHintsChange = [this] {
-      for (const std::string& name : guide_->HintsSeen)
-        if (std::find(shown_.hintsSeen.begin(), shown_.hintsSeen.end(), name) == shown_.hintsSeen.end())
-          shown_.hintsSeen.push_back(name);
+      KeepHintsSeen(guide_->HintsSeen, shown_.hintsSeen);
       stored_.hintsSeen = shown_.hintsSeen;
       if (panel_) panel_->Show(shown_);
       Store();

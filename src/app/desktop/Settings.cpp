@@ -226,4 +226,14 @@ bool SaveSettings(const std::filesystem::path& file, const DesktopSettings& sett
   }
 }
 
+bool KeepHintsSeen(const guide::HintNames& seen, std::vector<std::string>& kept) {
+  bool added = false;
+  for (const std::string& name : seen) {
+    if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+    kept.push_back(name);
+    added = true;
+  }
+  return added;
+}
+
 }  // namespace app::desktop

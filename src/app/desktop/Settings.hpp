@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "guide/Hints.hpp"
 #include "scene/SettingsPanel.hpp"
 
 namespace app::desktop {
@@ -36,5 +37,9 @@ scene::DesktopSettings LoadSettings(const std::filesystem::path& file, std::ostr
 // after one line on `log` when the disk refuses.
 bool SaveSettings(const std::filesystem::path& file, const scene::DesktopSettings& settings,
                   std::ostream& log);
+
+// The hints the guide has seen added to those the settings keep (after them, so the file's order
+// stays): whether any was new.
+bool KeepHintsSeen(const guide::HintNames& seen, std::vector<std::string>& kept);
 
 }  // namespace app::desktop

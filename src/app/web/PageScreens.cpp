@@ -24,7 +24,8 @@ void Hide(eng::Scene& scene, std::string_view name) {
   if (eng::GameObject* object = scene.FindByName(name)) object->SetActive(false);
 }
 
-// The settings' window-size row goes, and the rows below it move up into its place.
+// The settings' window-size row goes, the rows below it move up into its place and the card is as much
+// shorter.
 void DropScaleRow(eng::Scene& scene) {
   eng::GameObject* row = scene.FindByName("Lbl_Scale");
   const eng::UiRect* rowRect = row != nullptr ? row->GetComponent<eng::UiRect>() : nullptr;
@@ -41,6 +42,7 @@ void DropScaleRow(eng::Scene& scene) {
       rect->offsetMin.y -= next - top;
       rect->offsetMax.y -= next - top;
     }
+  if (auto* card = row->parent()->GetComponent<eng::UiRect>()) card->offsetMax.y -= next - top;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/desktop/Settings.hpp"
+#include "guide/GuideMove.hpp"
 #include "platform/ServicesAccount.hpp"
 #include "platform/Ui.hpp"
 
@@ -41,7 +42,10 @@ WebSettings::WebSettings(eng::sdl::SdlAudio& audio, scene::DesktopSettings store
   stored_.interfaceScale = 100;
 }
 
+// The overlay and the guide may outlive the settings (the game is torn down after them): they stop
+// calling back.
 WebSettings::~WebSettings() {
+  if (guide_) guide_->onHintsChange = nullptr;
   if (!panel_) return;
   panel_->onChange = nullptr;
   panel_->onCloud = nullptr;
@@ -68,6 +72,16 @@ void WebSettings::Attach(eng::Scene& scene) {
   // The page's fullscreen is its button or the row: no F11 of its own.
   if (auto* row = scene.FindByName("Lbl_Fullscreen"))
     if (auto* label = row->GetComponent<eng::UiLabel>()) label->Say("전체 화면");
+  guide_ = scene.FindObjectOfType<GuideMove>();
+  if (guide_) {
+    guide_->HintsOn = stored_.hints;
+    guide_->HintsSeen = {stored_.hintsSeen.begin(), stored_.hintsSeen.end()};
+    // A hint closed by its × is a tap, whose frame writes the saved folder to IndexedDB at once.
+    guide_->onHintsChange = [this] {
+      if (app::desktop::KeepHintsSeen(guide_->HintsSeen, stored_.hintsSeen))
+        app::desktop::SaveSettings(file_, stored_, log_);
+    };
+  }
   panel_ = scene.FindObjectOfType<scene::SettingsPanel>();
   if (!panel_) return;
   // Asked once, where the browser names another language than Korean; the answer is stored.
@@ -83,6 +97,8 @@ void WebSettings::Attach(eng::Scene& scene) {
 
 void WebSettings::Apply(scene::DesktopSettings next) {
   next.interfaceScale = 100;
+  next.hintsSeen = stored_.hintsSeen;  // the hints keep these, not the overlay
+  if (guide_) guide_->HintsOn = next.hints;
   if (next.volume != stored_.volume) audio_.SetMasterVolume(static_cast<float>(next.volume) / 100.0f);
   if (next.fullscreen != stored_.fullscreen) PageSetFullscreen(next.fullscreen);
   if (next.frameRateLimit != stored_.frameRateLimit) PageFrameRate(next.frameRateLimit);

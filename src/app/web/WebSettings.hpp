@@ -9,6 +9,8 @@
 #include "platform/sdl/SdlAudio.hpp"
 #include "scene/SettingsPanel.hpp"
 
+class GuideMove;
+
 namespace app::web {
 
 // The settings overlay in a page: the sound volume, fewer flashes and the frame-rate limit as on the
@@ -16,8 +18,9 @@ namespace app::web {
 // tab is hidden or another window has the focus when asked, fullscreen through the page (the browser
 // grants it only to a tap), the interface scale left to the page (the canvas fills the viewport).
 // Where the data directory's row stands, the overlay says where the saves live and whether the
-// browser agreed to keep them. Changes are stored in the settings file in the saved folder; the page's
-// own texts are told each language the game changes to.
+// browser agreed to keep them. The first minutes' hints are switched and remembered here as on the
+// desktop. Changes are stored in the settings file in the saved folder; the page's own texts are told
+// each language the game changes to.
 class WebSettings {
  public:
   WebSettings(eng::sdl::SdlAudio& audio, scene::DesktopSettings stored, std::filesystem::path file,
@@ -51,6 +54,7 @@ class WebSettings {
   std::filesystem::path file_;
   std::ostream& log_;
   eng::Ref<scene::SettingsPanel> panel_;
+  eng::Ref<GuideMove> guide_;  // the hints, whose switch and memory these settings keep
   eng::LocalText cloudNote_;
 };
 
