@@ -120,7 +120,7 @@ std::string ManPage(std::string_view date) {
          ".TP\n\\fB2\\fR\na usage error: an unknown option, a bad value, a damaged scene file or script\n";
   out += ".SH FILES\n"
          ".TP\n\\fI$XDG_DATA_HOME/orbalune\\fR, else \\fI~/.local/share/orbalune\\fR\n"
-         "the data directory: the preference store and the saved game\n"
+         "the data directory: the preference store, the saved game and the statistics (statistics.toml)\n"
          ".TP\n\\fI$XDG_CONFIG_HOME/orbalune/settings.toml\\fR, else \\fI~/.config/orbalune/settings.toml\\fR\n"
          "the desktop settings: volume, fullscreen, interface scale, fewer flashes, language, hints\n";
   out += ".SH SEE ALSO\n"

@@ -126,10 +126,7 @@ void MobMove::Death() {
   if (SmokePooling* smoke = meteors::SmokeOf(scene())) {
     smoke->SmokeMob(0, 0, core::EffectSize(Size), where);
   }
-  if (eng::GameObject* finish = scene().FindWithTag(core::kTagFinish)) {
-    BoomSound = finish->GetComponent<eng::AudioSource>();
-    if (BoomSound) BoomSound->Play();
-  }
+  if (BoomSound) BoomSound->Play();
   if (Killed) {
     if (King && OnGiantEnd) OnGiantEnd(GiantEnd::Crashed);
   } else {

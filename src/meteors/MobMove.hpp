@@ -15,7 +15,7 @@ class MobMove : public eng::BehaviourOf<MobMove> {
   static constexpr std::string_view kTypeName = "MobMove";
   eng::Ref<eng::GameObject> UFOBullet;
   eng::Ref<eng::GameObject> Ice;
-  eng::Ref<eng::AudioSource> BoomSound;
+  eng::Ref<eng::AudioSource> BoomSound;  // the explosion's sound source (set by the scene)
   float Speed = 0;
   float LifeTime = 0;
   float FarAway = 50;

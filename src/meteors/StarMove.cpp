@@ -20,9 +20,6 @@ constexpr float kBoostedBarrierBase = 60;
 void StarMove::OnCreate() {
   body_ = gameObject().GetComponent<eng::Body>();
   StarSetting();
-  if (eng::GameObject* sound = scene().FindWithTag(core::kTagStarSound)) {
-    BoomSound = sound->GetComponent<eng::AudioSource>();
-  }
 }
 
 void StarMove::StarSetting() {

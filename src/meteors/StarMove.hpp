@@ -11,7 +11,7 @@
 class StarMove : public eng::BehaviourOf<StarMove> {
  public:
   static constexpr std::string_view kTypeName = "StarMove";
-  eng::Ref<eng::AudioSource> BoomSound;
+  eng::Ref<eng::AudioSource> BoomSound;  // the star's sound source (set by the scene)
   float Speed = 0;
   float LifeTime = 0;
   float FarAway = 50;

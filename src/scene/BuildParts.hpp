@@ -52,7 +52,7 @@ struct Context {
 };
 
 void BuildRun(Context& c);        // the GM object and the single behaviours' objects
-void BuildWorld(Context& c);      // layers, background, planets, the sounds found by tag
+void BuildWorld(Context& c);      // layers, background, planets, the shared sound sources
 void BuildTemplates(Context& c);  // meteors, stars, smoke, texts, projectiles, explosions, copied kinds
 void BuildPools(Context& c);      // the six pools on GM
 void BuildShip(Context& c);       // the Player object, its ship, add-ons, skills' effects

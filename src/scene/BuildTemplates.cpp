@@ -48,6 +48,7 @@ MobMove& MakeMob(Context& c, std::string name, std::string_view sprite, Kind kin
   root.AddComponent<eng::Body>();
   Trigger(root, c.data.triggers.mob_radius, eng::Layer::Mob);
   auto& mob = root.AddComponent<MobMove>(from);
+  mob.BoomSound = c.boomSound;
   eng::GameObject& ice = c.scene.CreateTemplate("Ice", "", &root);
   Picture(ice, "ice", 1.1f, kMobOrder + 1);
   ice.SetActive(false);
@@ -116,7 +117,7 @@ void StarTemplate(Context& c) {
   Picture(root, c.data.stars.sprite, 1, kMobOrder);
   root.AddComponent<eng::Body>();
   Trigger(root, c.data.triggers.star_radius, eng::Layer::Star);
-  root.AddComponent<StarMove>(*c.data.stars.star);
+  root.AddComponent<StarMove>(*c.data.stars.star).BoomSound = c.starSound;
   c.starTemplate = &root;
 }
 

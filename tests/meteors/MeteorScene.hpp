@@ -376,6 +376,11 @@ class MeteorScene {
     bullets->Pool = &pool;
     bullets->Bullets = Copies(sizes.bullets);
     bullets->Bullet_Img = Sprites("shot_", 5);
+
+    for (eng::GameObject* kind :
+         {mobTemplate, kingTemplate, bossTemplate, ufoTemplate, pirateTemplate, ufoBulletTemplate})
+      kind->GetComponent<MobMove>()->BoomSound = finishSound;
+    starTemplate->GetComponent<StarMove>()->BoomSound = starSound;
   }
 
 };

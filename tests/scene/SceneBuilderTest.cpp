@@ -5,7 +5,9 @@
 #include <set>
 
 #include "BuiltScene.hpp"
+#include "meteors/MobMove.hpp"
 #include "meteors/MobPooling.hpp"
+#include "meteors/StarMove.hpp"
 #include "platform/Actions.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Render.hpp"
@@ -112,7 +114,17 @@ TEST(SceneBuilder, BehavioursAreWired) {
     EXPECT_TRUE(slot.Txt_Level && slot.Txt_LevelCost && slot.Txt_About) << letter.Char();
   }
   EXPECT_TRUE(run.Cloud && run.Txt_LightYear && run.EarthWarp && run.FBSharingButton && run.StarAni &&
-              run.But_MovUp && run.But_MovSp && run.But_MovDw && run.Img_MovQt && run.Txt_QuestTime);
+              run.But_MovUp && run.But_MovSp && run.But_MovDw && run.Img_MovQt && run.Txt_QuestTime &&
+              run.ShipAnimator && run.UI_Shop == ship.UI_Shop && run.UI_Warp == ship.UI_Warp);
+  // Every kind of meteor (pooled, giant, copied) and the stars sound through the scene's sources.
+  for (eng::GameObject* object : game.scene->ObjectsInCreationOrder()) {
+    if (const auto* mob = object->GetComponent<MobMove>()) {
+      EXPECT_TRUE(mob->BoomSound) << object->name();
+    }
+    if (const auto* star = object->GetComponent<StarMove>()) {
+      EXPECT_TRUE(star->BoomSound) << object->name();
+    }
+  }
   EXPECT_TRUE(ship.GM && ship.BasicSound && ship.BigBang_Ani && ship.BigBang_Img && ship.BigBang_Sound &&
               ship.Barrier_Ani && ship.Barrier_Img && ship.Barrier_Sound && ship.Txt_Warp);
   EXPECT_EQ(run.Boss.size(), 4u);
