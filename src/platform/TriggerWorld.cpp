@@ -353,31 +353,23 @@ void TriggerWorld::ChooseGrid() {
 }
 
 void TriggerWorld::FillGrid() {
-  // Counting sort of the looked-up colliders' cells. Counts go two places up, so that after the
-  // placing pass cell c spans [cellStart_[c], cellStart_[c + 1]).
+  // One pass: each cell heads a chain of its entries (the latest first). The order within a cell does
+  // not matter: the pairs found are sorted afterwards.
   const uint32_t planeCells = static_cast<uint32_t>(gridWidth_ * gridHeight_);
-  cellStart_.assign(size_t{planes_} * planeCells + 2, 0);
-  uint32_t total = 0;
-  for (const Proxy& p : proxies_) {
-    if (p.large || plane_[p.layer] == 0) continue;
-    const uint32_t base = (plane_[p.layer] - 1) * planeCells;
-    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
-      const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) ++cellStart_[row + static_cast<uint32_t>(x) + 2];
-      total += static_cast<uint32_t>(p.cellX1 - p.cellX0 + 1);
-    }
-  }
-  for (size_t c = 2; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-  gridEntries_.resize(total);
+  cellHead_.assign(size_t{planes_} * planeCells, kNoEntry);
+  gridEntries_.clear();
   for (uint32_t i = 0; i < proxies_.size(); ++i) {
     const Proxy& p = proxies_[i];
     if (p.large || plane_[p.layer] == 0) continue;
     const uint32_t base = (plane_[p.layer] - 1) * planeCells;
     for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
       const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x)
-        gridEntries_[cellStart_[row + static_cast<uint32_t>(x) + 1]++] =
-            i << 2 | uint32_t{x == p.cellX0} << 1 | uint32_t{y == p.cellY0};
+      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+        uint32_t& head = cellHead_[row + static_cast<uint32_t>(x)];
+        const uint32_t proxyFlags = i << 2 | uint32_t{x == p.cellX0} << 1 | uint32_t{y == p.cellY0};
+        gridEntries_.push_back(GridEntry{proxyFlags, head});
+        head = static_cast<uint32_t>(gridEntries_.size() - 1);
+      }
     }
   }
 }
@@ -400,20 +392,20 @@ void TriggerWorld::FindGridPairs() {
       if (plane_[layer] == 0) continue;
       const uint32_t base = (plane_[layer] - 1) * planeCells;
       for (int32_t y = y0; y <= y1; ++y) {
-        // The row's cells are consecutive: the entries of the first cell, then those of the rest.
         const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
-        const uint32_t firstEnd = cellStart_[row + static_cast<uint32_t>(x0) + 1];
-        const uint32_t end = cellStart_[row + static_cast<uint32_t>(x1) + 1];
         // Colliders share several cells; the pair belongs to the cell of their overlap's lower corner,
         // max(p.cellX0, q.cellX0) by max(p.cellY0, q.cellY0): the lowest column and row of one of the two.
         const uint32_t needRow = y != p.cellY0 ? 1u : 0u;
-        for (uint32_t f = cellStart_[row + static_cast<uint32_t>(x0)]; f < end; ++f) {
-          const uint32_t entry = gridEntries_[f];
-          const uint32_t qi = entry >> 2;
-          const uint32_t needColumn = (f >= firstEnd || x0 != p.cellX0) ? 2u : 0u;
-          if ((entry & (needColumn | needRow)) != (needColumn | needRow)) continue;
-          if (layer == p.layer && qi <= pi) continue;  // within a layer, each pair once
-          TestPair(pi, qi);
+        for (int32_t x = x0; x <= x1; ++x) {
+          const uint32_t need = (x != p.cellX0 ? 2u : 0u) | needRow;
+          for (uint32_t e = cellHead_[row + static_cast<uint32_t>(x)]; e != kNoEntry;) {
+            const GridEntry& entry = gridEntries_[e];
+            e = entry.next;
+            const uint32_t qi = entry.proxyFlags >> 2;
+            if ((entry.proxyFlags & need) != need) continue;
+            if (layer == p.layer && qi <= pi) continue;  // within a layer, each pair once
+            TestPair(pi, qi);
+          }
         }
       }
     }

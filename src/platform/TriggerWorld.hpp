@@ -45,6 +45,8 @@ class TriggerWorld {
   };
   // What the pair tests read first comes first: two circles are told apart by the first 20 bytes.
   struct Proxy {
+    // Left unset: BuildProxies writes every field, and the room it makes each step is not zeroed first.
+    Proxy() {}  // NOLINT(modernize-use-equals-default): = default would zero them in resize()
     float cx, cy;                  // world centre
     float halfX, halfY;            // box: world half extents; circle: radius in halfX
     Collider::Shape shape;
@@ -72,6 +74,13 @@ class TriggerWorld {
     Collider* ca;
     Collider* cb;
     bool heard;
+  };
+  static constexpr uint32_t kNoEntry = UINT32_MAX;
+  // A proxy in a cell: proxy << 2 | in its lowest column << 1 | in its lowest row, and the cell's
+  // entry before it (or kNoEntry).
+  struct GridEntry {
+    uint32_t proxyFlags;
+    uint32_t next;
   };
   // An overlap found this step, as indexes into proxies_ (a < b; proxies are in key order).
   struct Found {
@@ -115,8 +124,8 @@ class TriggerWorld {
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;
-  std::vector<uint32_t> cellStart_;
-  std::vector<uint32_t> gridEntries_;  // proxy << 2 | in its lowest column << 1 | in its lowest row
+  std::vector<uint32_t> cellHead_;       // each cell's latest entry, or kNoEntry
+  std::vector<GridEntry> gridEntries_;
   std::vector<uint32_t> large_;
   std::vector<Found> found_;
   std::vector<Found> foundSorted_;
