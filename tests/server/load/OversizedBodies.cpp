@@ -36,9 +36,10 @@ OversizedOutcome Send(int port, const std::string& what, const std::string& head
   ::send(fd, headers.data(), headers.size(), MSG_NOSIGNAL);
   const auto start = Clock::now();
   size_t sent = 0, offset = 0;
+  bool sending = !piece.empty();
   std::string answer;
   while (Clock::now() - start < std::chrono::seconds(5)) {
-    pollfd p{fd, static_cast<short>(POLLIN | (sent < kMaxSent && !piece.empty() ? POLLOUT : 0)), 0};
+    pollfd p{fd, static_cast<short>(POLLIN | (sending && sent < kMaxSent ? POLLOUT : 0)), 0};
     if (::poll(&p, 1, 100) <= 0) continue;
     if (p.revents & POLLIN) {
       char buffer[4096];
@@ -47,7 +48,11 @@ OversizedOutcome Send(int port, const std::string& what, const std::string& head
       if (n <= 0 || answer.find("\r\n") != std::string::npos) break;
     } else if (p.revents & POLLOUT) {
       const ssize_t n = ::send(fd, piece.data() + offset, piece.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
-      if (n < 0) break;
+      // The server closed its side after answering: the answer may have come in since the poll.
+      if (n < 0) {
+        sending = false;
+        continue;
+      }
       sent += static_cast<size_t>(n);
       offset = (offset + static_cast<size_t>(n)) % piece.size();
     } else {
