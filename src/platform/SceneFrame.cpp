@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,20 @@ class RunningGuard {
  private:
   bool& running_;
 };
+
+// The items of an index's live entries, copied by position (a branch per entry mispredicts when pooled
+// copies come and go): the first ones of `into`, which keeps its room from pass to pass.
+template <class T>
+std::span<T* const> LiveItems(const OrderedIndex<T>& index, std::vector<T*>& into) {
+  const auto& entries = index.Entries();
+  if (into.size() < entries.size()) into.resize(entries.size());
+  size_t count = 0;
+  for (const auto& entry : entries) {
+    into[count] = entry.item;
+    count += entry.live ? 1 : 0;
+  }
+  return {into.data(), count};
+}
 
 }  // namespace
 
@@ -110,10 +125,7 @@ void Scene::Impl::RunPendingStarts() {
 void Scene::Impl::RunHooks(const OrderedIndex<Behaviour>& overriding, void (Behaviour::*hook)()) {
   // A snapshot: hooks activate, deactivate and create objects while the pass runs. Objects stay alive
   // until the end of the frame, so every entry's behaviour is still there; its object may have left play.
-  hookSnapshot.clear();
-  for (const auto& entry : overriding.Entries())
-    if (entry.live) hookSnapshot.push_back(entry.item);
-  for (Behaviour* behaviour : hookSnapshot)
+  for (Behaviour* behaviour : LiveItems(overriding, hookSnapshot))
     if (behaviour->started_ && behaviour->gameObject().inPlay_) (behaviour->*hook)();
 }
 
@@ -182,10 +194,7 @@ void Scene::Impl::DeliverTriggerEvents() {
 
 void Scene::Impl::AdvanceAnimators(float dt) {
   // A snapshot: end events run game code.
-  animatorSnapshot.clear();
-  for (const auto& entry : animators.Entries())
-    if (entry.live) animatorSnapshot.push_back(entry.item);
-  for (Animator* animator : animatorSnapshot)
+  for (Animator* animator : LiveItems(animators, animatorSnapshot))
     if (animator->gameObject().inPlay_) animator->Advance(dt);
 }
 
