@@ -342,14 +342,6 @@ void TriggerWorld::ChooseGrid() {
   gridY0_ = all.y0 >> coarsen_;
   gridWidth_ = (all.x1 >> coarsen_) - gridX0_ + 1;
   gridHeight_ = (all.y1 >> coarsen_) - gridY0_ + 1;
-  if (coarsen_ == 0) return;
-  for (Proxy& p : proxies_) {
-    if (p.large) continue;
-    p.cellX0 >>= coarsen_;
-    p.cellY0 >>= coarsen_;
-    p.cellX1 >>= coarsen_;
-    p.cellY1 >>= coarsen_;
-  }
 }
 
 void TriggerWorld::FillGrid() {
@@ -362,11 +354,12 @@ void TriggerWorld::FillGrid() {
     const Proxy& p = proxies_[i];
     if (p.large || plane_[p.layer] == 0) continue;
     const uint32_t base = (plane_[p.layer] - 1) * planeCells;
-    for (int32_t y = p.cellY0; y <= p.cellY1; ++y) {
+    const GridCells c = GridCellsOf(p);
+    for (int32_t y = c.y0; y <= c.y1; ++y) {
       const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
-      for (int32_t x = p.cellX0; x <= p.cellX1; ++x) {
+      for (int32_t x = c.x0; x <= c.x1; ++x) {
         uint32_t& head = cellHead_[row + static_cast<uint32_t>(x)];
-        const uint32_t proxyFlags = i << 2 | uint32_t{x == p.cellX0} << 1 | uint32_t{y == p.cellY0};
+        const uint32_t proxyFlags = i << 2 | uint32_t{x == c.x0} << 1 | uint32_t{y == c.y0};
         gridEntries_.push_back(GridEntry{proxyFlags, head});
         head = static_cast<uint32_t>(gridEntries_.size() - 1);
       }
@@ -382,8 +375,9 @@ void TriggerWorld::FindGridPairs() {
     const Proxy& p = proxies_[pi];
     if (p.large || queries_[p.layer] == 0) continue;
     // Cells outside the grid hold nothing.
-    const int32_t x0 = std::max(p.cellX0, gridX0_), x1 = std::min(p.cellX1, gridX1);
-    const int32_t y0 = std::max(p.cellY0, gridY0_), y1 = std::min(p.cellY1, gridY1);
+    const GridCells c = GridCellsOf(p);
+    const int32_t x0 = std::max(c.x0, gridX0_), x1 = std::min(c.x1, gridX1);
+    const int32_t y0 = std::max(c.y0, gridY0_), y1 = std::min(c.y1, gridY1);
     if (x0 > x1 || y0 > y1) continue;
     uint32_t partners = queries_[p.layer];
     while (partners != 0) {
@@ -394,10 +388,10 @@ void TriggerWorld::FindGridPairs() {
       for (int32_t y = y0; y <= y1; ++y) {
         const uint32_t row = base + static_cast<uint32_t>((y - gridY0_) * gridWidth_ - gridX0_);
         // Colliders share several cells; the pair belongs to the cell of their overlap's lower corner,
-        // max(p.cellX0, q.cellX0) by max(p.cellY0, q.cellY0): the lowest column and row of one of the two.
-        const uint32_t needRow = y != p.cellY0 ? 1u : 0u;
+        // max(c.x0, q's x0) by max(c.y0, q's y0): the lowest column and row of one of the two.
+        const uint32_t needRow = y != c.y0 ? 1u : 0u;
         for (int32_t x = x0; x <= x1; ++x) {
-          const uint32_t need = (x != p.cellX0 ? 2u : 0u) | needRow;
+          const uint32_t need = (x != c.x0 ? 2u : 0u) | needRow;
           for (uint32_t e = cellHead_[row + static_cast<uint32_t>(x)]; e != kNoEntry;) {
             const GridEntry& entry = gridEntries_[e];
             e = entry.next;

@@ -54,7 +54,7 @@ class TriggerWorld {
     bool large;  // too big for the grid: tested against every proxy
     float minX, minY, maxX, maxY;  // world bounding box
     float axisX, axisY;            // box: its local x axis in the world (cos, sin of its rotation)
-    int32_t cellX0, cellY0;        // grid cells covered: lower corner...
+    int32_t cellX0, cellY0;        // cells covered (before merging): lower corner...
     int32_t cellX1, cellY1;        // ...and upper corner
     Key key;
     Collider* collider;
@@ -104,6 +104,14 @@ class TriggerWorld {
   void KeepFound(const std::vector<Found>& sorted);
   void DiffWithLastStep();
   int32_t CellOf(float coordinate) const;
+  // A gridded proxy's cells in the grid, after merging 2^coarsen_ cells a side (read where used: a
+  // pass over the proxies to merge them costs more).
+  struct GridCells {
+    int32_t x0, y0, x1, y1;
+  };
+  GridCells GridCellsOf(const Proxy& p) const {
+    return {p.cellX0 >> coarsen_, p.cellY0 >> coarsen_, p.cellX1 >> coarsen_, p.cellY1 >> coarsen_};
+  }
   bool Interact(uint8_t a, uint8_t b) const { return (mask_[a] >> b) & 1u; }
 
   static constexpr int kLayers = static_cast<int>(Layer::Count);
