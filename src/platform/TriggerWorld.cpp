@@ -158,7 +158,11 @@ inline void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
 }
 
 void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
-  BuildProxies(colliders);
+  // The cells are placed while the proxies are at hand when the last step needed a grid; a handful of
+  // colliders is paired without one, and the rare step that grows past it places them afterwards.
+  placedWhileBuilt_ = proxiesLastStep_ > kAllPairsUpTo;
+  if (placedWhileBuilt_) BuildProxies<true>(colliders);
+  else BuildProxies<false>(colliders);
   found_.clear();
   if (proxies_.size() <= kAllPairsUpTo) {
     // A handful of colliders: every pair tested costs less than filling a grid, and comes in key order.
@@ -169,6 +173,8 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
     // number has halved or doubled, and once a second of play for their sizes.
     if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ || ++stepsOnCellSize_ >= 50) {
       ChooseCellSize();
+      PlaceAllInCells();
+    } else if (!placedWhileBuilt_) {
       PlaceAllInCells();
     }
     ChooseQueryingSides();
@@ -181,6 +187,7 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
   DiffWithLastStep();
 }
 
+template <bool kPlace>
 void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   // Room for every collider at once, written by position: a push per proxy costs a check and a call.
   proxies_.resize(colliders.size());
@@ -236,9 +243,10 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     p.key = Key{entry.serial, object.playEpoch_, entry.index};
     p.collider = &collider;
     // Placed at the cell size in use while at hand; placed again when the size changes.
-    PlaceInCells(p, index, bounds);
+    if constexpr (kPlace) PlaceInCells(p, index, bounds);
   }
   proxies_.resize(count);
+  proxiesLastStep_ = count;
   cellBounds_ = bounds;
 }
 

@@ -87,6 +87,7 @@ class TriggerWorld {
     uint32_t a, b;
   };
 
+  template <bool kPlace>
   void BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>& colliders);
   void FindAllPairs();
   void ChooseCellSize();
@@ -129,6 +130,8 @@ class TriggerWorld {
   float invCell_ = 1;
   size_t cellSizedFor_ = 0;  // the number of colliders the cell size was chosen for...
   int stepsOnCellSize_ = 0;  // ...and the steps since
+  size_t proxiesLastStep_ = 0;
+  bool placedWhileBuilt_ = false;  // this step's proxies were placed in cells as they were written
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;
