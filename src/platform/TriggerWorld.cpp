@@ -160,8 +160,8 @@ inline void TriggerWorld::TestPair(uint32_t pi, uint32_t qi) {
 void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& colliders) {
   // The cells are placed while the proxies are at hand when the last step needed a grid; a handful of
   // colliders is paired without one, and the rare step that grows past it places them afterwards.
-  placedWhileBuilt_ = proxiesLastStep_ > kAllPairsUpTo;
-  if (placedWhileBuilt_) BuildProxies<true>(colliders);
+  const bool placedWhileBuilt = proxies_.size() > kAllPairsUpTo;  // still the last step's proxies
+  if (placedWhileBuilt) BuildProxies<true>(colliders);
   else BuildProxies<false>(colliders);
   found_.clear();
   if (proxies_.size() <= kAllPairsUpTo) {
@@ -174,7 +174,7 @@ void TriggerWorld::Step(const std::vector<OrderedIndex<Collider>::Entry>& collid
     if (proxies_.size() > 2 * cellSizedFor_ || 2 * proxies_.size() < cellSizedFor_ || ++stepsOnCellSize_ >= 50) {
       ChooseCellSize();
       PlaceAllInCells();
-    } else if (!placedWhileBuilt_) {
+    } else if (!placedWhileBuilt) {
       PlaceAllInCells();
     }
     ChooseQueryingSides();
@@ -246,7 +246,6 @@ void TriggerWorld::BuildProxies(const std::vector<OrderedIndex<Collider>::Entry>
     if constexpr (kPlace) PlaceInCells(p, index, bounds);
   }
   proxies_.resize(count);
-  proxiesLastStep_ = count;
   cellBounds_ = bounds;
 }
 

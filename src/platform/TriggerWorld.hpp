@@ -130,8 +130,6 @@ class TriggerWorld {
   float invCell_ = 1;
   size_t cellSizedFor_ = 0;  // the number of colliders the cell size was chosen for...
   int stepsOnCellSize_ = 0;  // ...and the steps since
-  size_t proxiesLastStep_ = 0;
-  bool placedWhileBuilt_ = false;  // this step's proxies were placed in cells as they were written
   // Reused from step to step: no allocation once they have grown.
   std::vector<Proxy> proxies_;
   std::vector<float> sizes_;
